@@ -1,0 +1,1 @@
+namespace cw { int appcoreAnchor = 0; }

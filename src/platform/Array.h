@@ -1,0 +1,62 @@
+#pragma once
+// Editor-set arrays. Indexing outside the length skips the step: it yields a
+// throw-away default element and one warning line naming the field and index.
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "platform/Ref.h"
+
+namespace cw {
+
+template <class T>
+class Array {
+public:
+    Array() = default;
+    Array(std::initializer_list<T> items) : items_(items) {}
+    explicit Array(std::vector<T> items) : items_(std::move(items)) {}
+
+    int size() const { return static_cast<int>(items_.size()); }
+    int Length() const { return size(); }
+    bool empty() const { return items_.empty(); }
+
+    T& operator[](int i) {
+        if (i >= 0 && i < size()) return withLabel(items_[static_cast<size_t>(i)], i);
+        detail::warnEmpty(label_, i, "index out of range");
+        return standIn(i);
+    }
+    const T& operator[](int i) const { return const_cast<Array*>(this)->operator[](i); }
+
+    void push_back(T v) { items_.push_back(std::move(v)); }
+    void clear() { items_.clear(); }
+    void resize(int n) { items_.resize(static_cast<size_t>(n)); }
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+    std::vector<T>& items() { return items_; }
+    const std::vector<T>& items() const { return items_; }
+
+    const char* label() const { return label_; }
+    void setLabel(const char* l) { label_ = l; }
+
+private:
+    T& withLabel(T& item, int i) {
+        if constexpr (requires { item.labelled(RefLabel{}); }) item.labelled(RefLabel{label_, i});
+        return item;
+    }
+    T& standIn(int i) {
+        static std::array<std::unique_ptr<T>, 8> ring;
+        static size_t next = 0;
+        auto& slot = ring[next++ % ring.size()];
+        slot = std::make_unique<T>();
+        if constexpr (requires { slot->labelled(RefLabel{}); }) slot->labelled(RefLabel{label_, i, true});
+        return *slot;
+    }
+
+    std::vector<T> items_;
+    const char* label_ = nullptr;
+};
+
+} // namespace cw

@@ -1,0 +1,159 @@
+#include "platform/Reflection.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "platform/GameObject.h"
+#include "platform/Script.h"
+#include "platform/World.h"
+
+namespace cw {
+
+Registry& Registry::get() {
+    static Registry r;
+    return r;
+}
+
+ClassInfo& Registry::add(std::string name, std::type_index type) {
+    auto info = std::make_unique<ClassInfo>();
+    info->name = name;
+    info->type = type;
+    ClassInfo& ref = *info;
+    byType_[type] = &ref;
+    byName_[std::move(name)] = std::move(info);
+    return ref;
+}
+
+const ClassInfo* Registry::find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ClassInfo* Registry::find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const ClassInfo*> Registry::all() const {
+    std::vector<const ClassInfo*> out;
+    for (auto& [n, c] : byName_) out.push_back(c.get());
+    return out;
+}
+
+template <class V>
+static auto findByName(const V& list, std::string_view n) -> decltype(&list.front()) {
+    for (auto& x : list)
+        if (x.name == n) return &x;
+    return nullptr;
+}
+
+const FieldInfo* RecordInfo::field(std::string_view n) const { return findByName(fields, n); }
+const FieldInfo* ClassInfo::field(std::string_view n) const { return findByName(fields, n); }
+const OpInfo* ClassInfo::op(std::string_view n) const { return findByName(ops, n); }
+const RoutineInfo* ClassInfo::routine(std::string_view n) const { return findByName(routines, n); }
+const StaticInfo* ClassInfo::staticField(std::string_view n) const { return findByName(statics, n); }
+
+static void labelValue(const TypeDesc& t, void* addr, const char* label) {
+    switch (t.kind) {
+        case Kind::Object: static_cast<ObjectRef*>(addr)->labelled(RefLabel{label, -1, false}); break;
+        case Kind::Component: static_cast<ComponentRefBase*>(addr)->setLabel(RefLabel{label, -1, false}); break;
+        case Kind::Array: t.arraySetLabel(addr, label); break;
+        default: break;
+    }
+}
+
+void ClassInfo::labelFields(Component& c) const {
+    for (const FieldInfo& f : fields) labelValue(*f.type, f.address(&c), f.label.c_str());
+}
+
+const char* argKindName(ArgKind k) {
+    switch (k) {
+        case ArgKind::None: return "none";
+        case ArgKind::Int: return "int";
+        case ArgKind::Float: return "float";
+        case ArgKind::String: return "string";
+        case ArgKind::Object: return "object";
+    }
+    return "?";
+}
+
+#define CW_SIMPLE_TYPE(T, K, N)                          \
+    const TypeDesc& TypeOf<T>::get() {                   \
+        static const TypeDesc d{K, N, {}, {}, nullptr, nullptr, {}, {}, {}, {}}; \
+        return d;                                        \
+    }
+CW_SIMPLE_TYPE(int, Kind::Int, "int")
+CW_SIMPLE_TYPE(float, Kind::Float, "float")
+CW_SIMPLE_TYPE(bool, Kind::Bool, "bool")
+CW_SIMPLE_TYPE(std::string, Kind::String, "string")
+CW_SIMPLE_TYPE(Vec3, Kind::Vec3, "vector")
+CW_SIMPLE_TYPE(ObjectRef, Kind::Object, "object reference")
+CW_SIMPLE_TYPE(AudioClip, Kind::Clip, "audio clip")
+CW_SIMPLE_TYPE(Sprite, Kind::Sprite, "picture")
+CW_SIMPLE_TYPE(Material, Kind::Material, "material")
+CW_SIMPLE_TYPE(Binding, Kind::Binding, "binding")
+#undef CW_SIMPLE_TYPE
+
+void Binding::invoke() const {
+    GameObject* o = target.get();
+    World* w = World::current();
+    if (!o) {
+        if (w) w->warn("warning: button binding to \"" + call + "\": target is empty; skipped");
+        return;
+    }
+    for (auto& c : o->components()) {
+        auto* s = dynamic_cast<Script*>(c.get());
+        if (s && s->typeName() == script) {
+            s->callOperation(call, arg);
+            return;
+        }
+    }
+    if (w) w->warn("warning: button binding: no " + script + " on " + o->path() + "; skipped");
+}
+
+std::string valueToText(const TypeDesc& type, const void* a) {
+    switch (type.kind) {
+        case Kind::Int: return std::to_string(*static_cast<const int*>(a));
+        case Kind::Float: {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%g", static_cast<double>(*static_cast<const float*>(a)));
+            return buf;
+        }
+        case Kind::Bool: return *static_cast<const bool*>(a) ? "true" : "false";
+        case Kind::String: return *static_cast<const std::string*>(a);
+        case Kind::Object: {
+            GameObject* o = static_cast<const ObjectRef*>(a)->get();
+            return o ? o->path() : "empty";
+        }
+        case Kind::Component: {
+            Component* c = static_cast<const ComponentRefBase*>(a)->getBase();
+            return c ? c->gameObject().path() : "empty";
+        }
+        default: return "<" + type.name + ">";
+    }
+}
+
+bool valueFromText(const TypeDesc& type, void* a, const std::string& text) {
+    auto parseInt = [&](int& out) {
+        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && p == text.data() + text.size();
+    };
+    switch (type.kind) {
+        case Kind::Int: return parseInt(*static_cast<int*>(a));
+        case Kind::Float: {
+            char* end = nullptr;
+            float v = std::strtof(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size()) return false;
+            *static_cast<float*>(a) = v;
+            return true;
+        }
+        case Kind::Bool:
+            if (text == "true" || text == "1") { *static_cast<bool*>(a) = true; return true; }
+            if (text == "false" || text == "0") { *static_cast<bool*>(a) = false; return true; }
+            return false;
+        case Kind::String: *static_cast<std::string*>(a) = text; return true;
+        default: return false;
+    }
+}
+
+} // namespace cw

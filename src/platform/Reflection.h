@@ -1,0 +1,329 @@
+#pragma once
+// Reflection: each component and script class describes its editor-set fields,
+// its operations, its named timed sequences and its statics once, in a static
+// `describe(ClassBuilder<T>&)`. The scene loader, button bindings, delayed
+// calls, sequences by name and the scenario runner all read that description.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "platform/Array.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace cw {
+
+class Script;
+
+// Named assets. Content names them; the window build maps names to media.
+struct AudioClip {
+    std::string name;
+    bool empty() const { return name.empty(); }
+    bool operator==(const AudioClip&) const = default;
+};
+struct Sprite {
+    std::string name;
+    bool empty() const { return name.empty(); }
+    bool operator==(const Sprite&) const = default;
+};
+struct Material {
+    std::string name;
+    bool operator==(const Material&) const = default;
+};
+
+// An argument of an operation or a sequence.
+using Value = std::variant<std::monostate, int, float, std::string, ObjectRef>;
+enum class ArgKind { None, Int, Float, String, Object };
+const char* argKindName(ArgKind k);
+
+// A button's binding: a script operation on a scene object, with its argument.
+struct Binding {
+    ObjectRef target;
+    std::string script;
+    std::string call;
+    Value arg;
+    // Runs the operation on the first enabled script of that class (warning if none).
+    void invoke() const;
+};
+
+enum class Kind { Int, Float, Bool, String, Vec3, Object, Component, Clip, Sprite, Material, Record, Array, Binding };
+
+struct RecordInfo;
+
+struct TypeDesc {
+    Kind kind;
+    std::string name;  // for messages: "int", "Ref<Text>", "Array<Levels>"
+    // Component references: the target type's check.
+    std::function<bool(const cw::Component*)> accepts;
+    std::string componentName;
+    const RecordInfo* record = nullptr;
+    const TypeDesc* element = nullptr;
+    // Arrays, type-erased.
+    std::function<int(void*)> arraySize;
+    std::function<void(void*, int)> arrayResize;
+    std::function<void*(void*, int)> arrayAt;
+    std::function<void(void*, const char*)> arraySetLabel;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string label;  // "Class.field", kept for warnings
+    const TypeDesc* type;
+    std::function<void*(void*)> address;
+};
+
+struct RecordInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    const FieldInfo* field(std::string_view n) const;
+};
+
+struct OpInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const Value&)> call;
+};
+
+struct RoutineInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<Routine(Component&, const Value&)> make;
+};
+
+struct StaticInfo {
+    std::string name;
+    const TypeDesc* type;
+    void* address;
+};
+
+struct ClassInfo {
+    std::string name;
+    bool isScript = false;
+    bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+    std::vector<RoutineInfo> routines;
+    std::vector<StaticInfo> statics;
+
+    const FieldInfo* field(std::string_view n) const;
+    const OpInfo* op(std::string_view n) const;
+    const RoutineInfo* routine(std::string_view n) const;
+    const StaticInfo* staticField(std::string_view n) const;
+    // Gives every reference and array field its "Class.field" label.
+    void labelFields(Component& c) const;
+};
+
+class Registry {
+public:
+    static Registry& get();
+    ClassInfo& add(std::string name, std::type_index type);
+    const ClassInfo* find(std::string_view name) const;
+    const ClassInfo* find(std::type_index type) const;
+    std::vector<const ClassInfo*> all() const;
+
+private:
+    std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
+    std::map<std::type_index, ClassInfo*> byType_;
+};
+
+// ---- type descriptions -------------------------------------------------
+
+template <class T> struct TypeOf;
+
+template <> struct TypeOf<int> { static const TypeDesc& get(); };
+template <> struct TypeOf<float> { static const TypeDesc& get(); };
+template <> struct TypeOf<bool> { static const TypeDesc& get(); };
+template <> struct TypeOf<std::string> { static const TypeDesc& get(); };
+template <> struct TypeOf<Vec3> { static const TypeDesc& get(); };
+template <> struct TypeOf<ObjectRef> { static const TypeDesc& get(); };
+template <> struct TypeOf<AudioClip> { static const TypeDesc& get(); };
+template <> struct TypeOf<Sprite> { static const TypeDesc& get(); };
+template <> struct TypeOf<Material> { static const TypeDesc& get(); };
+template <> struct TypeOf<Binding> { static const TypeDesc& get(); };
+
+template <class T> struct TypeOf<Ref<T>> {
+    static const TypeDesc& get() {
+        static const TypeDesc d = [] {
+            TypeDesc t{Kind::Component, "Ref<component>", {}, {}, nullptr, nullptr, {}, {}, {}, {}};
+            t.accepts = [](const cw::Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+            return t;
+        }();
+        return d;
+    }
+};
+
+template <class T> struct TypeOf<Array<T>> {
+    static const TypeDesc& get() {
+        static const TypeDesc d = [] {
+            TypeDesc t{Kind::Array, "Array<" + TypeOf<T>::get().name + ">", {}, {}, nullptr, &TypeOf<T>::get(),
+                       {}, {}, {}, {}};
+            t.arraySize = [](void* a) { return static_cast<Array<T>*>(a)->size(); };
+            t.arrayResize = [](void* a, int n) { static_cast<Array<T>*>(a)->resize(n); };
+            t.arrayAt = [](void* a, int i) -> void* { return &static_cast<Array<T>*>(a)->items()[static_cast<size_t>(i)]; };
+            t.arraySetLabel = [](void* a, const char* l) { static_cast<Array<T>*>(a)->setLabel(l); };
+            return t;
+        }();
+        return d;
+    }
+};
+
+template <class R> class RecordBuilder;
+
+// Plain records: a struct with `static void describe(RecordBuilder<R>&)`.
+template <class R>
+    requires requires(RecordBuilder<R>& b) { R::describe(b); }
+struct TypeOf<R> {
+    static const TypeDesc& get();
+};
+
+template <class R>
+class RecordBuilder {
+public:
+    explicit RecordBuilder(RecordInfo& info) : info_(info) {}
+    // Call first: field labels are built from it.
+    RecordBuilder& name(const char* n) { info_.name = n; return *this; }
+    template <class M>
+    RecordBuilder& field(const char* name, M R::*member) {
+        info_.fields.push_back({name, info_.name + "." + name, &TypeOf<M>::get(),
+                                [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }});
+        return *this;
+    }
+
+private:
+    RecordInfo& info_;
+};
+
+template <class R>
+    requires requires(RecordBuilder<R>& b) { R::describe(b); }
+const TypeDesc& TypeOf<R>::get() {
+    static RecordInfo info = [] {
+        RecordInfo i;
+        i.name = "record";
+        RecordBuilder<R> b(i);
+        R::describe(b);
+        return i;
+    }();
+    static const TypeDesc d{Kind::Record, info.name, {}, {}, &info, nullptr, {}, {}, {}, {}};
+    return d;
+}
+
+// ---- value conversion for operations ------------------------------------
+
+template <class A> struct ArgOf;
+template <> struct ArgOf<int> {
+    static constexpr ArgKind kind = ArgKind::Int;
+    static int from(const Value& v) { return std::holds_alternative<int>(v) ? std::get<int>(v) : 0; }
+};
+template <> struct ArgOf<float> {
+    static constexpr ArgKind kind = ArgKind::Float;
+    static float from(const Value& v) {
+        if (std::holds_alternative<float>(v)) return std::get<float>(v);
+        if (std::holds_alternative<int>(v)) return static_cast<float>(std::get<int>(v));
+        return 0.0f;
+    }
+};
+template <> struct ArgOf<std::string> {
+    static constexpr ArgKind kind = ArgKind::String;
+    static std::string from(const Value& v) { return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string{}; }
+};
+template <> struct ArgOf<ObjectRef> {
+    static constexpr ArgKind kind = ArgKind::Object;
+    static ObjectRef from(const Value& v) { return std::holds_alternative<ObjectRef>(v) ? std::get<ObjectRef>(v) : ObjectRef{}; }
+};
+
+// ---- class builder -------------------------------------------------------
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    template <class M, class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& field(const char* name, M C::*member) {
+        info_.fields.push_back({name, info_.name + "." + name, &TypeOf<M>::get(),
+                                [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); }});
+        return *this;
+    }
+
+    ClassBuilder& op(const char* name, void (T::*fn)()) {
+        info_.ops.push_back({name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+    template <class A>
+    ClassBuilder& op(const char* name, void (T::*fn)(A)) {
+        using D = std::decay_t<A>;
+        info_.ops.push_back({name, ArgOf<D>::kind,
+                             [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(ArgOf<D>::from(v)); }});
+        return *this;
+    }
+
+    ClassBuilder& routine(const char* name, Routine (T::*fn)()) {
+        info_.routines.push_back({name, ArgKind::None,
+                                  [fn](Component& c, const Value&) { return (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+    template <class A>
+    ClassBuilder& routine(const char* name, Routine (T::*fn)(A)) {
+        using D = std::decay_t<A>;
+        info_.routines.push_back({name, ArgOf<D>::kind, [fn](Component& c, const Value& v) {
+                                      return (static_cast<T&>(c).*fn)(ArgOf<D>::from(v));
+                                  }});
+        return *this;
+    }
+
+    template <class M>
+    ClassBuilder& staticField(const char* name, M* address) {
+        info_.statics.push_back({name, &TypeOf<M>::get(), address});
+        return *this;
+    }
+
+private:
+    ClassInfo& info_;
+};
+
+namespace detail {
+template <class T, class Fn>
+constexpr bool declares(Fn) { return !std::is_same_v<Fn, void (Script::*)()>; }
+} // namespace detail
+
+// Registers a component or script class under its name. One line at the foot
+// of the class's .cpp: `CW_REGISTER(GamePlayScript);`
+template <class T>
+bool registerClass(const char* name) {
+    ClassInfo& info = Registry::get().add(name, typeid(T));
+    info.create = [] { return std::make_unique<T>(); };
+    info.clone = [](const Component& c) -> std::unique_ptr<Component> {
+        return std::make_unique<T>(static_cast<const T&>(c));
+    };
+    info.isScript = std::is_base_of_v<Script, T>;
+    if constexpr (std::is_base_of_v<Script, T>) {
+        info.hasUpdate = detail::declares<T>(&T::update);
+        info.hasFixedUpdate = detail::declares<T>(&T::fixedUpdate);
+        info.hasLateUpdate = detail::declares<T>(&T::lateUpdate);
+    }
+    ClassBuilder<T> b(info);
+    if constexpr (requires { T::describe(b); }) T::describe(b);
+    return true;
+}
+
+#define CW_REGISTER_AS(Type, Name) \
+    [[maybe_unused]] static const bool cw_registered_##Type = ::cw::registerClass<Type>(Name)
+#define CW_REGISTER(Type) CW_REGISTER_AS(Type, #Type)
+
+// Text forms used by the scenario runner for statics and fields of plain types.
+std::string valueToText(const TypeDesc& type, const void* address);
+bool valueFromText(const TypeDesc& type, void* address, const std::string& text);
+
+} // namespace cw

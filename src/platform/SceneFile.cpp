@@ -1,0 +1,506 @@
+#include "platform/SceneFile.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/GameObject.h"
+#include "platform/Reflection.h"
+#include "platform/World.h"
+
+namespace cw {
+
+using nlohmann::json;
+
+namespace {
+
+struct Node {
+    const json* doc = nullptr;
+    std::string path;
+    bool isTemplate = false;
+    std::vector<std::unique_ptr<Node>> children;
+    std::vector<std::string> componentTypes;
+};
+
+struct Doc {
+    std::string file;
+    json root;
+    std::vector<std::unique_ptr<Node>> objects, templates;
+    std::map<std::string, Node*> byPath;
+    std::vector<std::string> errors;
+
+    void error(const std::string& where, const std::string& what) { errors.push_back(file + ": " + where + ": " + what); }
+};
+
+bool isVec3(const json& v) {
+    if (!v.is_array() || v.size() != 3) return false;
+    for (auto& x : v)
+        if (!x.is_number()) return false;
+    return true;
+}
+
+Vec3 toVec3(const json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
+
+// Whether a component class would satisfy a reference of this type; one
+// throw-away instance per class answers it.
+bool classAccepts(const TypeDesc& ref, const std::string& className) {
+    static std::map<std::string, std::unique_ptr<Component>> probes;
+    auto it = probes.find(className);
+    if (it == probes.end()) {
+        const ClassInfo* info = Registry::get().find(className);
+        if (!info || !info->create) return false;
+        it = probes.emplace(className, info->create()).first;
+    }
+    return ref.accepts(it->second.get());
+}
+
+// ---- pass 1: the tree ----------------------------------------------------
+
+void readNode(Doc& d, const json& j, const std::string& parentPath, bool isTemplate, std::vector<std::unique_ptr<Node>>& out,
+              const std::string& where) {
+    if (!j.is_object()) {
+        d.error(where, "an object must be a JSON object");
+        return;
+    }
+    auto name = j.find("name");
+    if (name == j.end() || !name->is_string() || name->get<std::string>().empty()) {
+        d.error(where, "object without a \"name\"");
+        return;
+    }
+    auto n = std::make_unique<Node>();
+    n->doc = &j;
+    n->isTemplate = isTemplate;
+    // Scene objects: "/Canvas/Button"; templates: "#Passenger/Body".
+    n->path = (parentPath.empty() ? (isTemplate ? "#" : "/") : parentPath + "/") + name->get<std::string>();
+    if (name->get<std::string>().find('/') != std::string::npos) d.error(n->path, "a name cannot contain '/'");
+    if (d.byPath.count(n->path)) d.error(n->path, "two objects have this path; references to it would be ambiguous");
+    d.byPath[n->path] = n.get();
+    static const std::set<std::string> known{"name", "tag", "active", "position", "rotation", "scale", "looks",
+                                             "components", "children"};
+    for (auto& [k, v] : j.items()) {
+        if (!known.count(k)) d.error(n->path, "unknown key \"" + k + "\"");
+        (void)v;
+    }
+    if (j.contains("tag") && !j["tag"].is_string()) d.error(n->path + " tag", "must be a string");
+    if (j.contains("active") && !j["active"].is_boolean()) d.error(n->path + " active", "must be true or false");
+    for (const char* k : {"position", "rotation", "scale"})
+        if (j.contains(k) && !isVec3(j[k])) d.error(n->path + " " + k, "must be an array of three numbers");
+    if (j.contains("looks") && !j["looks"].is_object()) d.error(n->path + " looks", "must be a JSON object");
+    if (j.contains("components")) {
+        if (!j["components"].is_array()) d.error(n->path + " components", "must be an array");
+        else
+            for (auto& c : j["components"]) {
+                if (c.is_object() && c.contains("type") && c["type"].is_string())
+                    n->componentTypes.push_back(c["type"].get<std::string>());
+                else
+                    n->componentTypes.push_back("");
+            }
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) d.error(n->path + " children", "must be an array");
+        else {
+            int i = 0;
+            for (auto& c : j["children"]) readNode(d, c, n->path, isTemplate, n->children, n->path + " child " + std::to_string(i++));
+        }
+    }
+    out.push_back(std::move(n));
+}
+
+// ---- pass 2: fields --------------------------------------------------------
+
+struct FieldCheck {
+    Doc& d;
+    bool inTemplate;
+
+    const Node* target(const json& v, const std::string& where) {
+        if (!v.is_string()) {
+            d.error(where, "a reference must be a path string or null");
+            return nullptr;
+        }
+        std::string p = v.get<std::string>();
+        if (p.empty()) return nullptr;
+        auto it = d.byPath.find(p);
+        if (it == d.byPath.end()) {
+            d.error(where, "reference to \"" + p + "\", which does not exist");
+            return nullptr;
+        }
+        return it->second;
+    }
+
+    void check(const TypeDesc& t, const json& v, const std::string& where) {
+        auto wrong = [&] { d.error(where, "expected " + t.name + ", found " + std::string(v.type_name())); };
+        switch (t.kind) {
+            case Kind::Int:
+                if (!v.is_number_integer()) wrong();
+                else if (v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX) d.error(where, "integer out of range");
+                break;
+            case Kind::Float: if (!v.is_number()) wrong(); break;
+            case Kind::Bool: if (!v.is_boolean()) wrong(); break;
+            case Kind::String: case Kind::Clip: case Kind::Sprite: case Kind::Material:
+                if (!v.is_string()) wrong();
+                break;
+            case Kind::Vec3: if (!isVec3(v)) d.error(where, "expected an array of three numbers"); break;
+            case Kind::Object:
+                if (!v.is_null()) target(v, where);
+                break;
+            case Kind::Component:
+                if (!v.is_null())
+                    if (const Node* n = target(v, where)) {
+                        bool ok = false;
+                        for (auto& ct : n->componentTypes) ok = ok || classAccepts(t, ct);
+                        if (!ok) d.error(where, "\"" + n->path + "\" has no component of the referenced type");
+                    }
+                break;
+            case Kind::Array:
+                if (!v.is_array()) { wrong(); break; }
+                for (size_t i = 0; i < v.size(); ++i) check(*t.element, v[i], where + "[" + std::to_string(i) + "]");
+                break;
+            case Kind::Record:
+                if (!v.is_object()) { wrong(); break; }
+                for (auto& [k, fv] : v.items()) {
+                    const FieldInfo* f = t.record->field(k);
+                    if (!f) d.error(where + "." + k, "unknown field of " + t.record->name);
+                    else check(*f->type, fv, where + "." + k);
+                }
+                break;
+            case Kind::Binding: checkBinding(v, where); break;
+        }
+    }
+
+    void checkBinding(const json& v, const std::string& where) {
+        if (!v.is_object()) { d.error(where, "a binding must be {\"target\", \"script\", \"call\", \"arg\"}"); return; }
+        for (auto& [k, x] : v.items()) {
+            (void)x;
+            if (k != "target" && k != "script" && k != "call" && k != "arg") d.error(where + "." + k, "unknown key of a binding");
+        }
+        if (!v.contains("target") || !v.contains("script") || !v.contains("call") || !v["script"].is_string() ||
+            !v["call"].is_string()) {
+            d.error(where, "a binding needs \"target\", \"script\" and \"call\"");
+            return;
+        }
+        const Node* n = target(v["target"], where + ".target");
+        std::string script = v["script"].get<std::string>(), call = v["call"].get<std::string>();
+        const ClassInfo* info = Registry::get().find(script);
+        if (!info || !info->isScript) { d.error(where + ".script", "unknown script \"" + script + "\""); return; }
+        if (n && std::find(n->componentTypes.begin(), n->componentTypes.end(), script) == n->componentTypes.end())
+            d.error(where + ".target", "\"" + n->path + "\" has no " + script);
+        const OpInfo* op = info->op(call);
+        if (!op) { d.error(where + ".call", "unknown operation \"" + call + "\" of " + script); return; }
+        bool hasArg = v.contains("arg") && !v["arg"].is_null();
+        const json* a = hasArg ? &v["arg"] : nullptr;
+        bool ok = true;
+        switch (op->arg) {
+            case ArgKind::None: ok = !hasArg; break;
+            case ArgKind::Int: ok = a && a->is_number_integer(); break;
+            case ArgKind::Float: ok = a && a->is_number(); break;
+            case ArgKind::String: ok = a && a->is_string(); break;
+            case ArgKind::Object: ok = !a || a->is_string(); if (a) target(*a, where + ".arg"); break;
+        }
+        if (!ok) d.error(where + ".arg", std::string(script + "." + call + " takes ") + argKindName(op->arg) + " argument");
+    }
+};
+
+void checkNode(Doc& d, const Node& n) {
+    const json& j = *n.doc;
+    if (j.contains("components") && j["components"].is_array()) {
+        int i = 0;
+        for (auto& c : j["components"]) {
+            std::string where = n.path + " component " + std::to_string(i++);
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                d.error(where, "a component needs a \"type\"");
+                continue;
+            }
+            std::string type = c["type"].get<std::string>();
+            const ClassInfo* info = Registry::get().find(type);
+            if (!info) {
+                d.error(where, "unknown script or component \"" + type + "\"");
+                continue;
+            }
+            where = n.path + " (" + type + ")";
+            FieldCheck fc{d, n.isTemplate};
+            for (auto& [k, v] : c.items()) {
+                if (k == "type") continue;
+                if (k == "enabled") {
+                    if (!v.is_boolean()) d.error(where + ".enabled", "must be true or false");
+                    continue;
+                }
+                const FieldInfo* f = info->field(k);
+                if (!f) {
+                    d.error(where + "." + k, "unknown field of " + type);
+                    continue;
+                }
+                fc.check(*f->type, v, where + "." + k);
+            }
+        }
+    }
+    for (auto& c : n.children) checkNode(d, *c);
+}
+
+// ---- build -----------------------------------------------------------------
+
+struct Builder {
+    World& world;
+    std::map<std::string, ObjectId> ids;
+
+    ObjectId idOf(const json& v) const {
+        if (!v.is_string()) return {};
+        auto it = ids.find(v.get<std::string>());
+        return it == ids.end() ? ObjectId{} : it->second;
+    }
+
+    void create(const Node& n, ObjectRef parent) {
+        const json& j = *n.doc;
+        GameObject& o = n.isTemplate ? world.createTemplate(j["name"].get<std::string>(), parent)
+                                     : world.create(j["name"].get<std::string>(), parent);
+        ids[n.path] = o.id();
+        if (j.contains("tag")) o.setTag(j["tag"].get<std::string>());
+        if (j.contains("position")) o.setLocalPosition(toVec3(j["position"]));
+        if (j.contains("rotation")) o.setLocalEulerAngles(toVec3(j["rotation"]));
+        if (j.contains("scale")) o.setLocalScale(toVec3(j["scale"]));
+        if (j.contains("active")) o.setActive(j["active"].get<bool>());
+        if (j.contains("looks")) readLooks(o.looks(), j["looks"]);
+        if (j.contains("components"))
+            for (auto& c : j["components"]) {
+                const ClassInfo* info = Registry::get().find(c["type"].get<std::string>());
+                o.addComponent(info->create());
+            }
+        for (auto& c : n.children) create(*c, o.ref());
+    }
+
+    static void readLooks(Looks& l, const json& j) {
+        if (j.contains("shape") && j["shape"].is_string()) l.shape = j["shape"];
+        if (j.contains("size") && isVec3(j["size"])) l.size = toVec3(j["size"]);
+        if (j.contains("color") && j["color"].is_string()) l.color = j["color"];
+        if (j.contains("rect") && j["rect"].is_array() && j["rect"].size() == 4) {
+            l.hasRect = true;
+            for (int i = 0; i < 4; ++i) l.rect[i] = j["rect"][static_cast<size_t>(i)].is_number() ? j["rect"][static_cast<size_t>(i)].get<float>() : 0.0f;
+        }
+        if (j.contains("textSize") && j["textSize"].is_number()) l.textSize = j["textSize"];
+        if (j.contains("textColor") && j["textColor"].is_string()) l.textColor = j["textColor"];
+    }
+
+    void assign(const TypeDesc& t, void* a, const json& v) {
+        switch (t.kind) {
+            case Kind::Int: *static_cast<int*>(a) = v.get<int>(); break;
+            case Kind::Float: *static_cast<float*>(a) = v.get<float>(); break;
+            case Kind::Bool: *static_cast<bool*>(a) = v.get<bool>(); break;
+            case Kind::String: *static_cast<std::string*>(a) = v.get<std::string>(); break;
+            case Kind::Clip: static_cast<AudioClip*>(a)->name = v.get<std::string>(); break;
+            case Kind::Sprite: static_cast<Sprite*>(a)->name = v.get<std::string>(); break;
+            case Kind::Material: static_cast<Material*>(a)->name = v.get<std::string>(); break;
+            case Kind::Vec3: *static_cast<Vec3*>(a) = toVec3(v); break;
+            case Kind::Object: {
+                auto* r = static_cast<ObjectRef*>(a);
+                RefLabel keep = r->label();
+                *r = ObjectRef(idOf(v));
+                r->labelled(keep);
+                break;
+            }
+            case Kind::Component: {
+                auto* r = static_cast<ComponentRefBase*>(a);
+                r->reset();
+                if (GameObject* o = world.resolve(idOf(v)))
+                    for (auto& c : o->components())
+                        if (t.accepts(c.get())) { r->assign(o->id(), c->serial()); break; }
+                break;
+            }
+            case Kind::Array: {
+                t.arrayResize(a, static_cast<int>(v.size()));
+                for (size_t i = 0; i < v.size(); ++i) assign(*t.element, t.arrayAt(a, static_cast<int>(i)), v[i]);
+                break;
+            }
+            case Kind::Record:
+                for (auto& [k, fv] : v.items()) {
+                    const FieldInfo* f = t.record->field(k);
+                    assign(*f->type, f->address(a), fv);
+                }
+                break;
+            case Kind::Binding: {
+                auto* b = static_cast<Binding*>(a);
+                b->target = ObjectRef(idOf(v["target"]));
+                b->script = v["script"].get<std::string>();
+                b->call = v["call"].get<std::string>();
+                b->arg = {};
+                if (v.contains("arg") && !v["arg"].is_null()) {
+                    const json& x = v["arg"];
+                    const OpInfo* op = Registry::get().find(b->script)->op(b->call);
+                    switch (op->arg) {
+                        case ArgKind::Int: b->arg = x.get<int>(); break;
+                        case ArgKind::Float: b->arg = x.get<float>(); break;
+                        case ArgKind::String: b->arg = x.get<std::string>(); break;
+                        case ArgKind::Object: b->arg = ObjectRef(idOf(x)); break;
+                        case ArgKind::None: break;
+                    }
+                }
+                break;
+            }
+        }
+    }
+
+    void fill(const Node& n) {
+        const json& j = *n.doc;
+        GameObject* o = world.resolve(ids[n.path]);
+        if (o && j.contains("components")) {
+            size_t i = 0;
+            for (auto& c : j["components"]) {
+                Component& comp = *o->components()[i++];
+                const ClassInfo& info = comp.classInfo();
+                for (auto& [k, v] : c.items()) {
+                    if (k == "type") continue;
+                    if (k == "enabled") { comp.setEnabled(v.get<bool>()); continue; }
+                    const FieldInfo* f = info.field(k);
+                    assign(*f->type, f->address(&comp), v);
+                }
+            }
+        }
+        for (auto& c : n.children) fill(*c);
+    }
+};
+
+std::shared_ptr<Doc> parse(const std::string& text, const std::string& file) {
+    auto d = std::make_shared<Doc>();
+    d->file = file;
+    try {
+        d->root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        d->errors.push_back(file + ": malformed JSON: " + e.what());
+        return d;
+    }
+    if (!d->root.is_object()) {
+        d->error("top level", "a scene file must be a JSON object");
+        return d;
+    }
+    for (auto& [k, v] : d->root.items()) {
+        (void)v;
+        if (k != "objects" && k != "templates" && k != "scene") d->error("top level", "unknown key \"" + k + "\"");
+    }
+    if (d->root.contains("objects")) {
+        if (!d->root["objects"].is_array()) d->error("objects", "must be an array");
+        else {
+            int i = 0;
+            for (auto& o : d->root["objects"]) readNode(*d, o, "", false, d->objects, "object " + std::to_string(i++));
+        }
+    }
+    if (d->root.contains("templates")) {
+        if (!d->root["templates"].is_array()) d->error("templates", "must be an array");
+        else {
+            int i = 0;
+            for (auto& o : d->root["templates"]) {
+                readNode(*d, o, "", true, d->templates, "template " + std::to_string(i++));
+            }
+        }
+    }
+    if (!d->errors.empty()) return d;
+    for (auto& n : d->objects) checkNode(*d, *n);
+    for (auto& n : d->templates) checkNode(*d, *n);
+    return d;
+}
+
+} // namespace
+
+ScenePrepared prepareSceneText(const std::string& text, const std::string& file) {
+    std::shared_ptr<Doc> d = parse(text, file);
+    ScenePrepared out;
+    out.errors = d->errors;
+    if (!d->errors.empty()) return out;
+    out.build = SceneBuild{[d](World& world) {
+        Builder b{world, {}};
+        for (auto& n : d->templates) b.create(*n, {});
+        for (auto& n : d->objects) b.create(*n, {});
+        for (auto& n : d->templates) b.fill(*n);
+        for (auto& n : d->objects) b.fill(*n);
+    }};
+    return out;
+}
+
+ScenePrepared prepareSceneFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        ScenePrepared out;
+        out.errors.push_back(file.string() + ": cannot be read");
+        return out;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return prepareSceneText(ss.str(), file.string());
+}
+
+Content Content::open(const std::filesystem::path& dir) {
+    Content c;
+    c.dir = dir;
+    std::filesystem::path list = dir / "build.json";
+    std::ifstream in(list);
+    if (!in) {
+        c.errors.push_back(list.string() + ": cannot be read");
+        return c;
+    }
+    try {
+        json j = json::parse(in);
+        if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+            c.errors.push_back(list.string() + ": expected {\"scenes\": [names...]}");
+            return c;
+        }
+        for (auto& s : j["scenes"]) {
+            if (!s.is_string()) c.errors.push_back(list.string() + ": scene names must be strings");
+            else c.buildList.push_back(s.get<std::string>());
+        }
+    } catch (const json::exception& e) {
+        c.errors.push_back(list.string() + ": malformed JSON: " + e.what());
+    }
+    return c;
+}
+
+SceneSource Content::source() const {
+    std::filesystem::path scenes = dir / "scenes";
+    return [scenes](const std::string& name) {
+        std::filesystem::path f = scenes / (name + ".json");
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+            ScenePrepared bad;
+            bad.errors.push_back("scene name \"" + name + "\" is not a plain name");
+            return bad;
+        }
+        return prepareSceneFile(f);
+    };
+}
+
+void Content::attach(World& world) const {
+    world.scenes().setBuildList(buildList);
+    world.scenes().setSource(source());
+    std::filesystem::path res = dir / "resources";
+    world.setResourceLoader([res](World& w, const std::string& name) -> ObjectRef {
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+            w.log().error("error: resource name \"" + name + "\" is not a plain name");
+            return {};
+        }
+        ScenePrepared p = prepareSceneFile(res / (name + ".json"));
+        if (!p.build) {
+            w.log().error("error: resource \"" + name + "\" could not be loaded");
+            for (auto& e : p.errors) w.log().error("  " + e);
+            return {};
+        }
+        // A resource file holds one template tree; it is built as a template.
+        size_t before = w.roots().size();
+        w.beginSceneBuild();
+        p.build->build(w);
+        w.endSceneBuild();
+        auto roots = w.roots();
+        for (size_t i = before; i < roots.size(); ++i)
+            if (roots[i]->isTemplate()) return roots[i];
+        w.log().error("error: resource \"" + name + "\" holds no template");
+        return {};
+    });
+}
+
+std::vector<std::string> Content::checkAll() const {
+    std::vector<std::string> all = errors;
+    for (auto& name : buildList) {
+        ScenePrepared p = prepareSceneFile(sceneFile(name));
+        all.insert(all.end(), p.errors.begin(), p.errors.end());
+    }
+    return all;
+}
+
+} // namespace cw

@@ -1,0 +1,34 @@
+#pragma once
+// Scene files: one JSON file per scene, validated against reflection before
+// anything is built. Every error names the file, the object path, the field
+// and what is wrong; malformed input never crashes. Format: docs/scenes.md.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Scenes.h"
+
+namespace cw {
+
+class World;
+
+// Checks a scene file; when it is sound, `build` creates its objects.
+ScenePrepared prepareSceneFile(const std::filesystem::path& file);
+// The same, for text already in memory (`file` names it in messages).
+ScenePrepared prepareSceneText(const std::string& text, const std::string& file);
+
+// The content folder: build.json (the build list), scenes/NAME.json, resources/NAME.json.
+struct Content {
+    std::filesystem::path dir;
+    std::vector<std::string> buildList;
+    std::vector<std::string> errors;
+    static Content open(const std::filesystem::path& dir);
+    SceneSource source() const;
+    std::filesystem::path sceneFile(const std::string& name) const { return dir / "scenes" / (name + ".json"); }
+    // Wires the build list, the scene source and named resources into a world.
+    void attach(World& world) const;
+    // Validates every scene of the build list; returns every error found.
+    std::vector<std::string> checkAll() const;
+};
+
+} // namespace cw

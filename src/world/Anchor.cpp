@@ -1,0 +1,1 @@
+namespace cw { int gameAnchor = 0; }
