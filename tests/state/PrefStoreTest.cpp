@@ -1,0 +1,504 @@
+#include "state/IndexedKey.h"
+#include "state/PrefKeys.h"
+#include "state/PrefStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "coachway-prefs-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A second connection straight to the file, to look at it or lock it from outside.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& p) {
+        sqlite3* raw = nullptr;
+        sqlite3_open(p.c_str(), &raw);
+        db_.reset(raw);
+    }
+    bool exec(const char* sql) { return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    std::optional<long long> scalar(const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr) != SQLITE_OK) return std::nullopt;
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
+        if (sqlite3_step(st.get()) != SQLITE_ROW) return std::nullopt;
+        return sqlite3_column_int64(st.get(), 0);
+    }
+
+private:
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_{nullptr, sqlite3_close};
+};
+
+// The files a damaged store was moved aside to (not their -wal/-shm companions).
+std::vector<fs::path> movedAside(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        const bool side = name.ends_with("-wal") || name.ends_with("-shm");
+        if (name.starts_with("progress.db.damaged-") && !side) out.push_back(e.path());
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- reads, writes, types ----------------------------------------------------
+
+TEST(PrefStoreValues, AbsentKeyGivesEveryReadsDefault) {
+    auto store = PrefStore::inMemory();
+    EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 0);
+    EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash, 7), 7);
+    EXPECT_EQ(PrefStore::GetFloat(Keys::SoundVolume), 0.0f);
+    EXPECT_EQ(PrefStore::GetFloat(Keys::MusicVolume, 0.75f), 0.75f);
+    EXPECT_EQ(PrefStore::GetString(Keys::Name), "");
+    EXPECT_FALSE(PrefStore::HasKey(Keys::TotalCash));
+    EXPECT_FALSE(store->dirty());
+}
+
+TEST(PrefStoreValues, EachTypeReadsBackAndOtherTypesGiveTheDefault) {
+    auto store = PrefStore::inMemory();
+    PrefStore::SetInt("i", -42);
+    PrefStore::SetFloat("f", 0.1f);
+    PrefStore::SetString("s", "x");
+
+    struct Case {
+        const char* key;
+        int asInt, asIntOr7;
+        float asFloat, asFloatOr2;
+        std::string asString;
+    };
+    const Case cases[] = {
+        {"i", -42, -42, 0.0f, 2.0f, ""},
+        {"f", 0, 7, 0.1f, 0.1f, ""},
+        {"s", 0, 7, 0.0f, 2.0f, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(PrefStore::HasKey(c.key));
+        EXPECT_EQ(PrefStore::GetInt(c.key), c.asInt);
+        EXPECT_EQ(PrefStore::GetInt(c.key, 7), c.asIntOr7);
+        EXPECT_EQ(PrefStore::GetFloat(c.key), c.asFloat);
+        EXPECT_EQ(PrefStore::GetFloat(c.key, 2.0f), c.asFloatOr2);
+        EXPECT_EQ(PrefStore::GetString(c.key), c.asString);
+    }
+}
+
+TEST(PrefStoreValues, WriteIsSeenByTheNextReadBeforeAnyCommit) {
+    auto store = PrefStore::inMemory();
+    PrefStore::SetInt(Keys::TotalCash, 500);
+    EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 500);
+    PrefStore::SetInt(Keys::TotalCash, PrefStore::GetInt(Keys::TotalCash) - 750);
+    EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), -250);
+    // A key holds one type: the last write decides it.
+    PrefStore::SetString(Keys::TotalCash, "rich");
+    EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash, 3), 3);
+    EXPECT_EQ(PrefStore::GetString(Keys::TotalCash), "rich");
+    EXPECT_TRUE(store->dirty());
+    EXPECT_EQ(store->commitCount(), 0u);
+}
+
+TEST(PrefStoreValues, DeleteKeyRemovesItAndDeletingAnAbsentKeyChangesNothing) {
+    auto store = PrefStore::inMemory();
+    PrefStore::DeleteKey(Keys::LevelCash);
+    EXPECT_FALSE(store->dirty());
+
+    PrefStore::SetInt(Keys::LevelCash, 75);
+    ASSERT_TRUE(store->commit());
+    EXPECT_TRUE(PrefStore::HasKey(Keys::LevelCash));
+    PrefStore::DeleteKey(Keys::LevelCash);
+    EXPECT_FALSE(PrefStore::HasKey(Keys::LevelCash));
+    EXPECT_EQ(PrefStore::GetInt(Keys::LevelCash), 0);
+    EXPECT_TRUE(store->dirty());
+}
+
+// ---- indexed keys ---------------------------------------------------------------
+
+TEST(PrefStoreIndexedKey, PrefixFollowedByPlainDecimalDigits) {
+    struct Case {
+        std::string_view prefix;
+        int n;
+        std::string_view key;
+    };
+    const Case cases[] = {
+        {Keys::Prefix::Vehicle, 3, "Vehicle3"},
+        {Keys::Prefix::Vehicle, 0, "Vehicle0"},
+        {Keys::Prefix::Levels, 3, "Levels3"},
+        {Keys::Prefix::LevelsT, 9, "LevelsT9"},
+        {Keys::Prefix::LevelsTt, 10, "LevelsTt10"},
+        {Keys::Prefix::Levels4, 14, "Levels414"},
+        {"Vehicle", INT_MAX, "Vehicle2147483647"},
+        {"Vehicle", -1, "Vehicle-1"},
+        {"Vehicle", INT_MIN, "Vehicle-2147483648"},
+        {"", 5, "5"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(indexedKey(c.prefix, c.n), c.key) << c.prefix << " " << c.n;
+}
+
+// ---- the file -------------------------------------------------------------------
+
+TEST(PrefStoreFile, ValuesAndDeletionsPersistAcrossReopen) {
+    TempDir dir;
+    const fs::path file = dir.path() / "nested" / "deeper" / "progress.db";
+    const std::string name = std::string("Zo\xc3\xab \"the\" driver\0x", 21);  // UTF-8, quotes, a NUL
+    {
+        PrefStore store(file);
+        EXPECT_EQ(store.lastMessage(), "");
+        EXPECT_TRUE(store.persistent());
+        PrefStore::SetInt(Keys::LevelCash, 25);
+        ASSERT_TRUE(store.commit());
+        PrefStore::DeleteKey(Keys::LevelCash);
+        PrefStore::SetInt(Keys::TotalCash, INT_MAX);
+        PrefStore::SetInt(Keys::Earning, INT_MIN);
+        PrefStore::SetFloat(Keys::SoundVolume, 0.1f);
+        PrefStore::SetFloat(Keys::MusicVolume, -0.0f);
+        PrefStore::SetString(Keys::Name, name);
+        PrefStore::SetString(Keys::GameOver, "");
+        PrefStore::SetInt(indexedKey(Keys::Prefix::Vehicle, 2), 1);
+        // No commit: quitting commits.
+    }
+    ASSERT_TRUE(fs::exists(file));
+    PrefStore store(file);
+    EXPECT_EQ(store.lastMessage(), "");
+    EXPECT_FALSE(PrefStore::HasKey(Keys::LevelCash));
+    EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), INT_MAX);
+    EXPECT_EQ(PrefStore::GetInt(Keys::Earning), INT_MIN);
+    EXPECT_EQ(PrefStore::GetFloat(Keys::SoundVolume), 0.1f);  // still the 32-bit value
+    EXPECT_TRUE(std::signbit(PrefStore::GetFloat(Keys::MusicVolume, 1.0f)));
+    EXPECT_EQ(PrefStore::GetString(Keys::Name), name);
+    EXPECT_TRUE(PrefStore::HasKey(Keys::GameOver));
+    EXPECT_EQ(PrefStore::GetInt("Vehicle2"), 1);
+    EXPECT_FALSE(store.dirty());
+}
+
+TEST(PrefStoreFile, NotANumberFloatReopensWithoutDamage) {
+    TempDir dir;
+    const fs::path file = dir.path() / "progress.db";
+    {
+        PrefStore store(file);
+        PrefStore::SetFloat(Keys::SoundVolume, std::nanf(""));
+        PrefStore::SetInt(Keys::TotalCash, 10);
+    }
+    PrefStore store(file);
+    EXPECT_EQ(store.lastMessage(), "");
+    EXPECT_TRUE(std::isnan(PrefStore::GetFloat(Keys::SoundVolume, 1.0f)));
+    EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 10);
+}
+
+TEST(PrefStoreFile, PlayerTextWithSqlRoundTripsAndTheTableSurvives) {
+    TempDir dir;
+    const fs::path file = dir.path() / "progress.db";
+    const std::vector<std::string> hostile = {
+        "Robert'); DROP TABLE prefs;--",
+        "' OR '1'='1",
+        "\"; DELETE FROM prefs; --",
+        "x'); INSERT INTO prefs VALUES('TotalCash', 0, 999999, NULL, NULL);--",
+    };
+    {
+        PrefStore store(file);
+        PrefStore::SetInt(Keys::TotalCash, 500);
+        ASSERT_TRUE(store.commit());
+        for (std::size_t i = 0; i < hostile.size(); ++i) {
+            PrefStore::SetString(indexedKey(Keys::Name, static_cast<int>(i)), hostile[i]);
+            PrefStore::SetInt(hostile[i], static_cast<int>(i) + 1);  // as a key, too
+        }
+        ASSERT_TRUE(store.commit());
+    }
+    {
+        PrefStore store(file);
+        EXPECT_EQ(store.lastMessage(), "");
+        EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 500);
+        for (std::size_t i = 0; i < hostile.size(); ++i) {
+            EXPECT_EQ(PrefStore::GetString(indexedKey(Keys::Name, static_cast<int>(i))), hostile[i]);
+            EXPECT_EQ(PrefStore::GetInt(hostile[i]), static_cast<int>(i) + 1);
+        }
+    }
+    RawDb raw(file);
+    EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM prefs"), static_cast<long long>(1 + 2 * hostile.size()));
+}
+
+TEST(PrefStoreFile, DefaultFileFollowsOverrideThenEnvironment) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* n : {"COACHWAY_DATA_DIR", "XDG_DATA_HOME", "HOME"}) {
+        const char* v = std::getenv(n);
+        saved.push_back({n, v ? std::optional<std::string>(v) : std::nullopt});
+    }
+    struct Case {
+        const char* overrideDir;
+        const char* dataDir;
+        const char* xdg;
+        const char* home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/play/here", "/env/dir", "/xdg", "/home/p", "/play/here/progress.db"},
+        {"", "/env/dir", "/xdg", "/home/p", "/env/dir/progress.db"},
+        {nullptr, nullptr, "/xdg", "/home/p", "/xdg/coachway/progress.db"},
+        {nullptr, nullptr, "relative/xdg", "/home/p", "/home/p/.local/share/coachway/progress.db"},
+        {nullptr, nullptr, nullptr, "/home/p", "/home/p/.local/share/coachway/progress.db"},
+    };
+    auto set = [](const char* n, const char* v) {
+        if (v) setenv(n, v, 1);
+        else unsetenv(n);
+    };
+    for (const Case& c : cases) {
+        set("COACHWAY_DATA_DIR", c.dataDir);
+        set("XDG_DATA_HOME", c.xdg);
+        set("HOME", c.home);
+        EXPECT_EQ(PrefStore::defaultFile(c.overrideDir), c.expected);
+    }
+    for (const Saved& s : saved) set(s.name, s.value ? s.value->c_str() : nullptr);
+}
+
+// ---- commit ---------------------------------------------------------------------
+
+TEST(PrefStoreCommit, NothingChangedMeansNoTransaction) {
+    TempDir dir;
+    const fs::path file = dir.path() / "progress.db";
+    PrefStore store(file);
+    PrefStore::SetString(Keys::Name, "Ana");
+    ASSERT_TRUE(store.commit());
+    ASSERT_EQ(store.commitCount(), 1u);
+
+    RawDb other(file);
+    const auto before = other.scalar("PRAGMA data_version");
+    ASSERT_TRUE(before.has_value());
+    // The profile screen rewrites the name every frame; the same value is no change.
+    PrefStore::SetString(Keys::Name, "Ana");
+    EXPECT_FALSE(store.dirty());
+    // Another connection holds the write lock: a commit that had to write would fail.
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    EXPECT_TRUE(store.commit());
+    ASSERT_TRUE(other.exec("ROLLBACK"));
+    EXPECT_EQ(store.commitCount(), 1u);
+    EXPECT_EQ(other.scalar("PRAGMA data_version"), before);
+
+    PrefStore::SetString(Keys::Name, "Ana B");
+    EXPECT_TRUE(store.dirty());
+    EXPECT_TRUE(store.commit());
+    EXPECT_EQ(store.commitCount(), 2u);
+    EXPECT_FALSE(store.dirty());
+    EXPECT_NE(other.scalar("PRAGMA data_version"), before);
+}
+
+TEST(PrefStoreCommit, FailedWriteStaysPendingAndGoesWithTheNextCommit) {
+    TempDir dir;
+    const fs::path file = dir.path() / "progress.db";
+    {
+        PrefStore store(file);
+        PrefStore::SetInt(Keys::TotalCash, 100);
+        ASSERT_TRUE(store.commit());
+
+        RawDb other(file);
+        ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+        PrefStore::SetInt(Keys::TotalCash, 1100);
+        PrefStore::DeleteKey(Keys::TotalCash);
+        PrefStore::SetInt(Keys::TotalCash, 1200);
+        PrefStore::SetInt(Keys::LevelUnlocked, 4);
+        EXPECT_FALSE(store.commit());
+        EXPECT_NE(store.lastMessage().find(file.string()), std::string::npos) << store.lastMessage();
+        EXPECT_TRUE(store.dirty());
+        EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 1200);
+        EXPECT_EQ(store.commitCount(), 1u);
+        ASSERT_TRUE(other.exec("ROLLBACK"));
+
+        EXPECT_TRUE(store.commit());
+        EXPECT_FALSE(store.dirty());
+        EXPECT_EQ(store.commitCount(), 2u);
+    }
+    PrefStore store(file);
+    EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 1200);
+    EXPECT_EQ(PrefStore::GetInt(Keys::LevelUnlocked), 4);
+}
+
+// ---- damaged files ------------------------------------------------------------
+
+namespace {
+
+struct Damage {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+};
+
+std::vector<Damage> damages() {
+    return {
+        {"garbage bytes", [](const fs::path& f) { writeBytes(f, "not a database at all, just some text\n"); }},
+        {"database header then garbage",
+         [](const fs::path& f) { writeBytes(f, std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a')); }},
+        {"a database of something else",
+         [](const fs::path& f) {
+             RawDb db(f);
+             ASSERT_TRUE(db.exec("CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)"));
+         }},
+        {"a prefs table of another layout",
+         [](const fs::path& f) {
+             RawDb db(f);
+             ASSERT_TRUE(db.exec("CREATE TABLE prefs(k TEXT, v BLOB); INSERT INTO prefs VALUES('TotalCash', x'00')"));
+         }},
+        {"a value of no known type",
+         [](const fs::path& f) {
+             { PrefStore store(f); PrefStore::SetInt(Keys::TotalCash, 5); }
+             RawDb db(f);
+             ASSERT_TRUE(db.exec("PRAGMA ignore_check_constraints=ON; INSERT INTO prefs VALUES('odd', 9, 1, NULL, NULL)"));
+         }},
+        {"a truncated store",
+         [](const fs::path& f) {
+             {
+                 PrefStore store(f);
+                 for (int i = 0; i < 400; ++i)
+                     PrefStore::SetString(indexedKey("k", i), std::string(100, static_cast<char>('a' + i % 26)));
+             }
+             ASSERT_FALSE(fs::exists(fs::path(f.string() + "-wal")));
+             fs::resize_file(f, fs::file_size(f) / 2);
+         }},
+    };
+}
+
+}  // namespace
+
+TEST(PrefStoreDamaged, FileIsMovedAsideWithItsBytesAndPlayStartsFresh) {
+    for (const Damage& d : damages()) {
+        SCOPED_TRACE(d.what);
+        TempDir dir;
+        const fs::path file = dir.path() / "progress.db";
+        d.make(file);
+        ASSERT_TRUE(fs::exists(file));
+        const std::string original = readBytes(file);
+        {
+            PrefStore store(file);
+            const std::string& msg = store.lastMessage();
+            EXPECT_NE(msg.find("\"" + file.string() + "\""), std::string::npos) << msg;
+            EXPECT_NE(msg.find("damaged"), std::string::npos) << msg;
+            EXPECT_NE(msg.find("moved aside"), std::string::npos) << msg;
+            const auto aside = movedAside(dir.path());
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_NE(msg.find(aside[0].string()), std::string::npos) << msg;
+            EXPECT_EQ(readBytes(aside[0]), original);
+            EXPECT_TRUE(store.persistent());
+            EXPECT_FALSE(PrefStore::HasKey(Keys::TotalCash));
+            EXPECT_FALSE(PrefStore::HasKey("k1"));
+            PrefStore::SetInt(Keys::TotalCash, 77);
+        }
+        PrefStore store(file);
+        EXPECT_EQ(store.lastMessage(), "");
+        EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 77);
+        const auto aside = movedAside(dir.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readBytes(aside[0]), original);
+    }
+}
+
+TEST(PrefStoreDamaged, SecondDamageInTheSameSecondKeepsBothFiles) {
+    TempDir dir;
+    const fs::path file = dir.path() / "progress.db";
+    writeBytes(file, "first bad file");
+    { PrefStore store(file); }
+    writeBytes(file, "second bad file");
+    { PrefStore store(file); }
+    std::vector<std::string> kept;
+    for (const fs::path& p : movedAside(dir.path())) kept.push_back(readBytes(p));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first bad file", "second bad file"}));
+}
+
+TEST(PrefStoreDamaged, PathThatCannotBeOpenedIsMovedAside) {
+    TempDir dir;
+    const fs::path file = dir.path() / "progress.db";
+    fs::create_directories(file);
+    writeBytes(file / "inside.txt", "keep me");
+    PrefStore store(file);
+    EXPECT_NE(store.lastMessage().find("\"" + file.string() + "\""), std::string::npos) << store.lastMessage();
+    EXPECT_NE(store.lastMessage().find("moved aside"), std::string::npos) << store.lastMessage();
+    const auto aside = movedAside(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside[0] / "inside.txt"), "keep me");
+    EXPECT_TRUE(store.persistent());
+    PrefStore::SetInt(Keys::firstStart, 1);
+    EXPECT_TRUE(store.commit());
+    EXPECT_TRUE(fs::is_regular_file(file));
+}
+
+// ---- the current store -----------------------------------------------------------
+
+TEST(PrefStoreCurrent, NewestLiveStoreIsCurrentAndDestructionRestoresThePrevious) {
+    ASSERT_EQ(PrefStore::current(), nullptr);
+    auto a = PrefStore::inMemory();
+    PrefStore::SetInt("who", 1);
+    auto b = PrefStore::inMemory();
+    EXPECT_EQ(PrefStore::current(), b.get());
+    EXPECT_FALSE(PrefStore::HasKey("who"));
+    auto c = PrefStore::inMemory();
+    b.reset();  // out of order: c stays current, and a comes back after c
+    EXPECT_EQ(PrefStore::current(), c.get());
+    c.reset();
+    EXPECT_EQ(PrefStore::current(), a.get());
+    EXPECT_EQ(PrefStore::GetInt("who"), 1);
+    a.reset();
+    EXPECT_EQ(PrefStore::current(), nullptr);
+}
+
+TEST(PrefStoreCurrent, WithoutAStoreReadsGiveDefaultsAndWritesAreDroppedWithOneWarning) {
+    ASSERT_EQ(PrefStore::current(), nullptr);
+    testing::internal::CaptureStderr();
+    PrefStore::SetInt(Keys::TotalCash, 5);
+    PrefStore::SetFloat(Keys::SoundVolume, 1.0f);
+    PrefStore::SetString(Keys::Name, "x");
+    PrefStore::DeleteKey(Keys::Name);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 0);
+    EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash, 4), 4);
+    EXPECT_EQ(PrefStore::GetFloat(Keys::SoundVolume, 0.5f), 0.5f);
+    EXPECT_EQ(PrefStore::GetString(Keys::Name), "");
+    EXPECT_FALSE(PrefStore::HasKey(Keys::TotalCash));
+    std::size_t lines = 0;
+    for (char ch : err) lines += ch == '\n';
+    EXPECT_LE(lines, 1u) << err;
+
+    auto store = PrefStore::inMemory();
+    EXPECT_FALSE(PrefStore::HasKey(Keys::TotalCash));
+}
