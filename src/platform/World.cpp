@@ -580,19 +580,28 @@ void World::clearScene() {
 // ---- contacts ------------------------------------------------------------------
 
 template <class Fn>
-void World::sendContact(ObjectRef self, Fn fn) {
+void World::sendContact(const char* kind, ObjectRef self, ObjectRef other, Fn fn) {
     GameObject* o = self.get();
     if (!o || !o->activeInHierarchy()) return;
+    if (contactObserver_) contactObserver_(kind, self, other);
     for (Script* s : scriptsOf(*o)) {
         Ref<Script> live(s);
         if (live && s->isActiveAndEnabled()) fn(*s);
     }
 }
 
-void World::sendTriggerEnter(ObjectRef self, ObjectRef other) { sendContact(self, [&](Script& s) { s.onTriggerEnter(other); }); }
-void World::sendTriggerStay(ObjectRef self, ObjectRef other) { sendContact(self, [&](Script& s) { s.onTriggerStay(other); }); }
-void World::sendTriggerExit(ObjectRef self, ObjectRef other) { sendContact(self, [&](Script& s) { s.onTriggerExit(other); }); }
-void World::sendCollisionEnter(ObjectRef self, ObjectRef other) { sendContact(self, [&](Script& s) { s.onCollisionEnter(other); }); }
+void World::sendTriggerEnter(ObjectRef self, ObjectRef other) {
+    sendContact("enter", self, other, [&](Script& s) { s.onTriggerEnter(other); });
+}
+void World::sendTriggerStay(ObjectRef self, ObjectRef other) {
+    sendContact("stay", self, other, [&](Script& s) { s.onTriggerStay(other); });
+}
+void World::sendTriggerExit(ObjectRef self, ObjectRef other) {
+    sendContact("exit", self, other, [&](Script& s) { s.onTriggerExit(other); });
+}
+void World::sendCollisionEnter(ObjectRef self, ObjectRef other) {
+    sendContact("collision", self, other, [&](Script& s) { s.onCollisionEnter(other); });
+}
 
 // ---- the frame -------------------------------------------------------------------
 

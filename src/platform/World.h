@@ -100,6 +100,9 @@ public:
     void sendTriggerStay(ObjectRef self, ObjectRef other);
     void sendTriggerExit(ObjectRef self, ObjectRef other);
     void sendCollisionEnter(ObjectRef self, ObjectRef other);
+    // Sees every contact reported ("enter", "stay", "exit", "collision"), for traces and scenarios.
+    using ContactObserver = std::function<void(const char* kind, ObjectRef self, ObjectRef other)>;
+    void setContactObserver(ContactObserver fn) { contactObserver_ = std::move(fn); }
 
     // ---- internals used by GameObject, Script and the loaders ----
     void onActiveChanged(GameObject& obj);
@@ -150,7 +153,7 @@ private:
     void destroyQueued();
     void sweepRoutines();
     void killRoutinesOf(const GameObject& obj);
-    template <class Fn> void sendContact(ObjectRef self, Fn fn);
+    template <class Fn> void sendContact(const char* kind, ObjectRef self, ObjectRef other, Fn fn);
 
     Services services_;
     SceneManager scenes_;
@@ -177,6 +180,7 @@ private:
     int buildDepth_ = 0;
     World* previous_ = nullptr;
     ResourceLoader resourceLoader_;
+    ContactObserver contactObserver_;
     std::vector<std::pair<std::string, ObjectRef>> resources_;
 };
 

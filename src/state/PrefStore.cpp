@@ -102,7 +102,8 @@ void PrefStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); 
 void PrefStore::StmtFinalizer::operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
 
 struct PrefStore::OpenResult {
-    enum Outcome { Ok, Damaged, Unusable } outcome = Ok;
+    // CannotOpen and Damaged are moved aside; Unusable says nothing against the file.
+    enum Outcome { Ok, Damaged, CannotOpen, Unusable } outcome = Ok;
     std::string detail;
 };
 
@@ -146,8 +147,10 @@ PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
     }
 
     OpenResult r = openFile();
-    if (r.outcome == OpenResult::Damaged) {
-        const std::string what = "Saved progress file " + quoted(file_) + " was damaged (" + r.detail + ")";
+    if (r.outcome == OpenResult::Damaged || r.outcome == OpenResult::CannotOpen) {
+        const std::string what = "Saved progress file " + quoted(file_) +
+                                 (r.outcome == OpenResult::Damaged ? " was damaged (" : " could not be opened (") +
+                                 r.detail + ")";
         fs::path aside;
         std::string why;
         if (!moveAside(file_, aside, why)) {
@@ -169,7 +172,7 @@ PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
         becomeCurrent();
         return;
     }
-    if (r.outcome == OpenResult::Unusable) {
+    if (r.outcome != OpenResult::Ok) {
         report("Saved progress file " + quoted(file_) + " cannot be used (" + r.detail +
                "); it is left untouched and progress will not be saved this session.");
         openMemory();
@@ -225,13 +228,17 @@ PrefStore::OpenResult PrefStore::openFile() {
             case SQLITE_FORMAT:
                 return {R::Damaged, detail};
             case SQLITE_CANTOPEN:
-                return {existsNoFollow(file_) ? R::Damaged : R::Unusable, detail};
+                return {existsNoFollow(file_) ? R::CannotOpen : R::Unusable, detail};
             default:
                 return {R::Unusable, detail};
         }
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // The integrity check opens the temp database; kept on disk it would be set up and
+    // torn down again in every later transaction, ten times the cost of a commit.
+    rc = sqlite3_exec(db.get(), "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
 
     // Everything up to the journal switch only reads, so a file found damaged is moved
     // aside with the bytes it had.
@@ -291,7 +298,7 @@ PrefStore::OpenResult PrefStore::openFile() {
                     break;
                 }
                 case kFloat:
-                    // SQLite keeps a NaN as NULL.
+                    // SQLite keeps a NaN as NULL (and -0.0 as 0.0).
                     readable = readable && (fvalueType == SQLITE_FLOAT || fvalueType == SQLITE_INTEGER ||
                                             fvalueType == SQLITE_NULL);
                     v = fvalueType == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
@@ -357,10 +364,8 @@ bool PrefStore::prepareStatements() {
         if (rc == SQLITE_OK) out = prepare(db_.get(), sql, rc);
     };
     make(begin_, "BEGIN IMMEDIATE");
-    make(upsert_,
-         "INSERT INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5) "
-         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, ivalue = excluded.ivalue, "
-         "fvalue = excluded.fvalue, svalue = excluded.svalue");
+    // Every column is written, so replacing the row is enough (and cheaper than an upsert).
+    make(upsert_, "INSERT OR REPLACE INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)");
     make(erase_, "DELETE FROM prefs WHERE key = ?1");
     make(end_, "COMMIT");
     make(rollback_, "ROLLBACK");

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -192,7 +193,9 @@ TEST(PrefStoreFile, ValuesAndDeletionsPersistAcrossReopen) {
         PrefStore::SetInt(Keys::TotalCash, INT_MAX);
         PrefStore::SetInt(Keys::Earning, INT_MIN);
         PrefStore::SetFloat(Keys::SoundVolume, 0.1f);
-        PrefStore::SetFloat(Keys::MusicVolume, -0.0f);
+        PrefStore::SetFloat(Keys::MusicVolume, std::numeric_limits<float>::denorm_min());
+        PrefStore::SetFloat("big", std::numeric_limits<float>::max());
+        PrefStore::SetFloat("neg", -std::numeric_limits<float>::infinity());
         PrefStore::SetString(Keys::Name, name);
         PrefStore::SetString(Keys::GameOver, "");
         PrefStore::SetInt(indexedKey(Keys::Prefix::Vehicle, 2), 1);
@@ -205,7 +208,9 @@ TEST(PrefStoreFile, ValuesAndDeletionsPersistAcrossReopen) {
     EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), INT_MAX);
     EXPECT_EQ(PrefStore::GetInt(Keys::Earning), INT_MIN);
     EXPECT_EQ(PrefStore::GetFloat(Keys::SoundVolume), 0.1f);  // still the 32-bit value
-    EXPECT_TRUE(std::signbit(PrefStore::GetFloat(Keys::MusicVolume, 1.0f)));
+    EXPECT_EQ(PrefStore::GetFloat(Keys::MusicVolume), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(PrefStore::GetFloat("big"), std::numeric_limits<float>::max());
+    EXPECT_EQ(PrefStore::GetFloat("neg"), -std::numeric_limits<float>::infinity());
     EXPECT_EQ(PrefStore::GetString(Keys::Name), name);
     EXPECT_TRUE(PrefStore::HasKey(Keys::GameOver));
     EXPECT_EQ(PrefStore::GetInt("Vehicle2"), 1);
@@ -386,6 +391,18 @@ std::vector<Damage> damages() {
              RawDb db(f);
              ASSERT_TRUE(db.exec("PRAGMA ignore_check_constraints=ON; INSERT INTO prefs VALUES('odd', 9, 1, NULL, NULL)"));
          }},
+        {"an int wider than 32 bits",
+         [](const fs::path& f) {
+             { PrefStore store(f); PrefStore::SetInt(Keys::TotalCash, 5); }
+             RawDb db(f);
+             ASSERT_TRUE(db.exec("INSERT INTO prefs VALUES('wide', 0, 5000000000, NULL, NULL)"));
+         }},
+        {"a string type holding bytes",
+         [](const fs::path& f) {
+             { PrefStore store(f); PrefStore::SetString(Keys::Name, "Ana"); }
+             RawDb db(f);
+             ASSERT_TRUE(db.exec("UPDATE prefs SET svalue = x'4142' WHERE key = 'Name'"));
+         }},
         {"a truncated store",
          [](const fs::path& f) {
              {
@@ -453,6 +470,7 @@ TEST(PrefStoreDamaged, PathThatCannotBeOpenedIsMovedAside) {
     writeBytes(file / "inside.txt", "keep me");
     PrefStore store(file);
     EXPECT_NE(store.lastMessage().find("\"" + file.string() + "\""), std::string::npos) << store.lastMessage();
+    EXPECT_NE(store.lastMessage().find("could not be opened"), std::string::npos) << store.lastMessage();
     EXPECT_NE(store.lastMessage().find("moved aside"), std::string::npos) << store.lastMessage();
     const auto aside = movedAside(dir.path());
     ASSERT_EQ(aside.size(), 1u);
