@@ -1,0 +1,23 @@
+#pragma once
+// The window front end: plays the game in an SDL2/OpenGL window.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace cw {
+
+struct WindowOptions {
+    std::filesystem::path contentDir;
+    std::filesystem::path storeFile;
+    std::string scene;          // first scene; empty: first of the build list
+    uint64_t seed = 1;
+    int width = 1280, height = 720;
+    // For checks: run this many seconds, save a PNG of the last frame, and quit.
+    double seconds = -1;
+    std::filesystem::path screenshot;
+};
+
+// Returns the process exit code.
+int runWindow(const WindowOptions& options);
+
+} // namespace cw
