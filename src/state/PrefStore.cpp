@@ -136,13 +136,17 @@ std::string columnText(sqlite3_stmt* st, int col) {
 }  // namespace
 
 PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
+    open();
+    becomeCurrent();
+}
+
+void PrefStore::open() {
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
     if (ec) {
         report("Saved progress folder " + quoted(file_.parent_path()) + " cannot be created (" + ec.message() +
                "); progress will not be saved this session.");
         openMemory();
-        becomeCurrent();
         return;
     }
 
@@ -157,19 +161,16 @@ PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
             report(what + " and could not be moved aside (" + why +
                    "); it is left untouched and progress will not be saved this session.");
             openMemory();
-            becomeCurrent();
             return;
         }
         r = openFile();
         if (r.outcome == OpenResult::Ok) {
             report(what + " and was moved aside to " + quoted(aside) + "; starting with fresh progress.");
-            becomeCurrent();
             return;
         }
         report(what + " and was moved aside to " + quoted(aside) + "; a fresh file cannot be used either (" +
                r.detail + "), so progress will not be saved this session.");
         openMemory();
-        becomeCurrent();
         return;
     }
     if (r.outcome != OpenResult::Ok) {
@@ -177,7 +178,6 @@ PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
                "); it is left untouched and progress will not be saved this session.");
         openMemory();
     }
-    becomeCurrent();
 }
 
 PrefStore::PrefStore(MemoryTag) {

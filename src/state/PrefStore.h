@@ -90,6 +90,7 @@ private:
     explicit PrefStore(MemoryTag);
 
     struct OpenResult;
+    void open();
     OpenResult openFile();
     void openMemory();
     bool prepareStatements();

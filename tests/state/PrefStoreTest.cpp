@@ -182,7 +182,8 @@ TEST(PrefStoreIndexedKey, PrefixFollowedByPlainDecimalDigits) {
 TEST(PrefStoreFile, ValuesAndDeletionsPersistAcrossReopen) {
     TempDir dir;
     const fs::path file = dir.path() / "nested" / "deeper" / "progress.db";
-    const std::string name = std::string("Zo\xc3\xab \"the\" driver\0x", 21);  // UTF-8, quotes, a NUL
+    const char typed[] = "Zo\xc3\xab \"the\" driver\0x";  // UTF-8, quotes, a NUL
+    const std::string name(typed, sizeof typed - 1);
     {
         PrefStore store(file);
         EXPECT_EQ(store.lastMessage(), "");
@@ -479,6 +480,46 @@ TEST(PrefStoreDamaged, PathThatCannotBeOpenedIsMovedAside) {
     PrefStore::SetInt(Keys::firstStart, 1);
     EXPECT_TRUE(store.commit());
     EXPECT_TRUE(fs::is_regular_file(file));
+}
+
+TEST(PrefStoreDamaged, FileLockedByAnotherProgramIsLeftAloneAndPlayGoesOnInMemory) {
+    TempDir dir;
+    const fs::path file = dir.path() / "progress.db";
+    {
+        PrefStore store(file);
+        PrefStore::SetInt(Keys::TotalCash, 900);
+    }
+    const std::string original = readBytes(file);
+    {
+        RawDb other(file);
+        ASSERT_TRUE(other.exec("PRAGMA journal_mode=DELETE"));
+        ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+        PrefStore store(file);
+        EXPECT_NE(store.lastMessage().find("\"" + file.string() + "\""), std::string::npos) << store.lastMessage();
+        EXPECT_NE(store.lastMessage().find("left untouched"), std::string::npos) << store.lastMessage();
+        EXPECT_FALSE(store.persistent());
+        EXPECT_TRUE(movedAside(dir.path()).empty());
+        PrefStore::SetInt(Keys::TotalCash, 1);
+        EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 1);
+        EXPECT_TRUE(store.commit());
+        ASSERT_TRUE(other.exec("ROLLBACK"));
+    }
+    PrefStore store(file);
+    EXPECT_EQ(store.lastMessage(), "");
+    EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 900);
+}
+
+TEST(PrefStoreDamaged, FolderThatCannotBeMadeGivesAMessageAndAStoreInMemory) {
+    TempDir dir;
+    writeBytes(dir.path() / "blocker", "a file where a folder should be");
+    const fs::path file = dir.path() / "blocker" / "progress.db";
+    PrefStore store(file);
+    EXPECT_NE(store.lastMessage().find((dir.path() / "blocker").string()), std::string::npos) << store.lastMessage();
+    EXPECT_FALSE(store.persistent());
+    PrefStore::SetString(Keys::PlayerName, "Kim");
+    EXPECT_EQ(PrefStore::GetString(Keys::PlayerName), "Kim");
+    EXPECT_TRUE(store.commit());
+    EXPECT_EQ(readBytes(dir.path() / "blocker"), "a file where a folder should be");
 }
 
 // ---- the current store -----------------------------------------------------------
