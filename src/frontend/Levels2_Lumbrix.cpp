@@ -1,0 +1,66 @@
+#include "frontend/Levels2_Lumbrix.h"
+
+#include "frontend/MenuWidgets.h"
+#include "platform/World.h"
+#include "state/IndexedKey.h"
+#include "state/PrefKeys.h"
+#include "state/PrefStore.h"
+#include "state/SceneId.h"
+
+int Levels2_Lumbrix::LevelNo1 = 0;
+
+void Levels2_Lumbrix::start() {
+    app().sleepTimeout = -1;
+    time().timeScale = 1;
+    menu::showNumber(EarningTxt, PrefStore::GetInt(Keys::TotalCash));
+    for (int k = 0; k < LevelButton1.size(); ++k) {
+        if (PrefStore::GetInt(indexedKey(Keys::Prefix::Levels, k)) != 1) continue;
+        LevelButton1[k]->getComponent<cw::Button>()->interactable = true;
+        LevelButton1[k]->child(0)->setActive(false);
+        menu::hideAll(SELECTEDIMG);
+    }
+}
+
+void Levels2_Lumbrix::update() {
+    Flag_pic[PrefStore::GetInt(Keys::flag)]->setActive(true);
+    menu::showOnly(Profile_Pic, PrefStore::GetInt(Keys::PIC));
+    user_name->text = PrefStore::GetString(Keys::Name);
+}
+
+void Levels2_Lumbrix::SLevel(int Level1) {
+    LevelNo1 = Level1;
+    lodingpnl->setActive(true);
+    startRoutine(LoadScene(2.67f), "LoadScene");
+}
+
+void Levels2_Lumbrix::ad() {
+    if (ads().ram_ok) ads().showInterstitial();
+}
+
+void Levels2_Lumbrix::back() {
+    ad();
+    mode_selection->setActive(true);
+    level_selecton->setActive(false);
+}
+
+void Levels2_Lumbrix::Disableallselecters() { menu::hideAll(SELECTEDIMG); }
+
+cw::Routine Levels2_Lumbrix::LoadScene(float maxLoadingTime) {
+    co_await cw::waitSeconds(maxLoadingTime);
+    async = scenes().loadAsync(SceneId::Parking);
+    co_await cw::waitUntilDone(async);
+}
+
+void Levels2_Lumbrix::describe(cw::ClassBuilder<Levels2_Lumbrix>& c) {
+    using M = Levels2_Lumbrix;
+    c.field("lodingpnl", &M::lodingpnl).field("mode_selection", &M::mode_selection)
+        .field("level_selecton", &M::level_selecton).field("LevelButton1", &M::LevelButton1)
+        .field("SELECTEDIMG", &M::SELECTEDIMG).field("Profile_Pic", &M::Profile_Pic)
+        .field("Flag_pic", &M::Flag_pic).field("user_name", &M::user_name).field("EarningTxt", &M::EarningTxt)
+        .op("SLevel", &M::SLevel).op("ad", &M::ad).op("back", &M::back)
+        .op("Disableallselecters", &M::Disableallselecters)
+        .routine("LoadScene", &M::LoadScene)
+        .staticField("LevelNo1", &M::LevelNo1);
+}
+
+CW_REGISTER(Levels2_Lumbrix);
