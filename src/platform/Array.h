@@ -1,7 +1,6 @@
 #pragma once
 // Editor-set arrays. Indexing outside the length skips the step: it yields a
 // throw-away default element and one warning line naming the field and index.
-#include <array>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -9,6 +8,12 @@
 #include "platform/Ref.h"
 
 namespace cw {
+
+template <class R> class RecordBuilder;
+namespace detail {
+// Defined with reflection: marks a stand-in record's references as reported.
+template <class R> void quietRecord(R& record);
+} // namespace detail
 
 template <class T>
 class Array {
@@ -23,7 +28,7 @@ public:
 
     T& operator[](int i) {
         if (i >= 0 && i < size()) return withLabel(items_[static_cast<size_t>(i)], i);
-        detail::warnEmpty(label_, i, "index out of range");
+        if (!quiet_) detail::warnIndex(label_, i);
         return standIn(i);
     }
     const T& operator[](int i) const { return const_cast<Array*>(this)->operator[](i); }
@@ -40,6 +45,8 @@ public:
 
     const char* label() const { return label_; }
     void setLabel(const char* l) { label_ = l; }
+    // A stand-in's array: its step was already reported, so indexing it stays silent.
+    void silence() { quiet_ = true; }
 
 private:
     T& withLabel(T& item, int i) {
@@ -47,16 +54,18 @@ private:
         return item;
     }
     T& standIn(int i) {
-        static std::array<std::unique_ptr<T>, 8> ring;
-        static size_t next = 0;
-        auto& slot = ring[next++ % ring.size()];
-        slot = std::make_unique<T>();
-        if constexpr (requires { slot->labelled(RefLabel{}); }) slot->labelled(RefLabel{label_, i, true});
-        return *slot;
+        auto fresh = std::make_shared<T>();
+        if constexpr (requires { fresh->labelled(RefLabel{}); }) fresh->labelled(RefLabel{label_, i, true});
+        else if constexpr (requires { fresh->silence(); }) fresh->silence();
+        else if constexpr (requires(RecordBuilder<T>& b) { T::describe(b); }) detail::quietRecord(*fresh);
+        T& item = *fresh;
+        detail::keepStandIn(std::move(fresh));
+        return item;
     }
 
     std::vector<T> items_;
     const char* label_ = nullptr;
+    bool quiet_ = false;
 };
 
 } // namespace cw

@@ -27,6 +27,8 @@ public:
 
     bool enabled() const { return enabled_; }
     virtual void setEnabled(bool on) { enabled_ = on; }
+    // The scene loader has set every field: parts that keep a value in range re-apply it.
+    virtual void fieldsLoaded() {}
 
     // A copy with the same field values (through the class's registration).
     std::unique_ptr<Component> clone() const;
@@ -42,6 +44,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;  // not owning: the object owns its components
+    mutable const ClassInfo* info_ = nullptr;  // looked up once: every frame ticks read it
     uint64_t serial_ = 0;
     bool enabled_ = true;
 };

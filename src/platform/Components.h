@@ -22,6 +22,7 @@ public:
     std::string color = "#ffffffff";
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float v);  // clamped to 0..1
+    void fieldsLoaded() override { setFillAmount(fillAmount_); }
     static void describe(ClassBuilder<Image>& c);
 
 private:
@@ -33,6 +34,7 @@ public:
     float minValue = 0, maxValue = 1;
     float value() const { return value_; }
     void setValue(float v);  // clamped to [minValue, maxValue]
+    void fieldsLoaded() override { setValue(value_); }
     bool interactable = true;
     static void describe(ClassBuilder<Slider>& c);
 

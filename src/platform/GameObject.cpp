@@ -64,9 +64,11 @@ void GameObject::setParent(ObjectRef parentRef, bool keepWorldPosition) {
     bool wasActive = activeInHierarchy();
     Vec3 wp = position();
     Quat wr = rotation();
+    ObjectId oldParent = parent_;
     if (GameObject* old = detail::resolveObject(parent_)) std::erase(old->children_, id_);
     parent_ = newParent ? newParent->id_ : ObjectId{};
     if (newParent) newParent->children_.push_back(id_);
+    world_->onParentChanged(*this, oldParent);
     if (keepWorldPosition) {
         setPosition(wp);
         setRotation(wr);
@@ -76,13 +78,12 @@ void GameObject::setParent(ObjectRef parentRef, bool keepWorldPosition) {
 
 ObjectRef GameObject::child(int index) const {
     if (index >= 0 && index < childCount()) return ObjectRef(children_[static_cast<size_t>(index)]);
-    if (!isStandIn()) detail::warnEmpty((name_ + ".child").c_str(), index, "index out of range");
-    ObjectRef r;
-    r.labelled(RefLabel{nullptr, index, true});
-    return r;
+    if (!isStandIn()) detail::warnIndex((name_ + ".child").c_str(), index);
+    return detail::quietRef();
 }
 
 ObjectRef GameObject::find(const std::string& path) const {
+    if (isStandIn()) return detail::quietRef();
     const GameObject* cur = this;
     size_t start = 0;
     while (cur && start <= path.size()) {
@@ -150,10 +151,15 @@ GameObject& Component::gameObject() const {
     return owner_ ? *owner_ : detail::objectStandIn();
 }
 
-ObjectRef Component::object() const { return owner_ ? owner_->ref() : ObjectRef{}; }
+ObjectRef Component::object() const { return owner_ ? owner_->ref() : detail::quietRef(); }
 ObjectId Component::ownerId() const { return owner_ ? owner_->id() : ObjectId{}; }
 const std::string& Component::typeName() const { return classInfo().name; }
-const ClassInfo& Component::classInfo() const { return classInfoOf(typeid(*this)); }
+const ClassInfo& Component::classInfo() const {
+    if (info_) return *info_;
+    const ClassInfo& info = classInfoOf(typeid(*this));
+    if (!info.name.empty() && info.name != "<unregistered>") info_ = &info;
+    return info;
+}
 std::unique_ptr<Component> Component::clone() const {
     const ClassInfo& info = classInfo();
     return info.clone ? info.clone(*this) : nullptr;
@@ -187,10 +193,45 @@ GameObject& objectStandIn() {
     return standIn;
 }
 
+namespace {
+std::vector<std::shared_ptr<void>>& keptStandIns() {
+    static std::vector<std::shared_ptr<void>> kept;
+    return kept;
+}
+} // namespace
+
+void keepStandIn(std::shared_ptr<void> standIn) { keptStandIns().push_back(std::move(standIn)); }
+
+void releaseStandIns() {
+    // Swapped out first, so the list is never added to while it is being emptied.
+    std::vector<std::shared_ptr<void>> dying;
+    dying.swap(keptStandIns());
+}
+
+ObjectRef quietRef() {
+    ObjectRef r;
+    r.labelled(RefLabel{nullptr, -1, true});
+    return r;
+}
+
+void warnIndex(const char* label, int index) {
+    std::string line = "warning: ";
+    line += label ? label : "<unnamed array>";
+    // Appended piece by piece: GCC 12 misreads `"[" + to_string(i)` as an overlapping copy.
+    line += '[';
+    line += std::to_string(index);
+    line += "]: index out of range; step skipped";
+    if (World* w = World::current()) w->log().warn(line);
+}
+
 void warnEmpty(const char* label, int index, const char* what) {
     std::string line = "warning: ";
     line += label ? label : "<unnamed reference>";
-    if (index >= 0) line += "[" + std::to_string(index) + "]";
+    if (index >= 0) {
+        line += '[';
+        line += std::to_string(index);
+        line += ']';
+    }
     line += ": ";
     line += what;
     line += "; step skipped";

@@ -69,7 +69,7 @@ public:
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 worldPoint) const;
 
-    ObjectRef parent() const { return ObjectRef(parent_); }
+    ObjectRef parent() const { return isStandIn() ? detail::quietRef() : ObjectRef(parent_); }
     void setParent(ObjectRef parent, bool keepWorldPosition = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     // Out of range: an empty handle and one warning.
@@ -115,13 +115,18 @@ private:
     Looks looks_;
 };
 
+namespace detail {
+template <class T>
+Ref<T> quietComponentRef() {
+    Ref<T> quiet;
+    quiet.labelled(RefLabel{nullptr, -1, true});
+    return quiet;
+}
+} // namespace detail
+
 template <class T>
 Ref<T> GameObject::getComponent() const {
-    if (isStandIn()) {  // already reported when the empty handle was used
-        Ref<T> quiet;
-        quiet.labelled(RefLabel{nullptr, -1, true});
-        return quiet;
-    }
+    if (isStandIn()) return detail::quietComponentRef<T>();  // already reported when the empty handle was used
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return Ref<T>(t);
     return {};
@@ -137,6 +142,7 @@ std::vector<Ref<T>> GameObject::getComponents() const {
 
 template <class T>
 Ref<T> GameObject::getComponentInChildren(bool includeInactive) const {
+    if (isStandIn()) return detail::quietComponentRef<T>();
     if (!includeInactive && !activeInHierarchy()) return {};
     if (auto r = getComponent<T>()) return r;
     for (ObjectId cid : children_) {
@@ -148,6 +154,7 @@ Ref<T> GameObject::getComponentInChildren(bool includeInactive) const {
 
 template <class T>
 Ref<T> GameObject::getComponentInParent() const {
+    if (isStandIn()) return detail::quietComponentRef<T>();
     for (const GameObject* o = this; o; o = detail::resolveObject(o->parent_))
         if (auto r = o->getComponent<T>()) return r;
     return {};

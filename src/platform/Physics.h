@@ -1,5 +1,11 @@
 #pragma once
 // Rigid bodies, colliders and the physics system the world steps.
+//
+// The host picks the simulation: `world.setPhysics(cw::makeBulletPhysics())`.
+// Without it the world has NullPhysics: no bodies move and contacts come only from
+// scenarios and tests, but path followers still walk.
+#include <memory>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Reflection.h"
@@ -8,23 +14,32 @@ namespace cw {
 
 class World;
 class GameObject;
+class PathWalker;
 
+// A body that moves under forces. Its colliders are those on its object and on
+// child objects that have no rigid body of their own. Setting the object's position
+// or rotation moves the body there; a kinematic body follows its object and stops.
 class Rigidbody : public ComponentOf<Rigidbody> {
 public:
     float mass = 1000;
-    float drag = 0;          // linear damping as the game's scripts use it: 8+ holds a vehicle still
+    // Per fixed step dt, velocity *= 1 / (1 + drag * dt): 8 or more brings a vehicle to
+    // rest within a second or two, 0.01 lets it roll on.
+    float drag = 0;
     float angularDrag = 0.05f;
     bool isKinematic = false;
     bool useGravity = true;
-    Vec3 velocity;
-    Vec3 angularVelocity;
+    // Read after each physics step; writing them sets the body's velocity.
+    Vec3 velocity;         // m/s
+    Vec3 angularVelocity;  // rad/s
     static void describe(ClassBuilder<Rigidbody>& c);
 };
 
+// A trigger reports enter / stay / exit; a solid collider blocks and reports
+// collision enter. A disabled collider, or one on an inactive object, does neither.
 class Collider : public Component {
 public:
     bool isTrigger = false;
-    Vec3 center;
+    Vec3 center;  // offset in the object's frame
 protected:
     Collider() = default;
     Collider(const Collider&) = default;
@@ -42,6 +57,7 @@ public:
     static void describe(ClassBuilder<SphereCollider>& c);
 };
 
+// Upright (along the object's Y axis); `height` includes both rounded ends.
 class CapsuleCollider : public ComponentOf<CapsuleCollider, Collider> {
 public:
     float radius = 0.5f;
@@ -64,10 +80,22 @@ public:
     virtual void objectRemoved(GameObject&) {}
 };
 
-// No simulation: contacts come only from scenarios and tests.
+// No simulation: contacts come only from scenarios and tests. Path followers walk.
 class NullPhysics : public PhysicsSystem {
 public:
-    void step(World&, float) override {}
+    NullPhysics();
+    ~NullPhysics() override;
+    void step(World& world, float dt) override;
+    void clear() override;
+    void componentAdded(Component& c) override;
+    void componentRemoved(Component& c) override;
+
+private:
+    std::unique_ptr<PathWalker> walker_;
 };
+
+// Rigid bodies, colliders and contacts on Bullet, with the vehicle and waypoint
+// packages stepped alongside (see BulletPhysics.h).
+std::unique_ptr<PhysicsSystem> makeBulletPhysics();
 
 } // namespace cw

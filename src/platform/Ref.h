@@ -3,7 +3,6 @@
 // target is destroyed (or its scene is gone). Acting through an empty handle
 // skips the step: the call lands on a throw-away stand-in and one warning line
 // names the field that was empty.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +27,15 @@ GameObject* resolveObject(ObjectId id);
 Component* resolveComponent(ObjectId id, uint64_t componentSerial);
 GameObject& objectStandIn();
 void warnEmpty(const char* label, int index, const char* what);
+// Always names the index, negative ones too.
+void warnIndex(const char* label, int index);
+// Marks every reference and array field of a stand-in as already reported,
+// so acting on the stand-in adds no second warning for the same step.
+void quietFields(Component& c);
+// Stand-ins live until the end of the frame: a call running on one may itself
+// use more empty handles of the same type without losing its `this`.
+void keepStandIn(std::shared_ptr<void> standIn);
+void releaseStandIns();
 } // namespace detail
 
 // Where a handle came from, for the warning line: "Class.field" and an index.
@@ -42,6 +50,13 @@ public:
     ObjectRef() = default;
     explicit ObjectRef(ObjectId id) : id_(id) {}
     ObjectRef(const GameObject* obj);  // NOLINT: implicit from a live object
+    ObjectRef(const ObjectRef&) = default;
+    // A field keeps its own name when a script assigns it, so later warnings still name it.
+    ObjectRef& operator=(const ObjectRef& o) {
+        id_ = o.id_;
+        if (!label_.name) label_ = o.label_;
+        return *this;
+    }
 
     GameObject* get() const { return detail::resolveObject(id_); }
     explicit operator bool() const { return get() != nullptr; }
@@ -60,10 +75,22 @@ private:
     RefLabel label_;
 };
 
+namespace detail {
+// An empty handle that is already reported (what a stand-in hands out).
+ObjectRef quietRef();
+} // namespace detail
+
 class ComponentRefBase {
 public:
     ComponentRefBase() = default;
     ComponentRefBase(ObjectId obj, uint64_t serial) : obj_(obj), serial_(serial) {}
+    ComponentRefBase(const ComponentRefBase&) = default;
+    ComponentRefBase& operator=(const ComponentRefBase& o) {
+        obj_ = o.obj_;
+        serial_ = o.serial_;
+        if (!label_.name) label_ = o.label_;
+        return *this;
+    }
     Component* getBase() const { return detail::resolveComponent(obj_, serial_); }
     ObjectId objectId() const { return obj_; }
     uint64_t serial() const { return serial_; }
@@ -102,13 +129,12 @@ public:
     Ref& labelled(RefLabel l) { setLabel(l); return *this; }
 
     // A fresh default object each time, so nothing written to it is read back.
-    // A small ring, so several stand-ins in one expression stay valid.
     static T* standIn() {
-        static std::array<std::unique_ptr<T>, 8> ring;
-        static size_t next = 0;
-        auto& slot = ring[next++ % ring.size()];
-        slot = std::make_unique<T>();
-        return slot.get();
+        auto fresh = std::make_shared<T>();
+        T* raw = fresh.get();
+        detail::quietFields(*raw);
+        detail::keepStandIn(std::move(fresh));
+        return raw;
     }
 };
 

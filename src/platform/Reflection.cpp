@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <set>
 
 #include "platform/GameObject.h"
 #include "platform/Script.h"
@@ -20,7 +21,16 @@ ClassInfo& Registry::add(std::string name, std::type_index type) {
     info->type = type;
     ClassInfo& ref = *info;
     byType_[type] = &ref;
-    byName_[std::move(name)] = std::move(info);
+    auto it = byName_.find(name);
+    if (it != byName_.end()) {
+        // Components made from the earlier class still point at its description.
+        if (it->second->type != type)
+            std::fprintf(stderr, "warning: two classes registered as \"%s\"; the later one is used by name\n", name.c_str());
+        shadowed_.push_back(std::move(it->second));
+        it->second = std::move(info);
+    } else {
+        byName_.emplace(std::move(name), std::move(info));
+    }
     return ref;
 }
 
@@ -53,13 +63,59 @@ const OpInfo* ClassInfo::op(std::string_view n) const { return findByName(ops, n
 const RoutineInfo* ClassInfo::routine(std::string_view n) const { return findByName(routines, n); }
 const StaticInfo* ClassInfo::staticField(std::string_view n) const { return findByName(statics, n); }
 
-static void labelValue(const TypeDesc& t, void* addr, const char* label) {
+const char* internLabel(const std::string& text) {
+    static std::set<std::string, std::less<>> labels;  // nodes never move: pointers stay valid
+    return labels.insert(text).first->c_str();
+}
+
+void labelValue(const TypeDesc& t, void* addr, const char* label) {
     switch (t.kind) {
         case Kind::Object: static_cast<ObjectRef*>(addr)->labelled(RefLabel{label, -1, false}); break;
         case Kind::Component: static_cast<ComponentRefBase*>(addr)->setLabel(RefLabel{label, -1, false}); break;
-        case Kind::Array: t.arraySetLabel(addr, label); break;
+        case Kind::Array:
+            t.arraySetLabel(addr, label);
+            // References and arrays inside records and nested arrays are named by position.
+            if (t.element->kind == Kind::Record || t.element->kind == Kind::Array)
+                for (int i = 0, n = t.arraySize(addr); i < n; ++i)
+                    labelValue(*t.element, t.arrayAt(addr, i), internLabel(std::string(label) + "[" + std::to_string(i) + "]"));
+            break;
+        case Kind::Record:
+            for (const FieldInfo& f : t.record->fields)
+                labelValue(*f.type, f.address(addr), internLabel(std::string(label) + "." + f.name));
+            break;
         default: break;
     }
+}
+
+void quietValue(const TypeDesc& t, void* addr) {
+    switch (t.kind) {
+        case Kind::Object: {
+            auto* r = static_cast<ObjectRef*>(addr);
+            RefLabel l = r->label();
+            l.warned = true;
+            r->labelled(l);
+            break;
+        }
+        case Kind::Component: {
+            auto* r = static_cast<ComponentRefBase*>(addr);
+            RefLabel l = r->label();
+            l.warned = true;
+            r->setLabel(l);
+            break;
+        }
+        case Kind::Array:
+            t.arraySilence(addr);
+            for (int i = 0, n = t.arraySize(addr); i < n; ++i) quietValue(*t.element, t.arrayAt(addr, i));
+            break;
+        case Kind::Record:
+            for (const FieldInfo& f : t.record->fields) quietValue(*f.type, f.address(addr));
+            break;
+        default: break;
+    }
+}
+
+void detail::quietFields(Component& c) {
+    for (const FieldInfo& f : c.classInfo().fields) quietValue(*f.type, f.address(&c));
 }
 
 void ClassInfo::labelFields(Component& c) const {
@@ -79,7 +135,7 @@ const char* argKindName(ArgKind k) {
 
 #define CW_SIMPLE_TYPE(T, K, N)                          \
     const TypeDesc& TypeOf<T>::get() {                   \
-        static const TypeDesc d{K, N, {}, {}, nullptr, nullptr, {}, {}, {}, {}}; \
+        static const TypeDesc d{K, N, {}, {}, nullptr, nullptr, {}, {}, {}, {}, {}}; \
         return d;                                        \
     }
 CW_SIMPLE_TYPE(int, Kind::Int, "int")

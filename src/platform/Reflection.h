@@ -71,6 +71,7 @@ struct TypeDesc {
     std::function<void(void*, int)> arrayResize;
     std::function<void*(void*, int)> arrayAt;
     std::function<void(void*, const char*)> arraySetLabel;
+    std::function<void(void*)> arraySilence;
 };
 
 struct FieldInfo {
@@ -124,6 +125,12 @@ struct ClassInfo {
     void labelFields(Component& c) const;
 };
 
+// Names a reference, an array or a record's references for warning lines:
+// "Class.field", "Class.field[2].sub". Labels are kept for the whole run.
+void labelValue(const TypeDesc& type, void* address, const char* label);
+// Marks a value's references as already reported (stand-ins).
+const char* internLabel(const std::string& text);
+
 class Registry {
 public:
     static Registry& get();
@@ -135,6 +142,7 @@ public:
 private:
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
     std::map<std::type_index, ClassInfo*> byType_;
+    std::vector<std::unique_ptr<ClassInfo>> shadowed_;  // a name registered twice: the earlier stays valid
 };
 
 // ---- type descriptions -------------------------------------------------
@@ -155,7 +163,7 @@ template <> struct TypeOf<Binding> { static const TypeDesc& get(); };
 template <class T> struct TypeOf<Ref<T>> {
     static const TypeDesc& get() {
         static const TypeDesc d = [] {
-            TypeDesc t{Kind::Component, "Ref<component>", {}, {}, nullptr, nullptr, {}, {}, {}, {}};
+            TypeDesc t{Kind::Component, "Ref<component>", {}, {}, nullptr, nullptr, {}, {}, {}, {}, {}};
             t.accepts = [](const cw::Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
             return t;
         }();
@@ -167,11 +175,12 @@ template <class T> struct TypeOf<Array<T>> {
     static const TypeDesc& get() {
         static const TypeDesc d = [] {
             TypeDesc t{Kind::Array, "Array<" + TypeOf<T>::get().name + ">", {}, {}, nullptr, &TypeOf<T>::get(),
-                       {}, {}, {}, {}};
+                       {}, {}, {}, {}, {}};
             t.arraySize = [](void* a) { return static_cast<Array<T>*>(a)->size(); };
             t.arrayResize = [](void* a, int n) { static_cast<Array<T>*>(a)->resize(n); };
             t.arrayAt = [](void* a, int i) -> void* { return &static_cast<Array<T>*>(a)->items()[static_cast<size_t>(i)]; };
             t.arraySetLabel = [](void* a, const char* l) { static_cast<Array<T>*>(a)->setLabel(l); };
+            t.arraySilence = [](void* a) { static_cast<Array<T>*>(a)->silence(); };
             return t;
         }();
         return d;
@@ -214,8 +223,15 @@ const TypeDesc& TypeOf<R>::get() {
         R::describe(b);
         return i;
     }();
-    static const TypeDesc d{Kind::Record, info.name, {}, {}, &info, nullptr, {}, {}, {}, {}};
+    static const TypeDesc d{Kind::Record, info.name, {}, {}, &info, nullptr, {}, {}, {}, {}, {}};
     return d;
+}
+
+void quietValue(const TypeDesc& type, void* address);
+
+template <class R>
+void detail::quietRecord(R& record) {
+    quietValue(TypeOf<R>::get(), &record);
 }
 
 // ---- value conversion for operations ------------------------------------
@@ -286,6 +302,7 @@ public:
     template <class M>
     ClassBuilder& staticField(const char* name, M* address) {
         info_.statics.push_back({name, &TypeOf<M>::get(), address});
+        labelValue(TypeOf<M>::get(), address, internLabel(info_.name + "." + name));
         return *this;
     }
 

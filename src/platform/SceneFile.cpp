@@ -1,5 +1,7 @@
 #include "platform/SceneFile.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <set>
@@ -35,10 +37,23 @@ struct Doc {
     void error(const std::string& where, const std::string& what) { errors.push_back(file + ": " + where + ": " + what); }
 };
 
+// Deeper trees are refused rather than walked: the walk is recursive.
+constexpr int kMaxDepth = 256;
+
+// A number that fits a 32-bit float (huge values would turn into infinity).
+bool isFloat(const json& v) { return v.is_number() && std::isfinite(static_cast<float>(v.get<double>())); }
+
+bool isInt(const json& v) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+    auto x = v.get<std::int64_t>();
+    return x >= INT32_MIN && x <= INT32_MAX;
+}
+
 bool isVec3(const json& v) {
     if (!v.is_array() || v.size() != 3) return false;
     for (auto& x : v)
-        if (!x.is_number()) return false;
+        if (!isFloat(x)) return false;
     return true;
 }
 
@@ -60,7 +75,11 @@ bool classAccepts(const TypeDesc& ref, const std::string& className) {
 // ---- pass 1: the tree ----------------------------------------------------
 
 void readNode(Doc& d, const json& j, const std::string& parentPath, bool isTemplate, std::vector<std::unique_ptr<Node>>& out,
-              const std::string& where) {
+              const std::string& where, int depth = 0) {
+    if (depth >= kMaxDepth) {
+        d.error(where, "objects nested more than " + std::to_string(kMaxDepth) + " deep");
+        return;
+    }
     if (!j.is_object()) {
         d.error(where, "an object must be a JSON object");
         return;
@@ -103,7 +122,8 @@ void readNode(Doc& d, const json& j, const std::string& parentPath, bool isTempl
         if (!j["children"].is_array()) d.error(n->path + " children", "must be an array");
         else {
             int i = 0;
-            for (auto& c : j["children"]) readNode(d, c, n->path, isTemplate, n->children, n->path + " child " + std::to_string(i++));
+            for (auto& c : j["children"])
+                readNode(d, c, n->path, isTemplate, n->children, n->path + " child " + std::to_string(i++), depth + 1);
         }
     }
     out.push_back(std::move(n));
@@ -135,9 +155,12 @@ struct FieldCheck {
         switch (t.kind) {
             case Kind::Int:
                 if (!v.is_number_integer()) wrong();
-                else if (v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX) d.error(where, "integer out of range");
+                else if (!isInt(v)) d.error(where, "integer out of range");
                 break;
-            case Kind::Float: if (!v.is_number()) wrong(); break;
+            case Kind::Float:
+                if (!v.is_number()) wrong();
+                else if (!isFloat(v)) d.error(where, "number out of range");
+                break;
             case Kind::Bool: if (!v.is_boolean()) wrong(); break;
             case Kind::String: case Kind::Clip: case Kind::Sprite: case Kind::Material:
                 if (!v.is_string()) wrong();
@@ -194,8 +217,8 @@ struct FieldCheck {
         bool ok = true;
         switch (op->arg) {
             case ArgKind::None: ok = !hasArg; break;
-            case ArgKind::Int: ok = a && a->is_number_integer(); break;
-            case ArgKind::Float: ok = a && a->is_number(); break;
+            case ArgKind::Int: ok = a && isInt(*a); break;
+            case ArgKind::Float: ok = a && isFloat(*a); break;
             case ArgKind::String: ok = a && a->is_string(); break;
             case ArgKind::Object: ok = !a || a->is_string(); if (a) target(*a, where + ".arg"); break;
         }
@@ -354,6 +377,8 @@ struct Builder {
                     const FieldInfo* f = info.field(k);
                     assign(*f->type, f->address(&comp), v);
                 }
+                info.labelFields(comp);  // array elements exist only now
+                comp.fieldsLoaded();
             }
         }
         for (auto& c : n.children) fill(*c);
@@ -365,7 +390,7 @@ std::shared_ptr<Doc> parse(const std::string& text, const std::string& file) {
     d->file = file;
     try {
         d->root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // out_of_range too: a number such as 1e400
         d->errors.push_back(file + ": malformed JSON: " + e.what());
         return d;
     }
@@ -377,6 +402,7 @@ std::shared_ptr<Doc> parse(const std::string& text, const std::string& file) {
         (void)v;
         if (k != "objects" && k != "templates" && k != "scene") d->error("top level", "unknown key \"" + k + "\"");
     }
+    if (d->root.contains("scene") && !d->root["scene"].is_string()) d->error("scene", "must be a string");
     if (d->root.contains("objects")) {
         if (!d->root["objects"].is_array()) d->error("objects", "must be an array");
         else {

@@ -36,60 +36,67 @@ AsyncLoadHandle SceneManager::loadAsync(const std::string& name) {
     auto op = std::make_shared<AsyncLoad>();
     op->scene = name;
     op->requestedFrame = world_.time().frameCount;
-    background_.push_back(op);
+    background_.push_back({op, std::nullopt});
     return op;
 }
 
-bool SceneManager::switchTo(const std::string& name) {
-    std::optional<SceneBuild> build;
+std::optional<SceneBuild> SceneManager::prepare(const std::string& name) {
     for (auto& [n, fn] : registered_)
-        if (n == name) build = SceneBuild{fn};
-    if (!build) {
-        if (!source_) {
-            world_.log().error("error: scene \"" + name + "\" is unknown; staying in \"" + active_ + "\"");
-            return false;
-        }
-        ScenePrepared prepared = source_(name);
-        if (!prepared.build) {
-            world_.log().error("error: scene \"" + name + "\" could not be loaded; staying in \"" + active_ + "\"");
-            for (auto& e : prepared.errors) world_.log().error("  " + e);
-            return false;
-        }
-        build = std::move(prepared.build);
+        if (n == name) return SceneBuild{fn};
+    if (!source_) {
+        world_.log().error("error: scene \"" + name + "\" is unknown; staying in \"" + active_ + "\"");
+        return std::nullopt;
     }
+    ScenePrepared prepared = source_(name);
+    if (!prepared.build) {
+        world_.log().error("error: scene \"" + name + "\" could not be loaded; staying in \"" + active_ + "\"");
+        for (auto& e : prepared.errors) world_.log().error("  " + e);
+        return std::nullopt;
+    }
+    return prepared.build;
+}
+
+void SceneManager::enter(const std::string& name, const SceneBuild& build) {
+    // Other background loads belong to the scene being left.
+    for (auto& b : background_) b.op->failed = true;
+    background_.clear();
     world_.clearScene();
     active_ = name;
     ++loads_;
     world_.time().sceneStartTime = world_.time().time;
     world_.beginSceneBuild();
-    build->build(world_);
+    build.build(world_);
     world_.endSceneBuild();
-    return true;
 }
 
 void SceneManager::applyPending() {
     // A finished background load replaces the scene; an immediate load asked for
     // later in the same frame wins over it.
-    std::optional<std::string> target;
-    for (auto& op : background_)
-        if (op->done) target = op->scene;
-    std::erase_if(background_, [](auto& op) { return op->done; });
+    std::optional<Background> ready;
+    for (auto& b : background_)
+        if (b.op->done && b.build) ready = b;
+    std::erase_if(background_, [](const Background& b) { return b.op->done; });
     if (pending_) {
-        target = pending_->name;
+        std::string name = pending_->name;
         pending_.reset();
+        if (std::optional<SceneBuild> build = prepare(name)) {
+            if (ready) ready->op->failed = true;
+            enter(name, *build);
+            return;
+        }
     }
-    if (!target) return;
-    // Other background loads belong to the scene being left.
-    for (auto& op : background_) op->failed = true;
-    background_.clear();
-    switchTo(*target);
+    if (ready) enter(ready->op->scene, *ready->build);
 }
 
 void SceneManager::advanceBackground() {
-    for (auto& op : background_) {
-        if (op->done || op->requestedFrame >= world_.time().frameCount) continue;
-        op->progress = 0.9f;
-        op->done = true;
+    for (auto& b : background_) {
+        AsyncLoad& op = *b.op;
+        if (op.done || op.requestedFrame >= world_.time().frameCount) continue;
+        // Prepared now, so a scene that cannot load reports it instead of a false success.
+        b.build = prepare(op.scene);
+        op.failed = !b.build;
+        op.progress = b.build ? 0.9f : 0.0f;
+        op.done = true;
     }
 }
 

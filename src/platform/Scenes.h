@@ -14,7 +14,7 @@ struct AsyncLoad {
     std::string scene;
     bool done = false;
     float progress = 0;
-    bool failed = false;
+    bool failed = false;  // the scene could not be loaded, or another load replaced the scene first
     long long requestedFrame = 0;
 };
 using AsyncLoadHandle = std::shared_ptr<const AsyncLoad>;
@@ -64,14 +64,20 @@ private:
     struct Pending {
         std::string name;
     };
-    bool switchTo(const std::string& name);
+    struct Background {
+        std::shared_ptr<AsyncLoad> op;
+        std::optional<SceneBuild> build;  // prepared when the load reports done
+    };
+    // Logs why when the scene cannot be built; the current scene stays.
+    std::optional<SceneBuild> prepare(const std::string& name);
+    void enter(const std::string& name, const SceneBuild& build);
 
     World& world_;
     std::vector<std::string> buildList_;
     SceneSource source_;
     std::vector<std::pair<std::string, std::function<void(World&)>>> registered_;
     std::optional<Pending> pending_;
-    std::vector<std::shared_ptr<AsyncLoad>> background_;
+    std::vector<Background> background_;
     std::string active_;
     std::vector<std::string> requests_;
     int loads_ = 0;

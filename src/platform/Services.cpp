@@ -61,7 +61,10 @@ const char* bannerPlaceName(BannerPlace p) {
 
 void AdsService::showBanner(BannerPlace p, int width) {
     std::string c = std::string("show ") + bannerPlaceName(p);
-    if (width > 0) c += " " + std::to_string(width);
+    if (width > 0) {
+        c += ' ';
+        c += std::to_string(width);  // not `" " + to_string`: GCC 12 warns falsely on it when optimising
+    }
     calls.push_back(c);
     shown_[p] = true;
 }

@@ -1,10 +1,19 @@
 #pragma once
 // The vehicle package: controller, chase camera, gear button, control scheme.
+//
+// Each fixed step the physics system gives the player's vehicle the world's driving
+// input (VehicleParts::readInput), lets every controller act on its rigid body
+// (VehicleController::drive), steps the bodies, then moves the chase cameras and
+// the gear buttons (VehicleParts::afterStep).
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Reflection.h"
 
 namespace cw {
+
+class World;
 
 // How player input reaches the controller. Package values: Buttons 0, Tilt 1, Wheel 2.
 enum class ControlScheme { Buttons = 0, Tilt = 1, Wheel = 2 };
@@ -12,27 +21,52 @@ struct VehicleSettings {
     static ControlScheme controlScheme;
 };
 
+// What a controller sees of its rigid body in one fixed step; `drive` changes the velocities.
+struct VehicleMotion {
+    Vec3 velocity;         // m/s, world
+    Vec3 angularVelocity;  // rad/s, world
+    Quat rotation;
+    float mass = 1;
+    bool grounded = false;  // touching a solid below in the last step
+};
+
+// An arcade model: the engine pushes along the vehicle's heading
+// (maxEngineTorque / wheelRadius newtons at full throttle) up to maxspeed, the brakes
+// slow it (brakeTorque / wheelRadius), the tyres hold it against sliding sideways,
+// and it turns at a yaw rate proportional to its speed. Holding the brake at a
+// standstill selects reverse; throttle at a standstill selects forward again.
 class VehicleController : public ComponentOf<VehicleController> {
 public:
     float maxspeed = 120;           // km/h
-    float maxEngineTorque = 2000;
-    float brakeTorque = 3000;
+    float maxReverseSpeed = 30;     // km/h
+    float maxEngineTorque = 2000;   // N m
+    float brakeTorque = 3000;       // N m
+    float wheelRadius = 0.4f;       // m
+    float wheelbase = 3;            // m
     float steerAngle = 35;          // degrees at full lock
     bool useDamage = false;
     float idleEngineSoundVolume = 0.3f;
     float minEngineSoundPitch = 0.8f;
     bool engineRunning = false;
     bool canControl = true;
-    // Input, -1..1 (throttle and brake 0..1). Set by the host or scripts.
+    // Input: throttle and brake 0..1, steer -1..1. The player's vehicle takes the
+    // world's driving input each fixed step; other vehicles keep what scripts set.
     float throttleInput = 0, brakeInput = 0, steerInput = 0;
     // Read-outs, updated every physics step.
     float speed = 0;                // km/h, always >= 0
     int direction = 1;              // 1 forward, -1 reverse
     void startEngine() { engineRunning = true; }
     void killEngine() { engineRunning = false; }
+    // One fixed step of the model on a dynamic body.
+    void drive(VehicleMotion& m, float dt);
     static void describe(ClassBuilder<VehicleController>& c);
 };
 
+// Follows the vehicle `playerCar` after each physics step. Chase mode (TPS): behind
+// the vehicle at TPSDistance, TPSHeight above it, shifted by TPSOffset in the
+// vehicle's frame, looking along its heading; with TPSAutoReverse it moves in front
+// while reverse is selected. The orbit (degrees, from touch drags in the window
+// build) turns it about the vehicle when useOrbitInTPSCameraMode is on.
 class ChaseCamera : public ComponentOf<ChaseCamera> {
 public:
     enum class Mode { TPS = 0, FPS = 1, Wheel = 2, Fixed = 3, Cinematic = 4, TopDown = 5 };
@@ -45,6 +79,10 @@ public:
     int cameraMode = 0;
     void resetOrbit() { orbitX_ = orbitY_ = 0; ++orbitResets_; }
     int orbitResets() const { return orbitResets_; }
+    void orbit(float yawDegrees, float pitchDegrees) { orbitX_ += yawDegrees; orbitY_ += pitchDegrees; }
+    Vec3 orbitAngles() const { return {orbitY_, orbitX_, 0}; }
+    // Places this object for the current mode (Fixed, Cinematic and Wheel leave it alone).
+    void follow();
     static void describe(ClassBuilder<ChaseCamera>& c);
 
 private:
@@ -52,10 +90,32 @@ private:
     int orbitResets_ = 0;
 };
 
+// The dashboard's gear button: shows the player's gear.
 class GearButton : public ComponentOf<GearButton> {
 public:
-    int direction = 1;  // non-zero; -1 in reverse
+    int direction = 0;  // 0 forward, -1 while reverse is selected
     static void describe(ClassBuilder<GearButton>& c);
+};
+
+// The vehicle parts of one world, tracked as they join and leave it.
+class VehicleParts {
+public:
+    void componentAdded(Component& c);
+    void componentRemoved(Component& c);
+    void clear();
+    // The vehicle the player drives: the target of the first active chase camera,
+    // else the controller of an active object tagged "PlayerCar" (or under one).
+    VehicleController* player() const;
+    // The world's driving input into the player's vehicle, when it can be controlled.
+    void readInput(World& world);
+    // After the bodies moved: cameras follow, gear buttons show the player's gear.
+    void afterStep();
+    const std::vector<Ref<VehicleController>>& vehicles() const { return vehicles_; }
+
+private:
+    std::vector<Ref<VehicleController>> vehicles_;
+    std::vector<Ref<ChaseCamera>> cameras_;
+    std::vector<Ref<GearButton>> gears_;
 };
 
 } // namespace cw

@@ -12,6 +12,7 @@ namespace cw {
 
 namespace {
 World* gCurrent = nullptr;
+std::vector<World*> gLive;  // so the current world is never one already gone
 uint64_t gNextSerial = 1;  // process-wide: handles never alias across worlds
 constexpr double kEpsilon = 1e-6;
 
@@ -48,15 +49,17 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 World::World(Services services) : services_(services), scenes_(*this), physics_(std::make_unique<NullPhysics>()) {
-    previous_ = gCurrent;
+    gLive.push_back(this);
     gCurrent = this;
 }
 
 World::~World() {
-    World* self = this;
-    gCurrent = self;  // handles resolve while the scene is torn down
+    World* before = gCurrent;
+    gCurrent = this;  // handles resolve while the scene is torn down
     clearScene();
-    gCurrent = previous_;
+    std::erase(gLive, this);
+    // Worlds may go in any order; fall back to one still alive.
+    gCurrent = before != this ? before : (gLive.empty() ? nullptr : gLive.back());
 }
 
 World* World::current() { return gCurrent; }
@@ -157,6 +160,11 @@ std::vector<ObjectRef> World::findAllWithTag(const std::string& tag) const {
     return out;
 }
 
+void World::onParentChanged(GameObject& obj, ObjectId oldParent) {
+    if (!oldParent.valid()) std::erase(rootOrder_, obj.id());
+    if (!obj.parent_.valid()) rootOrder_.push_back(obj.id());
+}
+
 void World::onComponentAdded(GameObject& obj, Component& c) {
     c.serial_ = gNextSerial++;
     c.classInfo().labelFields(c);
@@ -185,18 +193,17 @@ struct Remap {
     std::map<uint64_t, ObjectId> objects;                      // source serial -> copy
     std::map<uint64_t, std::pair<ObjectId, uint64_t>> comps;  // source component serial -> copy
 
+    void remapObject(ObjectRef& r) const {
+        auto it = objects.find(r.id().serial);
+        if (it == objects.end()) return;
+        RefLabel keep = r.label();
+        r = ObjectRef(it->second);
+        r.labelled(keep);
+    }
+
     void value(const TypeDesc& t, void* a) const {
         switch (t.kind) {
-            case Kind::Object: {
-                auto* r = static_cast<ObjectRef*>(a);
-                auto it = objects.find(r->id().serial);
-                if (it != objects.end()) {
-                    RefLabel keep = r->label();
-                    *r = ObjectRef(it->second);
-                    r->labelled(keep);
-                }
-                break;
-            }
+            case Kind::Object: remapObject(*static_cast<ObjectRef*>(a)); break;
             case Kind::Component: {
                 auto* r = static_cast<ComponentRefBase*>(a);
                 auto it = comps.find(r->serial());
@@ -211,8 +218,8 @@ struct Remap {
                 break;
             case Kind::Binding: {
                 auto* b = static_cast<Binding*>(a);
-                auto it = objects.find(b->target.id().serial);
-                if (it != objects.end()) b->target = ObjectRef(it->second);
+                remapObject(b->target);
+                if (auto* arg = std::get_if<ObjectRef>(&b->arg)) remapObject(*arg);
                 break;
             }
             default: break;
@@ -227,10 +234,27 @@ ObjectRef World::instantiate(ObjectRef sourceRef, ObjectRef parent) {
         if (!sourceRef.label().warned) detail::warnEmpty(sourceRef.label().name, sourceRef.label().index, "instantiate of an empty reference");
         return {};
     }
+    // The source tree is listed before anything is copied: the copy may be
+    // placed inside the source itself and must not copy itself in turn.
+    struct Item {
+        GameObject* src;
+        int parent;  // index into items; -1 for the root
+    };
+    std::vector<Item> items;
+    std::function<void(GameObject&, int)> collect = [&](GameObject& o, int parentIndex) {
+        int self = static_cast<int>(items.size());
+        items.push_back({&o, parentIndex});
+        for (ObjectId cid : o.children_)
+            if (GameObject* child = resolve(cid)) collect(*child, self);
+    };
+    collect(*source, -1);
+
     Remap remap;
-    std::vector<std::pair<GameObject*, GameObject*>> pairs;
+    std::vector<GameObject*> copies;
     ++buildDepth_;
-    std::function<GameObject&(GameObject&, ObjectRef)> copy = [&](GameObject& src, ObjectRef under) -> GameObject& {
+    for (const Item& item : items) {
+        GameObject& src = *item.src;
+        ObjectRef under = item.parent < 0 ? parent : copies[static_cast<size_t>(item.parent)]->ref();
         GameObject& dst = newObject(src.name(), under, false);
         dst.tag_ = src.tag_;
         dst.active_ = src.active_;
@@ -248,13 +272,14 @@ ObjectRef World::instantiate(ObjectRef sourceRef, ObjectRef parent) {
             Component& cc = dst.addComponent(std::move(cloned));
             remap.comps[c->serial()] = {dst.id(), cc.serial()};
         }
-        pairs.emplace_back(&src, &dst);
-        for (ObjectId cid : std::vector<ObjectId>(src.children_))
-            if (GameObject* child = resolve(cid)) copy(*child, dst.ref());
-        return dst;
-    };
-    GameObject& root = copy(*source, parent);
-    for (auto& [src, dst] : pairs)
+        copies.push_back(&dst);
+    }
+    if (copies.empty()) {  // never: the source itself is always listed
+        --buildDepth_;
+        return {};
+    }
+    GameObject& root = *copies.front();
+    for (GameObject* dst : copies)
         for (auto& c : dst->components_)
             for (auto& f : c->classInfo().fields) remap.value(*f.type, f.address(c.get()));
     --buildDepth_;
@@ -274,7 +299,10 @@ void World::updateScriptState(Script& s) {
     GameObject& obj = s.gameObject();
     if (obj.isStandIn()) return;
     bool activeHere = obj.activeInHierarchy();
-    if (activeHere && !s.awoken_) runAwake(s);
+    if (activeHere && !s.awoken_) {
+        runAwake(s);
+        activeHere = obj.activeInHierarchy();  // awake may have switched its object off
+    }
     bool want = activeHere && s.enabled() && !obj.pendingDestroy_;
     if (want && !s.notifiedEnabled_) {
         s.notifiedEnabled_ = true;
@@ -370,18 +398,20 @@ void World::startRoutine(Script& owner, Routine r, std::string name) {
         return;
     }
     routines_.push_back(RoutineEntry{ComponentRefBase(owner.ownerId(), owner.serial()), std::move(name), h, false, false});
-    RoutineEntry& e = routines_.back();
+    RoutineEntry& e = routines_.back();  // stays valid: nothing is erased while a routine runs
     e.running = true;
+    ++routineDepth_;
     h.resume();
+    --routineDepth_;
     e.running = false;
     if (h.done()) e.dead = true;
-    if (!inFrame_) sweepRoutines();
+    sweepRoutinesIfIdle();
 }
 
 void World::stopRoutines(const Script& owner, std::string_view name, bool all) {
     for (auto& e : routines_)
         if (e.owner.serial() == owner.serial() && (all || e.name == name)) e.dead = true;
-    if (!inFrame_) sweepRoutines();
+    sweepRoutinesIfIdle();
 }
 
 int World::routineCount(const Script& owner) const {
@@ -405,6 +435,11 @@ void World::sweepRoutines() {
             ++it;
         }
     }
+}
+
+void World::sweepRoutinesIfIdle() {
+    // Erasing from the middle of the deque would move entries a running routine's caller still holds.
+    if (!inFrame_ && routineDepth_ == 0) sweepRoutines();
 }
 
 void World::resumeRoutines(int phase) {
@@ -478,7 +513,7 @@ void World::runInvokes() {
 void World::destroy(ObjectRef target) {
     GameObject* o = target.get();
     if (!o) {
-        warn("warning: destroy of an empty reference; skipped");
+        if (!target.label().warned) detail::warnEmpty(target.label().name, target.label().index, "destroy of an empty reference");
         return;
     }
     if (o->pendingDestroy_) return;
@@ -488,7 +523,7 @@ void World::destroy(ObjectRef target) {
 
 void World::destroy(const ComponentRefBase& target) {
     if (!target.getBase()) {
-        warn("warning: destroy of an empty component reference; skipped");
+        if (!target.label().warned) detail::warnEmpty(target.label().name, target.label().index, "destroy of an empty reference");
         return;
     }
     destroyComponents_.push_back(target);
@@ -564,6 +599,7 @@ void World::destroyQueued() {
 }
 
 void World::clearScene() {
+    physics_->clear();  // first, so tearing the scene down reports no contacts
     for (ObjectId id : std::vector<ObjectId>(rootOrder_))
         if (GameObject* o = resolve(id)) destroyNow(*o);
     for (auto& e : routines_) e.dead = true;
@@ -616,7 +652,7 @@ void World::step(double realDelta) {
     gCurrent = this;
     inFrame_ = true;
 
-    double real = std::clamp(realDelta, 0.0, kMaxDelta);
+    double real = std::isfinite(realDelta) ? std::clamp(realDelta, 0.0, kMaxDelta) : 0.0;
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(real);
     time_.deltaTime = static_cast<float>(real * time_.timeScale);
@@ -657,6 +693,7 @@ void World::step(double realDelta) {
     resumeRoutines(1);
     destroyQueued();
     for (auto& hook : endOfFrameHooks_) hook();
+    detail::releaseStandIns();
 
     inFrame_ = false;
 }

@@ -108,6 +108,8 @@ public:
     void onActiveChanged(GameObject& obj);
     void onScriptEnabledChanged(Script& s);
     void onComponentAdded(GameObject& obj, Component& c);
+    // Keeps the list of roots right when an object moves to or from the top.
+    void onParentChanged(GameObject& obj, ObjectId oldParent);
     void startRoutine(Script& owner, Routine r, std::string name);
     void stopRoutines(const Script& owner, std::string_view name, bool all);
     int routineCount(const Script& owner) const;
@@ -152,6 +154,7 @@ private:
     void destroyNow(GameObject& obj);
     void destroyQueued();
     void sweepRoutines();
+    void sweepRoutinesIfIdle();
     void killRoutinesOf(const GameObject& obj);
     template <class Fn> void sendContact(const char* kind, ObjectRef self, ObjectRef other, Fn fn);
 
@@ -178,7 +181,7 @@ public:
 private:
     bool inFrame_ = false;
     int buildDepth_ = 0;
-    World* previous_ = nullptr;
+    int routineDepth_ = 0;  // routines being run by startRoutine, outside the frame's passes
     ResourceLoader resourceLoader_;
     ContactObserver contactObserver_;
     std::vector<std::pair<std::string, ObjectRef>> resources_;

@@ -2,6 +2,7 @@
 // A headless world with recording services and a fixed frame time.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Script.h"
 #include "platform/World.h"
@@ -28,6 +29,16 @@ struct TestWorld {
     }
     int warnings() const { return rec.log.warnings(); }
     bool logged(const std::string& line) const { return rec.log.contains(line); }
+    // Every line of one level, in order.
+    std::vector<std::string> lines(cw::LogLevel level) const {
+        std::vector<std::string> out;
+        for (auto& l : rec.log.lines())
+            if (l.level == level) out.push_back(l.text);
+        return out;
+    }
+    std::vector<std::string> warningLines() const { return lines(cw::LogLevel::Warning); }
+    std::vector<std::string> errorLines() const { return lines(cw::LogLevel::Error); }
+    long long frame() { return world.time().frameCount; }
 };
 
 } // namespace cwtest

@@ -1,0 +1,189 @@
+#include <algorithm>
+#include <optional>
+
+#include "platform/BulletWorld.h"
+#include "platform/GameObject.h"
+
+namespace cw {
+
+using namespace bullet;
+
+namespace {
+bool sameShape(const std::vector<Child>& a, const std::vector<Child>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Child& x, const Child& y) { return x.near(y); });
+}
+} // namespace
+
+void BulletPhysics::Impl::removeStandalone(ColliderTrack& c) {
+    if (!c.object) return;
+    dynamics.removeCollisionObject(c.object.get());
+    c.object.reset();
+    c.shape.reset();
+}
+
+void BulletPhysics::Impl::removeBody(BodyTrack& b) {
+    if (b.body) dynamics.removeRigidBody(b.body.get());
+    b.body.reset();
+    b.compound.reset();
+    b.shapes.clear();
+    b.children.clear();
+}
+
+void BulletPhysics::Impl::dropAll() {
+    for (auto& [s, c] : colliders) removeStandalone(*c);
+    for (auto& [s, b] : bodies) removeBody(*b);
+    colliders.clear();
+    bodies.clear();
+    contacts.clear();
+}
+
+void BulletPhysics::Impl::syncBodies() {
+    owners.clear();
+    for (auto& [serial, b] : bodies) {
+        b->wanted.clear();
+        b->live = false;
+        Rigidbody* rb = b->ref.get();
+        Placement at = rb ? placementOf(rb->gameObject()) : Placement{};
+        if (!at.active) {
+            removeBody(*b);
+            continue;
+        }
+        b->live = true;
+        b->object = rb->ownerId();
+        b->pose = at.pose;
+        owners.emplace(b->object.serial, rb);
+    }
+}
+
+void BulletPhysics::Impl::syncColliders() {
+    for (auto& [serial, c] : colliders) {
+        c->live = false;
+        c->body = nullptr;
+        // The serial names this very collider, so its class is known: no cast to check.
+        auto* col = static_cast<Collider*>(c->ref.getBase());
+        Placement at = col && col->enabled() ? placementOf(col->gameObject(), &owners) : Placement{};
+        if (!at.active) {
+            removeStandalone(*c);
+            continue;
+        }
+        ShapeDesc desc = shapeOf(*col, c->kind, at.scale);
+        BodyTrack* b = nullptr;
+        if (at.body)
+            if (auto it = bodies.find(at.body->serial()); it != bodies.end() && it->second->live) b = it->second.get();
+        c->live = true;
+        c->body = b;
+        c->side = ContactSide{serial, col->ownerId(), b ? b->object : ObjectId{}, col->isTrigger};
+        Pose pose = colliderPose(*col, at);
+        if (b && !col->isTrigger) {
+            removeStandalone(*c);
+            b->wanted.push_back(Child{serial, desc, pose.relativeTo(b->pose)});
+        } else {
+            placeStandalone(*c, desc, pose, b ? kRiderGroup : kStaticGroup, col->isTrigger);
+        }
+    }
+}
+
+void BulletPhysics::Impl::placeStandalone(ColliderTrack& c, const ShapeDesc& desc, const Pose& pose, int group, bool trigger) {
+    if (c.object && c.desc.near(desc) && c.group == group && c.trigger == trigger) {
+        if (!c.pose.near(pose)) {
+            c.object->setWorldTransform(pose.toBt());
+            dynamics.updateSingleAabb(c.object.get());
+            c.pose = pose;
+        }
+        return;
+    }
+    removeStandalone(c);
+    c.shape = makeShape(desc);
+    c.desc = desc;
+    c.group = group;
+    c.trigger = trigger;
+    c.pose = pose;
+    c.object = std::make_unique<btCollisionObject>();
+    c.object->setCollisionShape(c.shape.get());
+    int flags = group == kStaticGroup ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.object->setCollisionFlags(flags);
+    c.object->setFriction(kDefaultFriction);
+    c.object->setUserIndex(kColliderTag);
+    c.object->setUserPointer(&c);
+    c.object->setWorldTransform(pose.toBt());
+    dynamics.addCollisionObject(c.object.get(), group, group == kStaticGroup ? kStaticMask : kMoverMask);
+    // A sleeping static is skipped by the per-step bound update; a rider moves every step.
+    c.object->forceActivationState(group == kStaticGroup ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+}
+
+void BulletPhysics::Impl::syncBody(BodyTrack& b, Rigidbody& rb) {
+    bool kinematic = rb.isKinematic;
+    float mass = rb.mass > 0 ? rb.mass : 1.0f;
+    bool vehicle = static_cast<bool>(rb.gameObject().getComponent<VehicleController>());
+    if (!b.body || !sameShape(b.wanted, b.children) || kinematic != b.kinematic || mass != b.mass ||
+        rb.useGravity != b.gravity || vehicle != b.vehicle) {
+        build(b, rb, kinematic, mass, vehicle);
+        return;
+    }
+    btRigidBody& body = *b.body;
+    if (kinematic) {
+        body.setWorldTransform(b.pose.toBt());
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        return;
+    }
+    if (!b.pose.near(b.written)) {  // a script moved the object: the body goes with it
+        body.setWorldTransform(b.pose.toBt());
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+    }
+    if (!(rb.velocity == b.velocity)) body.setLinearVelocity(toBt(rb.velocity));
+    if (!(rb.angularVelocity == b.angularVelocity)) body.setAngularVelocity(toBt(rb.angularVelocity));
+}
+
+void BulletPhysics::Impl::build(BodyTrack& b, Rigidbody& rb, bool kinematic, float mass, bool vehicle) {
+    removeBody(b);
+    b.children = b.wanted;
+    btCollisionShape* shape = nullptr;
+    btVector3 inertia(0, 0, 0);
+    if (b.children.empty()) {
+        // No solid collider: it still moves, but touches nothing.
+        b.shapes.push_back(std::make_unique<btSphereShape>(0.1f));
+        shape = b.shapes.back().get();
+        if (!kinematic) inertia = btVector3(1, 1, 1) * (mass / 6);
+    } else {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+        for (const Child& child : b.children) {
+            b.shapes.push_back(makeShape(child.desc));
+            b.compound->addChildShape(child.local.toBt(), b.shapes.back().get());
+        }
+        shape = b.compound.get();
+        if (!kinematic) b.compound->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0 : mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = b.pose.toBt();
+    // Vehicles get their grip from the controller, not from friction.
+    info.m_friction = vehicle ? 0 : kDefaultFriction;
+    info.m_restitution = 0;
+    info.m_linearDamping = 0;  // drag is applied by step(), in the game's terms
+    info.m_angularDamping = 0;
+    b.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *b.body;
+    if (kinematic) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (!rb.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (vehicle) body.setAngularFactor(btVector3(0, 1, 0));  // stays upright
+    body.setUserIndex(kBodyTag);
+    body.setUserPointer(&b);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    dynamics.addRigidBody(&body, kBodyGroup, b.children.empty() ? 0 : kMoverMask);
+    if (!rb.useGravity) body.setGravity(btVector3(0, 0, 0));
+    if (kinematic) {
+        rb.velocity = rb.angularVelocity = Vec3{};
+    } else {
+        body.setLinearVelocity(toBt(rb.velocity));
+        body.setAngularVelocity(toBt(rb.angularVelocity));
+    }
+    b.kinematic = kinematic;
+    b.mass = mass;
+    b.gravity = rb.useGravity;
+    b.vehicle = vehicle;
+    b.written = b.pose;
+    b.velocity = rb.velocity;
+    b.angularVelocity = rb.angularVelocity;
+}
+
+} // namespace cw

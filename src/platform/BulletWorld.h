@@ -1,0 +1,126 @@
+#pragma once
+// Inside BulletPhysics: what it tracks of each collider and rigid body, and the
+// Bullet world they live in. Shared by BulletPhysics.cpp (the step, contacts,
+// write-back) and BulletSync.cpp (objects to Bullet).
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/BulletContacts.h"
+#include "platform/BulletPhysics.h"
+#include "platform/BulletShapes.h"
+#include "platform/Vehicle.h"
+#include "platform/Waypoint.h"
+
+namespace cw {
+
+namespace bullet {
+// Collision groups: statics never meet statics, as in the game's engine.
+inline constexpr int kBodyGroup = 1 << 8;
+inline constexpr int kRiderGroup = 1 << 9;  // a trigger that rides on a body
+inline constexpr int kStaticGroup = 1 << 10;
+inline constexpr int kMoverMask = kBodyGroup | kRiderGroup | kStaticGroup;
+inline constexpr int kStaticMask = kBodyGroup | kRiderGroup;
+inline constexpr float kGravity = 9.81f;
+inline constexpr float kDefaultFriction = 0.5f;
+inline constexpr int kColliderTag = 1, kBodyTag = 2;  // user index of our Bullet objects
+
+struct BodyTrack;
+
+// One solid collider in a body's compound shape, in the body's frame.
+struct Child {
+    uint64_t collider = 0;
+    ShapeDesc desc;
+    Pose local;
+    bool near(const Child& o) const { return collider == o.collider && desc.near(o.desc) && local.near(o.local); }
+};
+
+struct ColliderTrack {
+    Ref<Collider> ref;
+    uint64_t serial = 0;
+    ShapeDesc::Kind kind = ShapeDesc::Kind::Box;
+    // This step:
+    bool live = false;
+    ContactSide side;
+    BodyTrack* body = nullptr;  // not owning; the body it belongs to, if any
+    // Its own Bullet object, unless it is a solid part of a body's compound.
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    ShapeDesc desc;
+    Pose pose;
+    int group = 0;
+    bool trigger = false;
+};
+
+struct BodyTrack {
+    Ref<Rigidbody> ref;
+    uint64_t serial = 0;
+    // This step:
+    bool live = false;
+    ObjectId object;
+    Pose pose;
+    std::vector<Child> wanted;
+    // What is built:
+    std::vector<Child> children;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    bool kinematic = false, gravity = true, vehicle = false;
+    float mass = 0;
+    // What was last written to the object and the component, to see a script's changes.
+    Pose written;
+    Vec3 velocity, angularVelocity;
+    bool grounded = false, groundedNext = false;
+};
+
+} // namespace bullet
+
+struct BulletPhysics::Impl {
+    using BodyTrack = bullet::BodyTrack;
+    using ColliderTrack = bullet::ColliderTrack;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    std::map<uint64_t, std::unique_ptr<ColliderTrack>> colliders;
+    std::map<uint64_t, std::unique_ptr<BodyTrack>> bodies;
+    BodyOwners owners;  // this step's live bodies, by their object
+    ContactTracker contacts;
+    PathWalker walker;
+    VehicleParts vehicles;
+
+    Impl();
+    ~Impl() { dropAll(); }  // Bullet objects leave the world before they go
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // Objects to Bullet (BulletSync.cpp).
+    void removeStandalone(ColliderTrack& c);
+    void removeBody(BodyTrack& b);
+    void dropAll();
+    void syncBodies();
+    void syncColliders();
+    void placeStandalone(ColliderTrack& c, const ShapeDesc& desc, const Pose& pose, int group, bool trigger);
+    void syncBody(BodyTrack& b, Rigidbody& rb);
+    void build(BodyTrack& b, Rigidbody& rb, bool kinematic, float mass, bool vehicle);
+
+    // The step, contacts and write-back (BulletPhysics.cpp).
+    BodyTrack* dynamicBodyOf(const Component& c);
+    void driveVehicles(float dt);
+    void applyDrag(float dt);
+    ColliderTrack* colliderOf(const btCollisionObject* o, int childIndex);
+    static BodyTrack* bodyOf(const btCollisionObject* o);
+    std::vector<ContactEvent> gatherContacts();
+    void writeBack();
+    static void deliver(World& world, const std::vector<ContactEvent>& events);
+    void step(World& world, float dt);
+    void colliderRemoved(Component& c);
+    void bodyRemoved(Component& c);
+};
+
+} // namespace cw

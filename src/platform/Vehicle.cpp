@@ -1,0 +1,184 @@
+#include "platform/Vehicle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/GameObject.h"
+#include "platform/Services.h"
+#include "platform/World.h"
+
+namespace cw {
+
+ControlScheme VehicleSettings::controlScheme = ControlScheme::Buttons;
+
+namespace {
+constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
+constexpr float kKmh = 3.6f;
+constexpr float kStandstill = 0.3f;     // m/s: below this a held pedal changes gear
+constexpr float kRolling = 0.15f;       // m/s², rolling resistance when not driving
+constexpr float kGrip = 8.0f;           // 1/s, how fast sideways sliding dies out
+constexpr float kMaxCornering = 8.0f;   // m/s², caps the yaw rate at speed
+
+template <class T>
+void dropSerial(std::vector<Ref<T>>& list, const Component& c) {
+    std::erase_if(list, [&](const Ref<T>& r) { return r.serial() == c.serial(); });
+}
+
+bool live(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
+
+bool underTag(const GameObject& o, const std::string& tag) {
+    for (const GameObject* p = &o; p; p = p->parent().get())
+        if (p->tag() == tag) return true;
+    return false;
+}
+} // namespace
+
+void VehicleController::drive(VehicleMotion& m, float dt) {
+    Vec3 fwd = m.rotation * Vec3::forward();
+    Vec3 up = m.rotation * Vec3::up();
+    Vec3 right = m.rotation * Vec3::right();
+    float along = dot(m.velocity, fwd);
+    float side = dot(m.velocity, right);
+    float vertical = dot(m.velocity, up);
+
+    if (direction >= 0) {
+        if (brakeInput > 0.1f && throttleInput < 0.1f && along < kStandstill) direction = -1;
+    } else if (throttleInput > 0.1f && along > -kStandstill) {
+        direction = 1;
+    }
+    if (!m.grounded) return;  // no grip in the air
+
+    float push = direction > 0 ? throttleInput : -brakeInput;
+    float pedalBrake = direction > 0 ? brakeInput : throttleInput;
+    if (!engineRunning) push = 0;
+    float mass = std::max(m.mass, 0.001f);
+    float radius = std::max(wheelRadius, 0.01f);
+    float limit = std::max(0.0f, direction > 0 ? maxspeed : maxReverseSpeed) / kKmh;
+
+    float next = along;
+    if (push != 0 && std::fabs(along) < limit) {
+        next += push * maxEngineTorque / radius / mass * dt;
+        next = std::clamp(next, -std::max(limit, std::fabs(along)), std::max(limit, std::fabs(along)));
+    }
+    float slow = (pedalBrake * brakeTorque / radius / mass + (push == 0 ? kRolling : 0.0f)) * dt;
+    next = next > 0 ? std::max(0.0f, next - slow) : std::min(0.0f, next + slow);
+    side *= std::max(0.0f, 1.0f - kGrip * dt);
+    m.velocity = fwd * next + right * side + up * vertical;
+
+    float lock = std::clamp(steerInput, -1.0f, 1.0f) * steerAngle * kDeg;
+    float yawRate = next * std::tan(lock) / std::max(wheelbase, 0.1f);
+    float cap = kMaxCornering / std::max(std::fabs(next), 1.0f);
+    m.angularVelocity = up * std::clamp(yawRate, -cap, cap);
+}
+
+void ChaseCamera::follow() {
+    VehicleController* car = playerCar.get();
+    if (!car || !enabled()) return;
+    GameObject& self = gameObject();
+    const GameObject& target = car->gameObject();
+    if (!self.activeInHierarchy()) return;
+    float heading = target.eulerAngles().y;
+    switch (static_cast<Mode>(cameraMode)) {
+    case Mode::TPS: {
+        bool behindFlipped = TPSAutoReverse && car->direction < 0;
+        float yaw = heading + (behindFlipped ? 180.0f : 0.0f) + (useOrbitInTPSCameraMode ? orbitX_ : 0.0f);
+        float pitch = std::fabs(TPSDistance) > 0.1f ? std::atan2(TPSHeight, std::fabs(TPSDistance)) / kDeg : 0.0f;
+        if (useOrbitInTPSCameraMode) pitch += orbitY_;
+        Vec3 pivot = target.position() + Quat::euler(0, heading, 0) * TPSOffset;
+        self.setPosition(pivot + Quat::euler(0, yaw, 0) * Vec3{0, TPSHeight, -TPSDistance});
+        self.setRotation(Quat::euler(pitch, yaw, 0));
+        break;
+    }
+    case Mode::FPS:
+        self.setPosition(target.transformPoint(Vec3{0, 1.2f, 0.5f}));
+        self.setRotation(target.rotation());
+        break;
+    case Mode::TopDown:
+        self.setPosition(target.position() + Vec3{0, std::max(10.0f, 3 * TPSDistance), 0});
+        self.setRotation(Quat::euler(90, heading, 0));
+        break;
+    default: break;
+    }
+}
+
+VehicleController* VehicleParts::player() const {
+    for (const auto& ref : cameras_) {
+        ChaseCamera* cam = ref.get();
+        if (!cam || !live(*cam)) continue;
+        if (VehicleController* car = cam->playerCar.get(); car && car->gameObject().activeInHierarchy()) return car;
+    }
+    for (const auto& ref : vehicles_) {
+        VehicleController* car = ref.get();
+        if (car && live(*car) && underTag(car->gameObject(), "PlayerCar")) return car;
+    }
+    return nullptr;
+}
+
+void VehicleParts::readInput(World& world) {
+    VehicleController* car = player();
+    if (!car) return;
+    if (!car->canControl) {  // a held pedal must not keep driving once control is taken away
+        car->throttleInput = car->brakeInput = car->steerInput = 0;
+        return;
+    }
+    // Every control scheme ends in the same three axes; the host fills them.
+    const InputService& in = world.services().input;
+    car->throttleInput = std::clamp(in.throttle, 0.0f, 1.0f);
+    car->brakeInput = std::clamp(std::max(in.brake, -in.throttle), 0.0f, 1.0f);
+    car->steerInput = std::clamp(in.steer, -1.0f, 1.0f);
+}
+
+void VehicleParts::afterStep() {
+    for (const auto& ref : cameras_)
+        if (ChaseCamera* cam = ref.get()) cam->follow();
+    VehicleController* car = player();
+    int gear = car && car->direction < 0 ? -1 : 0;
+    for (const auto& ref : gears_)
+        if (GearButton* g = ref.get()) g->direction = gear;
+}
+
+void VehicleParts::componentAdded(Component& c) {
+    if (auto* v = dynamic_cast<VehicleController*>(&c)) vehicles_.emplace_back(v);
+    else if (auto* cam = dynamic_cast<ChaseCamera*>(&c)) cameras_.emplace_back(cam);
+    else if (auto* g = dynamic_cast<GearButton*>(&c)) gears_.emplace_back(g);
+}
+
+void VehicleParts::componentRemoved(Component& c) {
+    dropSerial(vehicles_, c);
+    dropSerial(cameras_, c);
+    dropSerial(gears_, c);
+}
+
+void VehicleParts::clear() {
+    vehicles_.clear();
+    cameras_.clear();
+    gears_.clear();
+}
+
+void VehicleController::describe(ClassBuilder<VehicleController>& c) {
+    c.field("maxspeed", &VehicleController::maxspeed).field("maxReverseSpeed", &VehicleController::maxReverseSpeed)
+        .field("maxEngineTorque", &VehicleController::maxEngineTorque)
+        .field("brakeTorque", &VehicleController::brakeTorque).field("wheelRadius", &VehicleController::wheelRadius)
+        .field("wheelbase", &VehicleController::wheelbase).field("steerAngle", &VehicleController::steerAngle)
+        .field("useDamage", &VehicleController::useDamage)
+        .field("idleEngineSoundVolume", &VehicleController::idleEngineSoundVolume)
+        .field("minEngineSoundPitch", &VehicleController::minEngineSoundPitch)
+        .field("engineRunning", &VehicleController::engineRunning).field("canControl", &VehicleController::canControl);
+}
+
+void ChaseCamera::describe(ClassBuilder<ChaseCamera>& c) {
+    c.field("playerCar", &ChaseCamera::playerCar).field("TPSDistance", &ChaseCamera::TPSDistance)
+        .field("TPSHeight", &ChaseCamera::TPSHeight).field("TPSOffset", &ChaseCamera::TPSOffset)
+        .field("TPSAutoReverse", &ChaseCamera::TPSAutoReverse)
+        .field("useOrbitInTPSCameraMode", &ChaseCamera::useOrbitInTPSCameraMode)
+        .field("cameraMode", &ChaseCamera::cameraMode);
+}
+
+void GearButton::describe(ClassBuilder<GearButton>& c) { c.field("direction", &GearButton::direction); }
+
+CW_REGISTER(VehicleController);
+CW_REGISTER(ChaseCamera);
+CW_REGISTER(GearButton);
+
+} // namespace cw
