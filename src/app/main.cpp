@@ -1,1 +1,21 @@
-int main() { return 0; }
+#include "app/App.h"
+
+#ifdef COACHWAY_HAS_WINDOW
+#include "app/window/Window.h"
+#include "state/PrefStore.h"
+
+namespace {
+// Only the window build defines COACHWAY_HAS_WINDOW; the headless binary has no runner.
+const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options& o) {
+    cw::WindowOptions w;
+    w.contentDir = cw::app::contentDir(o, {});
+    w.storeFile = PrefStore::defaultFile(o.dataDir ? o.dataDir->c_str() : nullptr);
+    w.scene = o.scene.value_or("");
+    w.seed = o.seed.value_or(1);
+    w.seconds = o.seconds.value_or(-1);
+    return cw::runWindow(w);
+});
+} // namespace
+#endif
+
+int main(int argc, char** argv) { return cw::app::runMain(argc, argv); }

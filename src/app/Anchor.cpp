@@ -1,1 +1,0 @@
-namespace cw { int appcoreAnchor = 0; }

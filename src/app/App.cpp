@@ -1,0 +1,145 @@
+#include "app/App.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/HeadlessRunner.h"
+#include "app/Scenario.h"
+#include "app/ScenarioSyntax.h"
+#include "app/StoreFiles.h"
+#include "platform/SceneFile.h"
+#include "state/PrefStore.h"
+
+namespace cw::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+WindowRunner& windowRunner() {
+    static WindowRunner runner;
+    return runner;
+}
+
+int checkContent(const std::string& dir, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        err << "coachway: content folder " << dir << " is not a folder\n";
+        return 2;
+    }
+    Content content = Content::open(dir);
+    std::vector<std::string> errors = content.checkAll();
+    for (auto& e : errors) out << e << '\n';
+    if (!errors.empty()) {
+        out << "content " << dir << ": " << errors.size() << " error" << (errors.size() == 1 ? "" : "s") << '\n';
+        return 1;
+    }
+    out << "content " << dir << ": " << content.buildList.size() << " scenes, no errors\n";
+    return 0;
+}
+
+RunnerConfig config(const Options& o, const std::string& content) {
+    RunnerConfig c;
+    c.content = content;
+    c.storeFile = PrefStore::defaultFile(o.dataDir ? o.dataDir->c_str() : nullptr);
+    c.fresh = o.fresh;
+    c.seed = o.seed.value_or(1);
+    c.frame = o.frame.value_or(scenario::kDefaultFrame);
+    return c;
+}
+
+int playScenario(const Options& o, std::ostream& out, std::ostream& err) {
+    scenario::ParseResult parsed = scenario::loadScenario(*o.scenario);
+    if (!parsed.scenario) {
+        for (auto& e : parsed.errors) err << e << '\n';
+        err << "coachway: " << parsed.errors.size() << " error" << (parsed.errors.size() == 1 ? "" : "s")
+            << " in the scenario; nothing was run\n";
+        return 2;
+    }
+    const scenario::Scenario& sc = *parsed.scenario;
+    RunnerConfig c = config(o, contentDir(o, sc.content ? sc.content->string() : std::string{}));
+    c.fresh = c.fresh || sc.storeFresh;
+    if (!o.seed && sc.seed) c.seed = *sc.seed;
+    if (!o.frame && sc.frame) c.frame = *sc.frame;
+    std::string scene = o.scene ? *o.scene : sc.scene.value_or("");
+
+    HeadlessRunner runner(c, out);
+    out << "scenario " << sc.fileName << " (frame " << scenario::formatNumber(c.frame) << " s, seed " << c.seed
+        << ")" << std::endl;
+    std::string error;
+    if (!runner.start(scene, error)) {
+        if (!o.scene && sc.scene) err << sc.fileName << ":" << sc.sceneLine << ": ";
+        err << error << '\n';
+        return 2;
+    }
+    return runner.play(sc);
+}
+
+int runScene(const Options& o, std::ostream& out, std::ostream& err) {
+    HeadlessRunner runner(config(o, contentDir(o, {})), out);
+    std::string error;
+    if (!runner.start(o.scene.value_or(""), error)) {
+        err << "coachway: " << error << '\n';
+        return 2;
+    }
+    runner.runUntil(o.seconds.value_or(0));
+    runner.finish();
+    const TraceLog& log = runner.services().log;
+    out << "ran scene " << runner.world().scenes().activeName() << " to " << Trace::stamp(runner.now()) << ": "
+        << log.warnings() << " warnings, " << log.errors() << " errors" << std::endl;
+    return 0;
+}
+
+} // namespace
+
+bool setWindowRunner(WindowRunner runner) {
+    windowRunner() = std::move(runner);
+    return true;
+}
+
+std::string contentDir(const Options& o, const std::string& fromScenario) {
+    if (o.content) return *o.content;
+    if (!fromScenario.empty()) return fromScenario;
+    if (const char* env = std::getenv("COACHWAY_CONTENT"); env && *env) return env;
+    return COACHWAY_CONTENT_DIR;
+}
+
+int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    std::string error;
+    if (!parseCommandLine(args, o, error)) {
+        err << "coachway: " << error << "\nTry coachway --help.\n";
+        return 2;
+    }
+    if (o.help) {
+        out << helpText();
+        return 0;
+    }
+    if (o.checkContent) return checkContent(contentDir(o, {}), out, err);
+    if (!o.headless) {
+        if (windowRunner()) {
+            if (o.fresh) {
+                fs::path store = PrefStore::defaultFile(o.dataDir ? o.dataDir->c_str() : nullptr);
+                if (!removeStoreFile(store, store.parent_path(), error)) {
+                    err << "coachway: " << error << '\n';
+                    return 2;
+                }
+            }
+            return windowRunner()(o);
+        }
+        err << "coachway: the window build is not available in this binary.\n"
+               "Run with --headless (for example: coachway --headless --scenario FILE); see --help.\n";
+        return 2;
+    }
+    if (o.scenario) return playScenario(o, out, err);
+    return runScene(o, out, err);
+}
+
+int runMain(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return runApp(args, std::cout, std::cerr);
+}
+
+} // namespace cw::app

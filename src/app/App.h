@@ -1,0 +1,26 @@
+#pragma once
+// The `coachway` program: command line, content check, headless runs, and the
+// hook through which the window build plugs in.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace cw::app {
+
+// The window front end. It registers itself (from a static initialiser, hence the
+// bool), and is used whenever --headless is not given.
+using WindowRunner = std::function<int(const Options&)>;
+bool setWindowRunner(WindowRunner runner);
+
+// Exit codes: 0 fine, 1 a check failed, 2 bad input.
+int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runMain(int argc, char** argv);
+
+// Content folder: --content, else the scenario's header, else $COACHWAY_CONTENT,
+// else the folder compiled in.
+std::string contentDir(const Options& o, const std::string& fromScenario);
+
+} // namespace cw::app

@@ -1,0 +1,146 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "app/Scenario.h"
+#include "app/ScenarioSyntax.h"
+
+namespace cw::app {
+
+const std::vector<OptionInfo>& optionTable() {
+    static const std::vector<OptionInfo> table = {
+        {"--headless", "", "run without a window (the scenario runner and scene runs)"},
+        {"--scenario", "FILE", "play a scenario file and check its expectations (with --headless)"},
+        {"--scene", "NAME", "the scene to start in (default: the scenario's, else the first\n"
+                            "of the build list)"},
+        {"--seconds", "S", "without a scenario: run the scene until S seconds of game time\n"
+                           "(default 0: its first frame only)"},
+        {"--frame", "S", "fixed frame time in seconds (default: the scenario's, else 0.02)"},
+        {"--data-dir", "DIR", "folder of the saved-progress file (default: $COACHWAY_DATA_DIR,\n"
+                              "else $XDG_DATA_HOME/coachway, else ~/.local/share/coachway)"},
+        {"--content", "DIR", "content folder (default: the scenario's content header,\n"
+                             "else $COACHWAY_CONTENT, else the built-in folder)"},
+        {"--seed", "N", "seed of the random generator (default: the scenario's, else 1)"},
+        {"--fresh", "", "remove the saved-progress file in the data folder before starting"},
+        {"--check-content", "", "validate every scene of the build list and print every error"},
+        {"--help", "", "show this help (also -h)"},
+    };
+    return table;
+}
+
+std::string helpText() {
+    std::ostringstream out;
+    out << "Usage: coachway [OPTIONS]\n"
+           "       coachway --headless --scenario FILE [--data-dir DIR] [--content DIR] [--seed N] [--fresh]\n"
+           "       coachway --headless --scene NAME --seconds S\n"
+           "       coachway --check-content [--content DIR]\n\n"
+           "Options:\n";
+    for (const OptionInfo& o : optionTable()) {
+        std::string left = std::string("  ") + o.name + (*o.value ? std::string(" ") + o.value : "");
+        out << left << std::string(left.size() < 22 ? 22 - left.size() : 1, ' ');
+        for (const char* c = o.help; *c; ++c) out << (*c == '\n' ? std::string("\n") + std::string(22, ' ') : std::string(1, *c));
+        out << '\n';
+    }
+    out << "\nExit status: 0 every expectation held, 1 an expectation or command failed (or content\n"
+           "errors were found), 2 bad input (command line, scenario file, content folder).\n"
+           "Scenario format: docs/scenarios.md.\n";
+    return out.str();
+}
+
+namespace {
+
+const OptionInfo* findOption(const std::string& name) {
+    for (const OptionInfo& o : optionTable())
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+bool number(const std::string& opt, const std::string& text, double lo, double hi, double& out, std::string& error) {
+    if (!scenario::parseNumber(text, out) || out < lo || out > hi) {
+        error = opt + ": \"" + text + "\" is not a number from " + scenario::formatNumber(lo) + " to " +
+                scenario::formatNumber(hi);
+        return false;
+    }
+    return true;
+}
+
+bool text(const std::string& opt, const std::string& value, std::string& error) {
+    if (value.empty() || !scenario::printable(value)) {
+        error = opt + ": the value must be printable and not empty";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        bool inlineValue = false;
+        if (name == "-h") name = "--help";
+        if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        const OptionInfo* info = findOption(name);
+        if (!info) {
+            error = name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument \"" + name + "\"";
+            return false;
+        }
+        bool takesValue = *info->value != '\0';
+        if (!takesValue && inlineValue) {
+            error = name + " takes no value";
+            return false;
+        }
+        if (takesValue && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value (" + info->value + ")";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (name == "--headless") o.headless = true;
+        else if (name == "--fresh") o.fresh = true;
+        else if (name == "--check-content") o.checkContent = true;
+        else if (name == "--help") o.help = true;
+        else if (name == "--seconds" || name == "--frame") {
+            double v = 0;
+            bool isFrame = name == "--frame";
+            if (!number(name, value, isFrame ? 0.001 : 0, isFrame ? 1.0 / 3.0 : scenario::kMaxScenarioSeconds, v, error))
+                return false;
+            (isFrame ? o.frame : o.seconds) = v;
+        } else if (name == "--seed") {
+            std::uint64_t v = 0;
+            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+            if (value.empty() || ec != std::errc() || p != value.data() + value.size()) {
+                error = "--seed: \"" + value + "\" is not a whole number from 0";
+                return false;
+            }
+            o.seed = v;
+        } else {
+            if (!text(name, value, error)) return false;
+            if (name == "--scene" && !scenario::isPlainSceneName(value)) {
+                error = "--scene: \"" + value + "\" is not a plain scene name";
+                return false;
+            }
+            if (name == "--scenario") o.scenario = value;
+            else if (name == "--scene") o.scene = value;
+            else if (name == "--data-dir") o.dataDir = value;
+            else o.content = value;
+        }
+    }
+    if (o.checkContent && (o.scenario || o.scene || o.seconds)) {
+        error = "--check-content cannot be combined with --scenario, --scene or --seconds";
+        return false;
+    }
+    if (o.scenario && o.seconds) {
+        error = "--seconds applies to scene runs; a scenario sets its own timeline";
+        return false;
+    }
+    return true;
+}
+
+} // namespace cw::app

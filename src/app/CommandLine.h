@@ -1,0 +1,35 @@
+#pragma once
+// The `coachway` command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cw::app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool checkContent = false;
+    bool fresh = false;
+    std::optional<std::string> scenario;
+    std::optional<std::string> scene;
+    std::optional<double> seconds;
+    std::optional<double> frame;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> content;
+    std::optional<std::uint64_t> seed;
+};
+
+struct OptionInfo {
+    const char* name;   // "--scenario"
+    const char* value;  // "FILE", or empty for a flag
+    const char* help;
+};
+const std::vector<OptionInfo>& optionTable();
+
+// Accepts "--name value" and "--name=value". False with a message on bad input.
+bool parseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
+std::string helpText();
+
+} // namespace cw::app

@@ -1,0 +1,64 @@
+#include "app/Trace.h"
+
+#include <cstdio>
+
+namespace cw::app {
+
+std::string Trace::stamp(double seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "[%6.3f]", seconds);
+    return buf;
+}
+
+void Trace::line(std::string_view text) {
+    out_ << stamp(now()) << ' ' << text << '\n';
+    out_.flush();
+}
+
+namespace {
+std::string labelled(std::string_view label, std::string_view text) {
+    std::string prefix = std::string(label) + ": ";
+    if (text.substr(0, prefix.size()) == prefix) return std::string(text);
+    return prefix + std::string(text);
+}
+} // namespace
+
+void TraceLog::write(LogLevel level, std::string_view text) {
+    RecordingLog::write(level, text);
+    switch (level) {
+        case LogLevel::Print: trace_.line("log: " + std::string(text)); break;
+        case LogLevel::Warning: trace_.line(labelled("warning", text)); break;
+        case LogLevel::Error: trace_.line(labelled("error", text)); break;
+    }
+}
+
+int TraceLog::errors() const {
+    int n = 0;
+    for (auto& l : lines())
+        if (l.level == LogLevel::Error) ++n;
+    return n;
+}
+
+void TraceAds::told() { trace_.line("ad: " + calls.back()); }
+void TraceAds::showInterstitial() { AdsService::showInterstitial(); told(); }
+void TraceAds::showBanner(BannerPlace p, int width) { AdsService::showBanner(p, width); told(); }
+void TraceAds::hideBanner(BannerPlace p) { AdsService::hideBanner(p); told(); }
+
+void TraceAnalytics::told() { trace_.line("analytics: " + events.back()); }
+void TraceAnalytics::logEvent(const std::string& name) { AnalyticsService::logEvent(name); told(); }
+void TraceAnalytics::logEvent(const std::string& name, const std::string& param, int value) {
+    AnalyticsService::logEvent(name, param, value);
+    told();
+}
+void TraceAnalytics::logAppOpen() { AnalyticsService::logAppOpen(); told(); }
+
+void TraceApp::quit() {
+    AppService::quit();
+    trace_.line("app: quit requested");
+}
+void TraceApp::openUrl(const std::string& url) {
+    AppService::openUrl(url);
+    trace_.line("app: open link " + url);
+}
+
+} // namespace cw::app

@@ -1,0 +1,150 @@
+// The coachway binary: options, exit codes, messages, saved-progress files.
+#include <gtest/gtest.h>
+
+#include "RunnerSupport.h"
+
+using namespace cwtest;
+
+namespace {
+
+struct RunnerBinary : ::testing::Test {
+    TempDir tmp;
+    fs::path data = tmp / "data";
+
+    fs::path scenario(const std::string& body, const std::string& name = "case.scn") {
+        fs::path f = tmp / name;
+        writeFile(f, "content " + fixture("ui").string() + "\n" + body);
+        return f;
+    }
+    BinaryRun play(const fs::path& scn, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--headless", "--scenario", scn.string(), "--data-dir", data.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runCoachway(args);
+    }
+};
+
+TEST_F(RunnerBinary, HelpListsEveryOption) {
+    BinaryRun r = runCoachway({"--help"});
+    EXPECT_EQ(r.code, 0);
+    for (const char* opt : {"--headless", "--scenario", "--scene", "--seconds", "--frame", "--data-dir", "--content",
+                            "--seed", "--fresh", "--check-content", "--help"})
+        EXPECT_NE(r.output.find(opt), std::string::npos) << opt << " missing from:\n" << r.output;
+    EXPECT_EQ(runCoachway({"-h"}).output, r.output);
+}
+
+TEST_F(RunnerBinary, BadCommandLinesExitTwoWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--headless", "--scenario"}, "--scenario needs a value"},
+        {{"--headless", "--seed", "x1"}, "--seed: \"x1\" is not a whole number"},
+        {{"--headless", "--seconds", "-1"}, "--seconds: \"-1\" is not a number"},
+        {{"--headless", "--scene", "../etc"}, "not a plain scene name"},
+        {{"--headless", "--fresh=yes"}, "--fresh takes no value"},
+        {{"stray"}, "unexpected argument \"stray\""},
+        {{"--check-content", "--scenario", "x.scn"}, "cannot be combined"},
+    };
+    for (const Case& c : cases) {
+        BinaryRun r = runCoachway(c.args);
+        EXPECT_EQ(r.code, 2) << c.message;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(RunnerBinary, WithoutHeadlessSaysTheWindowIsMissingAndSuggestsHeadless) {
+    BinaryRun r = runCoachway({"--scene", "Menu", "--content", fixture("ui").string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("window build is not available"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos);
+}
+
+TEST_F(RunnerBinary, CheckContentPrintsEveryErrorAndFailsOnThem) {
+    BinaryRun good = runCoachway({"--check-content", "--content", fixture("ui").string()});
+    EXPECT_EQ(good.code, 0) << good.output;
+    EXPECT_NE(good.output.find("2 scenes, no errors"), std::string::npos) << good.output;
+
+    BinaryRun bad = runCoachway({"--check-content", "--content", fixture("broken").string()});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.output.find("Bad.json: /A component 0: unknown script or component \"NoSuchPart\""),
+              std::string::npos) << bad.output;
+    EXPECT_EQ(bad.output.find("Good.json"), std::string::npos);
+
+    EXPECT_EQ(runCoachway({"--check-content", "--content", (tmp / "none").string()}).code, 2);
+}
+
+TEST_F(RunnerBinary, SceneRunStepsToTheGivenTimeAndRejectsUnknownScenes) {
+    std::string content = fixture("ui").string();
+    BinaryRun r = runCoachway({"--headless", "--scene", "Garage", "--seconds", "0.5", "--content", content, "--data-dir",
+                         data.string()});
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("[ 0.020] scene: Garage"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("ran scene Garage to [ 0.500]: 0 warnings, 0 errors"), std::string::npos) << r.output;
+
+    BinaryRun missing = runCoachway({"--headless", "--scene", "Nope", "--content", content, "--data-dir", data.string()});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.output.find("scene \"Nope\" is not in the build list"), std::string::npos) << missing.output;
+}
+
+TEST_F(RunnerBinary, ContentComesFromTheEnvironmentWhenNotGiven) {
+    BinaryRun r = runCoachway({"--headless", "--scene", "Garage", "--data-dir", data.string()}, true,
+                        "COACHWAY_CONTENT=" + shellQuote(fixture("ui").string()));
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("scene: Garage"), std::string::npos);
+}
+
+TEST_F(RunnerBinary, CommandLineWinsOverTheScenarioHeaders) {
+    fs::path f = tmp / "headers.scn";
+    writeFile(f, "content ../nowhere\nscene Nope\nseed 5\nexpect scene Garage\n");
+    BinaryRun r = play(f, {"--content", fixture("ui").string(), "--scene", "Garage", "--seed", "9"});
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("seed 9"), std::string::npos) << r.output;
+
+    BinaryRun header = play(f);
+    EXPECT_EQ(header.code, 2);
+    EXPECT_NE(header.output.find("nowhere"), std::string::npos) << header.output;
+}
+
+TEST_F(RunnerBinary, FreshRemovesOnlyTheStoreFile) {
+    fs::path first = scenario("set pref int TotalCash 500\n", "first.scn");
+    ASSERT_EQ(play(first).code, 0);
+    ASSERT_TRUE(fs::exists(data / "progress.db"));
+    writeFile(data / "notes.txt", "keep me");
+    writeFile(data / "progress.db.damaged-20240101T000000Z", "old");
+
+    // Without --fresh the key survives the run that wrote it.
+    fs::path kept = scenario("expect pref int TotalCash 500\n", "kept.scn");
+    BinaryRun again = play(kept);
+    EXPECT_EQ(again.code, 0) << again.output;
+
+    fs::path absent = scenario("expect pref absent TotalCash\n", "absent.scn");
+    BinaryRun fresh = play(absent, {"--fresh"});
+    EXPECT_EQ(fresh.code, 0) << fresh.output;
+    EXPECT_TRUE(fs::exists(data / "notes.txt"));
+    EXPECT_TRUE(fs::exists(data / "progress.db.damaged-20240101T000000Z"));
+
+    // The header does the same as the option.
+    ASSERT_EQ(play(first).code, 0);
+    fs::path header = scenario("store fresh\nexpect pref absent TotalCash\n", "header.scn");
+    EXPECT_EQ(play(header).code, 0);
+}
+
+TEST_F(RunnerBinary, FreshRefusesAFolderInPlaceOfTheStoreFile) {
+    fs::create_directories(data / "progress.db" / "inside");
+    BinaryRun r = play(scenario("expect scene Menu\n"), {"--fresh"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("it is not a file"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(data / "progress.db" / "inside"));
+}
+
+TEST_F(RunnerBinary, DamagedStoreIsReportedOnTheTraceAndTheRunGoesOn) {
+    writeFile(data / "progress.db", std::string(4096, 'x'));
+    BinaryRun r = play(scenario("expect pref absent TotalCash\nset pref int TotalCash 3\nexpect pref int TotalCash 3\n"));
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("] store: "), std::string::npos);
+    EXPECT_NE(r.output.find("moved aside"), std::string::npos) << r.output;
+}
+
+} // namespace
