@@ -1,0 +1,32 @@
+#include "frontend/Splash.h"
+
+#include <string>
+
+#include "platform/Services.h"
+#include "platform/World.h"
+#include "state/PrefKeys.h"
+#include "state/PrefStore.h"
+
+void Splash::start() {
+    app().sleepTimeout = -1;
+    PrefStore::SetInt(Keys::SoundSetting, 0);
+    PrefStore::SetInt(Keys::QualityIndex, 1);
+    startRoutine(LoadBar(kBarTime), "LoadBar");
+}
+
+cw::Routine Splash::LoadBar(float maxLoadingTime) {
+    float elapsed = 0;
+    while (elapsed < maxLoadingTime) {
+        elapsed += time().deltaTime;
+        slider->setValue(elapsed / maxLoadingTime);
+        LoadingText->text = std::to_string(static_cast<int>(slider->value() * 100)) + "%";
+        co_await cw::waitEndOfFrame();
+    }
+}
+
+void Splash::describe(cw::ClassBuilder<Splash>& c) {
+    c.field("slider", &Splash::slider).field("LoadingText", &Splash::LoadingText)
+        .routine("LoadBar", &Splash::LoadBar);
+}
+
+CW_REGISTER(Splash);

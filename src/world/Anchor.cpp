@@ -1,1 +1,0 @@
-namespace cw { int gameAnchor = 0; }

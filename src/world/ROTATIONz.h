@@ -1,0 +1,8 @@
+#pragma once
+// Spins its object about its own Z axis at 360 degrees per second.
+#include "platform/Script.h"
+
+class ROTATIONz : public cw::Script {
+public:
+    void update() override;
+};

@@ -1,0 +1,3 @@
+#include "world/Sample.h"
+
+CW_REGISTER(Sample);

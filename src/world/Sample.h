@@ -1,0 +1,5 @@
+#pragma once
+// Placed on scene objects; does nothing at run time.
+#include "platform/Script.h"
+
+class Sample : public cw::Script {};

@@ -1,0 +1,3 @@
+#include "world/TouchScreen.h"
+
+CW_REGISTER(TouchScreen);

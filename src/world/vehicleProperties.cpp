@@ -1,0 +1,3 @@
+#include "world/vehicleProperties.h"
+
+CW_REGISTER(vehicleProperties);
