@@ -255,10 +255,12 @@ void GamePlayScript::SWitchCtrl(int Conter) {
 }
 
 void GamePlayScript::LevelComplete() {
-    // A finished level's timers must not run on: they would overwrite the "Time"
-    // handed to the result screen, or time out or blow up a level already won.
+    // A finished level's timers and fuel must not run on: they would overwrite the
+    // "Time" handed to the result screen, or time out, blow up or run dry a level
+    // already won.
     isStart = false;
     isTimeBomb = false;
+    useFuelConsumption = false;
     PrefStore::SetInt(Keys::Earning, GetPoints::instance->Score);
     PrefStore::SetInt(Keys::Time, 20);
     PrefStore::SetString(Keys::GameOver, "LevelComplete");

@@ -206,6 +206,16 @@ TEST(GetPointsFuel, FuelVolumeRefillsTheTank) {
     EXPECT_FALSE(w.shown(w.outOfFuel));
 }
 
+TEST(GetPointsFuel, TankRunningDryAfterCompletionDoesNotTurnTheWinIntoAFailure) {
+    PickupWorld w({.levelIndex = 3});
+    w.run(99.5);
+    ASSERT_FALSE(w.shown(w.youlos));
+    w.gp().LevelComplete();
+    w.run(3.9);
+    EXPECT_FALSE(w.shown(w.youlos));
+    EXPECT_EQ(PrefStore::GetString(Keys::GameOver), "LevelComplete");
+}
+
 TEST(GetPointsFuel, LevelsWithoutFuelConsumptionKeepAFullTank) {
     PickupWorld w({.levelIndex = 2});
     w.run(110);
