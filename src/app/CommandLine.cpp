@@ -23,6 +23,7 @@ const std::vector<OptionInfo>& optionTable() {
                              "else $COACHWAY_CONTENT, else the built-in folder)"},
         {"--seed", "N", "seed of the random generator (default: the scenario's, else 1)"},
         {"--fresh", "", "remove the saved-progress file in the data folder before starting"},
+        {"--screenshot", "FILE", "window: after --seconds S of play, save the picture as PNG and quit"},
         {"--check-content", "", "validate every scene of the build list and print every error"},
         {"--help", "", "show this help (also -h)"},
     };
@@ -129,11 +130,16 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             if (name == "--scenario") o.scenario = value;
             else if (name == "--scene") o.scene = value;
             else if (name == "--data-dir") o.dataDir = value;
+            else if (name == "--screenshot") o.screenshot = value;
             else o.content = value;
         }
     }
     if (o.checkContent && (o.scenario || o.scene || o.seconds)) {
         error = "--check-content cannot be combined with --scenario, --scene or --seconds";
+        return false;
+    }
+    if (o.screenshot && (o.headless || !o.seconds)) {
+        error = "--screenshot needs the window and --seconds S";
         return false;
     }
     if (o.scenario && o.seconds) {

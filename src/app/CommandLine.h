@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> content;
     std::optional<std::uint64_t> seed;
+    std::optional<std::string> screenshot;
 };
 
 struct OptionInfo {

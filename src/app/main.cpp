@@ -13,6 +13,7 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
     w.scene = o.scene.value_or("");
     w.seed = o.seed.value_or(1);
     w.seconds = o.seconds.value_or(-1);
+    if (o.screenshot) w.screenshot = *o.screenshot;
     return cw::runWindow(w);
 });
 } // namespace
