@@ -1,4 +1,5 @@
 #include "frontend/Levels2_Lumbrix.h"
+#include "state/LoadingBar.h"
 
 #include "frontend/MenuWidgets.h"
 #include "platform/World.h"
@@ -46,9 +47,7 @@ void Levels2_Lumbrix::back() {
 void Levels2_Lumbrix::Disableallselecters() { menu::hideAll(SELECTEDIMG); }
 
 cw::Routine Levels2_Lumbrix::LoadScene(float maxLoadingTime) {
-    co_await cw::waitSeconds(maxLoadingTime);
-    async = scenes().loadAsync(SceneId::Parking);
-    co_await cw::waitUntilDone(async);
+    return loadSceneAfter(maxLoadingTime, SceneId::Parking, async);
 }
 
 void Levels2_Lumbrix::describe(cw::ClassBuilder<Levels2_Lumbrix>& c) {

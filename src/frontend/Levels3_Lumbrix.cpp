@@ -1,4 +1,5 @@
 #include "frontend/Levels3_Lumbrix.h"
+#include "state/LoadingBar.h"
 
 #include "frontend/MenuWidgets.h"
 #include "platform/World.h"
@@ -46,9 +47,7 @@ void Levels3_Lumbrix::back() {
 void Levels3_Lumbrix::Disableallselecters() { menu::hideAll(SELECTEDIMG); }
 
 cw::Routine Levels3_Lumbrix::LoadScene(float maxLoadingTime) {
-    co_await cw::waitSeconds(maxLoadingTime);
-    async = scenes().loadAsync(SceneId::Gameplay_mode3);
-    co_await cw::waitUntilDone(async);
+    return loadSceneAfter(maxLoadingTime, SceneId::Gameplay_mode3, async);
 }
 
 void Levels3_Lumbrix::describe(cw::ClassBuilder<Levels3_Lumbrix>& c) {

@@ -1,4 +1,5 @@
 #include "frontend/Levels4_Lumbrix.h"
+#include "state/LoadingBar.h"
 
 #include "frontend/MenuWidgets.h"
 #include "platform/World.h"
@@ -44,9 +45,7 @@ void Levels4_Lumbrix::back() {
 }
 
 cw::Routine Levels4_Lumbrix::LoadScene(float maxLoadingTime) {
-    co_await cw::waitSeconds(maxLoadingTime);
-    async = scenes().loadAsync(SceneId::Citymode);
-    co_await cw::waitUntilDone(async);
+    return loadSceneAfter(maxLoadingTime, SceneId::Citymode, async);
 }
 
 void Levels4_Lumbrix::describe(cw::ClassBuilder<Levels4_Lumbrix>& c) {

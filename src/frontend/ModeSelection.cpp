@@ -1,4 +1,5 @@
 #include "frontend/ModeSelection.h"
+#include "state/LoadingBar.h"
 
 #include <string>
 
@@ -56,25 +57,15 @@ void ModeSelection::BackBtn() {
 }
 
 cw::Routine ModeSelection::LoadBar(float maxLoadingTime) {
-    float elapsed = 0;
-    while (elapsed < maxLoadingTime) {
-        elapsed += time().deltaTime;
-        LoadingSlider->setValue(elapsed / maxLoadingTime);
-        LoadingText->text = std::to_string(static_cast<int>(LoadingSlider->value() * 100)) + "%";
-        co_await cw::waitEndOfFrame();
-    }
+    return fillLoadingBar(LoadingSlider, LoadingText, maxLoadingTime);
 }
 
 cw::Routine ModeSelection::LoadScene(float maxLoadingTime) {
-    co_await cw::waitSeconds(maxLoadingTime);
-    async = scenes().loadAsync(SceneId::FreeMode);
-    co_await cw::waitUntilDone(async);
+    return loadSceneAfter(maxLoadingTime, SceneId::FreeMode, async);
 }
 
 cw::Routine ModeSelection::LoadSceneHighway(float maxLoadingTime) {
-    co_await cw::waitSeconds(maxLoadingTime);
-    async = scenes().loadAsync(SceneId::MenuHighwayRacer);
-    co_await cw::waitUntilDone(async);
+    return loadSceneAfter(maxLoadingTime, SceneId::MenuHighwayRacer, async);
 }
 
 void ModeSelection::describe(cw::ClassBuilder<ModeSelection>& c) {

@@ -1,4 +1,5 @@
 #include "frontend/PickupLevelList.h"
+#include "state/LoadingBar.h"
 
 #include <algorithm>
 #include <string>
@@ -42,19 +43,11 @@ void PickupLevelList::BackBtn() {
 }
 
 cw::Routine PickupLevelList::LoadBar(float maxLoadingTime) {
-    float elapsed = 0;
-    while (elapsed < maxLoadingTime) {
-        elapsed += time().deltaTime;
-        LoadingSlider->setValue(elapsed / maxLoadingTime);
-        LoadingText->text = std::to_string(static_cast<int>(LoadingSlider->value() * 100)) + "%";
-        co_await cw::waitEndOfFrame();
-    }
+    return fillLoadingBar(LoadingSlider, LoadingText, maxLoadingTime);
 }
 
 cw::Routine PickupLevelList::LoadScene(float maxLoadingTime) {
-    co_await cw::waitSeconds(maxLoadingTime);
-    async = scenes().loadAsync(SceneId::GamePlay);
-    co_await cw::waitUntilDone(async);
+    return loadSceneAfter(maxLoadingTime, SceneId::GamePlay, async);
 }
 
 void PickupLevelList::describe(cw::ClassBuilder<PickupLevelList>& c) {

@@ -1,4 +1,5 @@
 #include "frontend/Splash.h"
+#include "state/LoadingBar.h"
 
 #include <string>
 
@@ -15,13 +16,7 @@ void Splash::start() {
 }
 
 cw::Routine Splash::LoadBar(float maxLoadingTime) {
-    float elapsed = 0;
-    while (elapsed < maxLoadingTime) {
-        elapsed += time().deltaTime;
-        slider->setValue(elapsed / maxLoadingTime);
-        LoadingText->text = std::to_string(static_cast<int>(slider->value() * 100)) + "%";
-        co_await cw::waitEndOfFrame();
-    }
+    return fillLoadingBar(slider, LoadingText, maxLoadingTime);
 }
 
 void Splash::describe(cw::ClassBuilder<Splash>& c) {

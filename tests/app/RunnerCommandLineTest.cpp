@@ -54,10 +54,15 @@ TEST_F(RunnerBinary, BadCommandLinesExitTwoWithAMessage) {
     }
 }
 
-TEST_F(RunnerBinary, WithoutHeadlessSaysTheWindowIsMissingAndSuggestsHeadless) {
-    BinaryRun r = runCoachway({"--scene", "Menu", "--content", fixture("ui").string()});
+// With no display to open, a window run fails at once, whether or not this
+// binary has the window built in, and points to the headless runner.
+TEST_F(RunnerBinary, WithoutADisplayAWindowRunFailsAndSuggestsHeadless) {
+    BinaryRun r = runCoachway({"--scene", "Menu", "--content", fixture("ui").string()}, true,
+                              "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.output.find("window build is not available"), std::string::npos) << r.output;
+    bool missing = r.output.find("window build is not available") != std::string::npos;
+    bool noDisplay = r.output.find("cannot open a window") != std::string::npos;
+    EXPECT_TRUE(missing || noDisplay) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos);
 }
 

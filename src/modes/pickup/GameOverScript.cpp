@@ -1,4 +1,5 @@
 #include "modes/pickup/GameOverScript.h"
+#include "state/LoadingBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,25 +116,15 @@ void GameOverScript::LevelCompleteSounds() { gameObject().getComponent<cw::Audio
 void GameOverScript::LevelFailedSounds() { gameObject().getComponent<cw::AudioSource>()->playOneShot(LevelFailedSound); }
 
 cw::Routine GameOverScript::LoadBar(float maxLoadingTime) {
-    float elapsed = 0;
-    while (elapsed < maxLoadingTime) {
-        elapsed += time().deltaTime;
-        LoadingSlider->setValue(elapsed / maxLoadingTime);
-        LoadingTxt->text = std::to_string(static_cast<int>(LoadingSlider->value() * 100)) + "%";
-        co_await cw::waitEndOfFrame();
-    }
+    return fillLoadingBar(LoadingSlider, LoadingTxt, maxLoadingTime);
 }
 
 cw::Routine GameOverScript::waitForRestart(float maxLoadingTime) {
-    co_await cw::waitSeconds(maxLoadingTime);
-    async = scenes().loadAsync(SceneId::GamePlay);
-    co_await cw::waitUntilDone(async);
+    return loadSceneAfter(maxLoadingTime, SceneId::GamePlay, async);
 }
 
 cw::Routine GameOverScript::LoadScene(float maxLoadingTime) {
-    co_await cw::waitSeconds(maxLoadingTime);
-    async = scenes().loadAsync(SceneId::MainMenu);
-    co_await cw::waitUntilDone(async);
+    return loadSceneAfter(maxLoadingTime, SceneId::MainMenu, async);
 }
 
 void GameOverScript::describe(cw::ClassBuilder<GameOverScript>& c) {

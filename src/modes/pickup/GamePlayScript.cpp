@@ -1,4 +1,5 @@
 #include "modes/pickup/GamePlayScript.h"
+#include "state/LoadingBar.h"
 
 #include <string>
 
@@ -310,25 +311,15 @@ void GamePlayScript::showIntroEnd() {
 }
 
 cw::Routine GamePlayScript::LoadBar(float maxLoadingTime) {
-    float elapsed = 0;
-    while (elapsed < maxLoadingTime) {
-        elapsed += time().deltaTime;
-        LoadingSlider->setValue(elapsed / maxLoadingTime);
-        LoadingTxt->text = std::to_string(static_cast<int>(LoadingSlider->value() * 100)) + "%";
-        co_await cw::waitEndOfFrame();
-    }
+    return fillLoadingBar(LoadingSlider, LoadingTxt, maxLoadingTime);
 }
 
 cw::Routine GamePlayScript::waitForRestart(float maxLoadingTime) {
-    co_await cw::waitSeconds(maxLoadingTime);
-    async = scenes().loadAsync(SceneId::GamePlay);
-    co_await cw::waitUntilDone(async);
+    return loadSceneAfter(maxLoadingTime, SceneId::GamePlay, async);
 }
 
 cw::Routine GamePlayScript::LoadScene(float maxLoadingTime) {
-    co_await cw::waitSeconds(maxLoadingTime);
-    async = scenes().loadAsync(SceneId::MainMenu);
-    co_await cw::waitUntilDone(async);
+    return loadSceneAfter(maxLoadingTime, SceneId::MainMenu, async);
 }
 
 cw::Routine GamePlayScript::LevelCompleteLoad() {
