@@ -497,6 +497,8 @@ def build():
     for i, btn in enumerate(q_buttons):
         bind(btn, on(menu_obj, MM, "GameQuality", i))
     bind(save_btn, on(menu_obj, MM, "SettingSave"))
+    sound_slider.components[0]["onValueChanged"] = [on(menu_obj, MM, "UpdateSound")]
+    music_slider.components[0]["onValueChanged"] = [on(menu_obj, MM, "UpdateMusic")]
     bind(close_btn, on(menu_obj, MM, "SettingOffBtn"))
     bind(yes_btn, on(menu_obj, MM, "ExitYesClick"))
     bind(no_btn, on(menu_obj, MM, "ExitNoClick"))

@@ -35,7 +35,7 @@ struct Expectation {
 };
 
 enum class Op {
-    At, Wait, WaitUntil, Press, Down, Up, Call, StartSequence, KeyBack, Touch, Drive, Place,
+    At, Wait, WaitUntil, Press, Down, Up, Slide, Call, StartSequence, KeyBack, Touch, Drive, Place,
     SetPref, DeletePref, SetStatic, SetField, Activate, Deactivate, Contact, Timescale,
     RamOk, Memory, Expect
 };

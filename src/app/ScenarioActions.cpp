@@ -45,6 +45,18 @@ bool HeadlessRunner::perform(const Command& c, std::string& problem) {
             else b->release();
             return true;
         }
+        case Op::Slide: {
+            Slider* sl = o->getComponent<Slider>().get();
+            if (!sl) {
+                problem = c.path + " has no Slider";
+                return false;
+            }
+            if (!sl->slide(f(c.numbers[0]))) {
+                problem = c.path + " cannot be moved (hidden, disabled or not interactable)";
+                return false;
+            }
+            return true;
+        }
         case Op::Call:
         case Op::StartSequence: {
             auto* s = dynamic_cast<Script*>(componentOf(*o, c.className));

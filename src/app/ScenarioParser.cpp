@@ -97,6 +97,11 @@ const std::map<std::string, CommandParser, std::less<>>& commandTable() {
          }},
         {"press", [](Args& a, Command& c) { c.op = Op::Press; c.path = a.path("PATH"); }},
         {"down", [](Args& a, Command& c) { c.op = Op::Down; c.path = a.path("PATH"); }},
+        {"slide", [](Args& a, Command& c) {
+             c.op = Op::Slide;
+             c.path = a.path("PATH");
+             c.numbers = {a.number("VALUE")};
+         }},
         {"up", [](Args& a, Command& c) { c.op = Op::Up; c.path = a.path("PATH"); }},
         {"call", [](Args& a, Command& c) { c.op = Op::Call; parseCall(a, c, false); }},
         {"start-sequence", [](Args& a, Command& c) { c.op = Op::StartSequence; parseCall(a, c, true); }},

@@ -55,9 +55,18 @@ void Text::describe(ClassBuilder<Text>& c) { c.field("text", &Text::text); }
 void Image::describe(ClassBuilder<Image>& c) {
     c.field("sprite", &Image::sprite).field("color", &Image::color).field("fillAmount", &Image::fillAmount_);
 }
+bool Slider::slide(float v) {
+    if (!interactable || !enabled() || !gameObject().activeInHierarchy()) return false;
+    float before = value_;
+    setValue(v);
+    if (value_ != before)
+        for (const Binding& binding : onValueChanged) binding.invoke();
+    return true;
+}
+
 void Slider::describe(ClassBuilder<Slider>& c) {
     c.field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue).field("value", &Slider::value_)
-        .field("interactable", &Slider::interactable);
+        .field("interactable", &Slider::interactable).field("onValueChanged", &Slider::onValueChanged);
 }
 void Button::describe(ClassBuilder<Button>& c) {
     c.field("interactable", &Button::interactable).field("onClick", &Button::onClick)

@@ -36,6 +36,10 @@ public:
     void setValue(float v);  // clamped to [minValue, maxValue]
     void fieldsLoaded() override { setValue(value_); }
     bool interactable = true;
+    Array<Binding> onValueChanged;
+    // A move as the player makes it: ignored when not interactable or hidden;
+    // the bindings run when the value changed.
+    bool slide(float v);
     static void describe(ClassBuilder<Slider>& c);
 
 private:

@@ -455,6 +455,21 @@ TEST_F(RuntimeButtonTest, DownAndUpRunTheirOwnBindingsAndClickRunsAllItsBindings
     EXPECT_EQ(target().calls, (std::vector<std::string>{"WithInt 1", "WithInt 2", "WithInt 3", "WithInt 4"}));
 }
 
+TEST_F(RuntimeButtonTest, SliderMovedByThePlayerClampsAndRunsItsBindingsOnlyOnAChange) {
+    GameObject& o = *t.world.find("/Panel");
+    Slider& s = o.addComponent<Slider>();
+    s.onValueChanged.push_back(bind("Plain"));
+    EXPECT_TRUE(s.slide(2.0f));
+    EXPECT_FLOAT_EQ(s.value(), 1.0f);
+    EXPECT_EQ(target().calls.size(), 1u);
+    EXPECT_TRUE(s.slide(1.0f)) << "no change, no call";
+    EXPECT_EQ(target().calls.size(), 1u);
+    s.interactable = false;
+    EXPECT_FALSE(s.slide(0.5f));
+    EXPECT_FLOAT_EQ(s.value(), 1.0f);
+    EXPECT_EQ(target().calls.size(), 1u);
+}
+
 TEST_F(RuntimeButtonTest, BindingToAMissingTargetOrScriptWarnsAndSkips) {
     button().onClick.push_back(Binding{t.world.find("/Panel"), "BtnTarget", "Plain", {}});
     button().onClick.push_back(Binding{ObjectRef{}, "BtnTarget", "Plain", {}});

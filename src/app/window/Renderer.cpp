@@ -178,7 +178,8 @@ void Renderer::drawUi(World& world, int width, int height) {
                 ImGui::InvisibleButton("s", ImVec2(std::max(1.0f, b.x - a.x), std::max(1.0f, b.y - a.y)));
                 if (ImGui::IsItemActive() && b.x > a.x) {
                     float nt = std::clamp((ImGui::GetIO().MousePos.x - a.x) / (b.x - a.x), 0.0f, 1.0f);
-                    s->setValue(s->minValue + nt * span);
+                    float to = s->minValue + nt * span;
+                    presses_.push_back([s, to] { if (s) s->slide(to); });
                 }
             }
         }
