@@ -125,13 +125,16 @@ void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
 }
 
 ObjectRef World::find(const std::string& p) const {
-    if (!p.empty() && p[0] == '/') {
+    // "/A/B" names scene objects, "#A/B" templates, as scene files do; a copy made
+    // from a template has the template's name, and the path means the copy.
+    if (!p.empty() && (p[0] == '/' || p[0] == '#')) {
+        bool templates = p[0] == '#';
         std::string rest = p.substr(1);
         size_t slash = rest.find('/');
         std::string first = rest.substr(0, slash);
         for (ObjectId id : rootOrder_) {
             GameObject* o = resolve(id);
-            if (!o || o->name() != first) continue;
+            if (!o || o->name() != first || o->isTemplate() != templates) continue;
             if (slash == std::string::npos) return o->ref();
             if (ObjectRef r = o->find(rest.substr(slash + 1))) return r;
         }

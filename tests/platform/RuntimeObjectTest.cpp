@@ -64,9 +64,11 @@ void templateScene(World& w) {
 
 TEST(RuntimeInstantiateTest, CopyPointsAtItsOwnPartsWhileOutsideReferencesStay) {
     TestWorld t(templateScene);
-    ObjectRef tpl = t.world.find("/Tpl"), out = t.world.find("/Out");
+    ObjectRef tpl = t.world.find("#Tpl"), out = t.world.find("/Out");
     ObjectRef copy = t.world.instantiate(tpl);
     ASSERT_TRUE(copy);
+    EXPECT_EQ(t.world.find("/Tpl"), copy) << "a scene path means the copy, not the template";
+    EXPECT_EQ(t.world.find("#Tpl"), tpl);
     ObjectRef kid = copy->find("Kid");
     ASSERT_TRUE(kid);
     ObjHolder& h = *copy->getComponent<ObjHolder>();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "modes/pickup/CameraShake.h"
+#include "modes/pickup/FreeModeGameManager.h"
 #include "modes/pickup/GamePlayScript.h"
 #include "modes/pickup/charcterAssignation.h"
 #include "platform/GameObject.h"
@@ -65,7 +66,8 @@ void GetPoints::onTriggerEnter(cw::ObjectRef other) {
     const std::string tag = other->tag();
     if (tag == "Failed") {
         other->setActive(false);
-        GamePlayScript::instance->LevelFailed();
+        if (isBusInFreeMode) FreeModeGameManager::instance->LevelFailed();
+        else GamePlayScript::instance->LevelFailed();
     }
     if (tag == "Fuel") {
         wellDonePartice->setActive(true);
@@ -80,7 +82,7 @@ void GetPoints::onTriggerEnter(cw::ObjectRef other) {
         CoinImg->setActive(true);
         Score += 10;
         CoinParticle->setActive(true);
-        cameraTarget(GamePlayScript::instance->RCCCamera)->child(1)->setActive(true);
+        cameraTarget(managerCamera())->child(1)->setActive(true);
         invoke("OffCoinParticle", 1.5f);
         invoke("offCoinImage", 2.5f);
     }
@@ -163,17 +165,18 @@ void GetPoints::onTriggerStay(cw::ObjectRef other) {
     isIncorrectRotation = true;
 
     auto& gp = GamePlayScript::instance;
-    gp->AllControlls->setActive(false);
+    const cw::ObjectRef camera = managerCamera();
+    managerControls()->setActive(false);
     print("parkingenter");
-    gp->RCCCamera->getComponent<cw::ChaseCamera>()->TPSAutoReverse = false;
+    camera->getComponent<cw::ChaseCamera>()->TPSAutoReverse = false;
     BusRigid->isKinematic = true;
     parkingImage->gameObject().setActive(true);
     parkingImage->setFillAmount(parkingImage->fillAmount() + time().fixedDeltaTime * 0.5f);
     if (parkingImage->fillAmount() < 1.0f) return;
 
-    gp->RCCCamera->child(0)->setActive(false);
+    camera->child(0)->setActive(false);
     if (isBusInFreeMode) ParkingNo = record->ParkingNo;
-    cameraTarget(gp->RCCCamera)->child(0)->setActive(true);
+    cameraTarget(camera)->child(0)->setActive(true);
     trigger->setEnabled(false);
 
     auto& shared = charcterAssignation::instance;
@@ -270,19 +273,27 @@ cw::Routine GetPoints::loopDelay12() { return walkOut(GamePlayScript::instance->
 cw::Routine GetPoints::loopDelay14() { return walkOut(GamePlayScript::instance->CharacterLevel2, true); }
 
 cw::Routine GetPoints::loopDelayForFreeMode() {
-    // The passenger groups of a free-mode drop-off live on the free-mode manager, which this
-    // build does not have yet; until it does, a free-mode drop-off sends nobody out.
-    co_return;
+    return walkOut(FreeModeGameManager::instance->Characters[ParkingNo - 1].CharactersInDropPoint, false);
 }
 
 void GetPoints::MoveFromParking() {
     BusRigid->isKinematic = false;
-    if (isBusInFreeMode) return;
-    auto& gp = GamePlayScript::instance;
-    gp->AllControlls->setActive(true);
-    gp->RCCCamera->child(0)->setActive(true);
-    isInFinish = true;
-    cameraTarget(gp->RCCCamera)->child(0)->setActive(false);
+    const cw::ObjectRef camera = managerCamera();
+    managerControls()->setActive(true);
+    camera->child(0)->setActive(true);
+    // Free mode tracks its legs on the manager, not here.
+    if (!isBusInFreeMode) isInFinish = true;
+    cameraTarget(camera)->child(0)->setActive(false);
+}
+
+cw::ObjectRef GetPoints::managerControls() const {
+    if (isBusInFreeMode) return FreeModeGameManager::instance->AllControlls;
+    return GamePlayScript::instance->AllControlls;
+}
+
+cw::ObjectRef GetPoints::managerCamera() const {
+    if (isBusInFreeMode) return FreeModeGameManager::instance->RCCCamera;
+    return GamePlayScript::instance->RCCCamera;
 }
 
 void GetPoints::BusDoorSounds() { gameObject().getComponent<cw::AudioSource>()->playOneShot(BusDoorSound); }
@@ -311,7 +322,7 @@ void GetPoints::OffTankIsFull() {
     if (particleCounter > 0) SpellParticle[particleCounter - 1]->setActive(false);
 }
 
-void GetPoints::OffCoinParticle() { cameraTarget(GamePlayScript::instance->RCCCamera)->child(1)->setActive(false); }
+void GetPoints::OffCoinParticle() { cameraTarget(managerCamera())->child(1)->setActive(false); }
 
 void GetPoints::OffGiftParticle() {
     GreenDiamondParticle->setActive(false);

@@ -104,6 +104,9 @@ public:
     static void describe(cw::ClassBuilder<GetPoints>& c);
 
 private:
+    // The manager of this bus's mode: the free-mode manager on the free-mode bus.
+    cw::ObjectRef managerControls() const;
+    cw::ObjectRef managerCamera() const;
     void showNextSpell();
     void collectGift(cw::ObjectRef volume, cw::ObjectRef effect);
     void startDropOff(int levelIndex);

@@ -1,5 +1,6 @@
 #include "modes/pickup/charcterMovement.h"
 
+#include "modes/pickup/FreeModeGameManager.h"
 #include "modes/pickup/GamePlayScript.h"
 #include "modes/pickup/GetPoints.h"
 #include "modes/pickup/charcterAssignation.h"
@@ -11,14 +12,15 @@ namespace {
 
 bool inScene(const cw::Script& s, const char* name) { return s.scenes().activeName() == name; }
 
-void cameraAutoReverseOn() {
-    GamePlayScript::instance->RCCCamera->getComponent<cw::ChaseCamera>()->TPSAutoReverse = true;
+void cameraAutoReverseOn(const cw::ObjectRef& rccCamera) {
+    rccCamera->getComponent<cw::ChaseCamera>()->TPSAutoReverse = true;
 }
 
 } // namespace
 
 void charcterMovement::start() {
     if (inScene(*this, SceneId::GamePlay)) Bus = GamePlayScript::instance->ActiveVehicle;
+    else if (inScene(*this, SceneId::FreeMode)) Bus = FreeModeGameManager::instance->ActiveVehicle;
 }
 
 void charcterMovement::SetParentObj() {
@@ -31,8 +33,11 @@ void charcterMovement::SetParentObj() {
     bus->BusDoorSounds();
     bus->BusDoor->setBool("CloseDoor", true);
     if (inScene(*this, SceneId::GamePlay)) {
-        cameraAutoReverseOn();
+        cameraAutoReverseOn(GamePlayScript::instance->RCCCamera);
         if (GamePlayScript::instance->LevelIndex == 0) charcterAssignation::instance->PickPointPlane1->setActive(false);
+    } else if (inScene(*this, SceneId::FreeMode)) {
+        cameraAutoReverseOn(FreeModeGameManager::instance->RCCCamera);
+        bus->isInFinish = true;
     }
     invoke("PassengerInBus", 2.5f);
 }
@@ -49,15 +54,36 @@ void charcterMovement::CheckAllPassenger() {
     bus->BusDoorSounds();
     bus->BusDoor->setBool("CloseDoor", true);
     if (pickUp) {
-        cameraAutoReverseOn();
+        cameraAutoReverseOn(GamePlayScript::instance->RCCCamera);
         int index = GamePlayScript::instance->LevelIndex;
         if (index == 0) charcterAssignation::instance->PickPointPlane2->setActive(false);
         if (index == 1) bus->isInFinish = true;
+    } else if (inScene(*this, SceneId::FreeMode)) {
+        cameraAutoReverseOn(FreeModeGameManager::instance->RCCCamera);
+        bus->isInFinish = false;
+        bus->TotalPassenger = 0;
     }
     invoke("PassengerInBus", 2.5f);
 }
 
 void charcterMovement::PassengerInBus() {
+    if (inScene(*this, SceneId::FreeMode)) {
+        auto& fm = FreeModeGameManager::instance;
+        auto& bus = GetPoints::instance;
+        bus->BusDoor->setBool("OpenDoor", false);
+        bus->BusDoor->setBool("CloseDoor", false);
+        bus->MoveFromParking();
+        if (fm->isPickUp && !fm->isDrop) {
+            DestroyChar();
+            destroy(fm->TempPickPoint);
+            fm->InstantiateDropPoint();
+        } else if (fm->isDrop && !fm->isPickUp) {
+            DestroyCharDrop();
+            destroy(fm->TempDropPoint);
+            fm->InstantiatePickPoint();
+        }
+        return;
+    }
     if (!inScene(*this, SceneId::GamePlay)) return;
     auto& gp = GamePlayScript::instance;
     auto& bus = GetPoints::instance;

@@ -1,0 +1,67 @@
+#pragma once
+// Manager of the free mode: an endless drive between random pick-up and drop-off
+// stops; home banks the score as earnings, a fail volume loses it.
+#include "modes/pickup/CharactersInFreeMode.h"
+#include "platform/Array.h"
+#include "platform/Components.h"
+#include "platform/Reflection.h"
+#include "platform/Routine.h"
+#include "platform/Scenes.h"
+#include "platform/Script.h"
+
+class FreeModeGameManager : public cw::Script {
+public:
+    static cw::Ref<FreeModeGameManager> instance;  // weak: reads empty once the scene is gone
+
+    cw::Array<cw::ObjectRef> Vehicles;
+    cw::ObjectRef PlayerStartPoint;
+    cw::ObjectRef AllControlls;
+    cw::ObjectRef ObjectiveDialog;
+    cw::ObjectRef pauseDialog;
+    cw::ObjectRef RCCCamera;
+    cw::ObjectRef StartEnginePanel;
+    cw::Ref<cw::Button> StartEngineBtn;
+    cw::AudioClip StartEngineSound;
+    cw::Ref<cw::AudioSource> BusHorn;
+    cw::ObjectRef LoadingPanel;
+    cw::Ref<cw::Slider> LoadingSlider;
+    cw::Ref<cw::Text> LoadingTxt;
+    cw::Ref<cw::Text> ScoreTxt;
+    cw::Array<cw::ObjectRef> PickUpPoints;
+    cw::Array<cw::ObjectRef> DropPoints;  // entry i belongs to pick-up stop i
+    cw::Array<CharactersInFreeMode> Characters;
+
+    cw::ObjectRef ActiveVehicle;
+    cw::ObjectRef Player;
+    int i = 0;
+    cw::ObjectRef TempPickPoint;
+    cw::ObjectRef TempDropPoint;
+    bool isPickUp = false;
+    bool isDrop = false;
+    int totalEarning = 0;
+    cw::AsyncLoadHandle async;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    void StartEngineClick();
+    void StartEngine();
+    void ObjectiveOkClick();
+    void ControllButtons();
+    void PauseClick();
+    void Resume();
+    void Restart();
+    void Home();
+    void HornClick();
+    void LevelFailed();
+    void GetRandomNo();
+    void InstantiatePickPoint();
+    void InstantiateDropPoint();
+
+    cw::Routine LoadBar(float maxLoadingTime);
+    cw::Routine waitForRestart(float maxLoadingTime);
+    cw::Routine LoadScene(float maxLoadingTime);
+
+    static void describe(cw::ClassBuilder<FreeModeGameManager>& c);
+};
