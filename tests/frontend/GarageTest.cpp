@@ -57,7 +57,7 @@ struct GarageTest : ::testing::Test {
     void expectCard(int index) {
         for (int i = 0; i < static_cast<int>(prices.size()); ++i) {
             EXPECT_EQ(shown("Vehicle" + std::to_string(i)), i == index) << "vehicle " << i;
-            EXPECT_EQ(shown("Spec" + std::to_string(i)), i == index) << "spec " << i;
+            EXPECT_EQ(shown("Spec" + std::to_string(i)), i == index) << "card " << i;
         }
     }
 };
