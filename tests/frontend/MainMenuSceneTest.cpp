@@ -78,6 +78,8 @@ TEST_F(MainMenuSceneFlow, FirstRouteLevelFromAnEmptyStore) {
     EXPECT_FALSE(shown("/Canvas/InstructionPanel"));
     EXPECT_EQ(PrefStore::GetInt("insraction_pnl"), 1);
     press("/Canvas/ProfilePanel/ProfileForm/NextButton");
+    press("/Canvas/ProfilePanel/AvatarGrid/DoneButton");
+    press("/Canvas/ProfilePanel/FlagGrid/DoneButton");
     EXPECT_FALSE(shown("/Canvas/ProfilePanel"));
 
     press("/Canvas/MainMenuPanel/PlayButton");
