@@ -14,7 +14,6 @@ namespace {
 World* gCurrent = nullptr;
 std::vector<World*> gLive;  // so the current world is never one already gone
 uint64_t gNextSerial = 1;  // process-wide: handles never alias across worlds
-constexpr double kEpsilon = 1e-6;
 
 // Walks the live subtree of `root` in file order (pre-order).
 template <class Fn>
@@ -32,21 +31,6 @@ std::vector<Script*> scriptsOf(const GameObject& obj) {
     return out;
 }
 } // namespace
-
-void detail::beginWait(WaitState& w, WaitKind kind, double seconds, std::shared_ptr<const AsyncLoad> load) {
-    w.kind = kind;
-    w.seconds = seconds;
-    w.load = std::move(load);
-    if (World* world = World::current()) {
-        w.startTime = world->time().time;
-        w.startFrame = world->time().frameCount;
-        w.startPass = world->resumePass();
-    }
-}
-
-void Routine::promise_type::unhandled_exception() {
-    if (World* w = World::current()) w->log().error("error: a timed sequence threw an exception and was ended");
-}
 
 World::World(Services services) : services_(services), scenes_(*this), physics_(std::make_unique<NullPhysics>()) {
     gLive.push_back(this);
@@ -191,105 +175,6 @@ ObjectRef World::loadResource(const std::string& name) {
     return ref;
 }
 
-namespace {
-struct Remap {
-    std::map<uint64_t, ObjectId> objects;                      // source serial -> copy
-    std::map<uint64_t, std::pair<ObjectId, uint64_t>> comps;  // source component serial -> copy
-
-    void remapObject(ObjectRef& r) const {
-        auto it = objects.find(r.id().serial);
-        if (it == objects.end()) return;
-        RefLabel keep = r.label();
-        r = ObjectRef(it->second);
-        r.labelled(keep);
-    }
-
-    void value(const TypeDesc& t, void* a) const {
-        switch (t.kind) {
-            case Kind::Object: remapObject(*static_cast<ObjectRef*>(a)); break;
-            case Kind::Component: {
-                auto* r = static_cast<ComponentRefBase*>(a);
-                auto it = comps.find(r->serial());
-                if (it != comps.end()) r->assign(it->second.first, it->second.second);
-                break;
-            }
-            case Kind::Array:
-                for (int i = 0, n = t.arraySize(a); i < n; ++i) value(*t.element, t.arrayAt(a, i));
-                break;
-            case Kind::Record:
-                for (auto& f : t.record->fields) value(*f.type, f.address(a));
-                break;
-            case Kind::Binding: {
-                auto* b = static_cast<Binding*>(a);
-                remapObject(b->target);
-                if (auto* arg = std::get_if<ObjectRef>(&b->arg)) remapObject(*arg);
-                break;
-            }
-            default: break;
-        }
-    }
-};
-} // namespace
-
-ObjectRef World::instantiate(ObjectRef sourceRef, ObjectRef parent) {
-    GameObject* source = sourceRef.get();
-    if (!source) {
-        if (!sourceRef.label().warned) detail::warnEmpty(sourceRef.label().name, sourceRef.label().index, "instantiate of an empty reference");
-        return {};
-    }
-    // The source tree is listed before anything is copied: the copy may be
-    // placed inside the source itself and must not copy itself in turn.
-    struct Item {
-        GameObject* src;
-        int parent;  // index into items; -1 for the root
-    };
-    std::vector<Item> items;
-    std::function<void(GameObject&, int)> collect = [&](GameObject& o, int parentIndex) {
-        int self = static_cast<int>(items.size());
-        items.push_back({&o, parentIndex});
-        for (ObjectId cid : o.children_)
-            if (GameObject* child = resolve(cid)) collect(*child, self);
-    };
-    collect(*source, -1);
-
-    Remap remap;
-    std::vector<GameObject*> copies;
-    ++buildDepth_;
-    for (const Item& item : items) {
-        GameObject& src = *item.src;
-        ObjectRef under = item.parent < 0 ? parent : copies[static_cast<size_t>(item.parent)]->ref();
-        GameObject& dst = newObject(src.name(), under, false);
-        dst.tag_ = src.tag_;
-        dst.active_ = src.active_;
-        dst.localPosition_ = src.localPosition_;
-        dst.localRotation_ = src.localRotation_;
-        dst.localScale_ = src.localScale_;
-        dst.looks_ = src.looks_;
-        remap.objects[src.id().serial] = dst.id();
-        for (auto& c : src.components_) {
-            std::unique_ptr<Component> cloned = c->clone();
-            if (!cloned) {
-                warn("warning: " + src.path() + ": a component of an unregistered class was not copied");
-                continue;
-            }
-            Component& cc = dst.addComponent(std::move(cloned));
-            remap.comps[c->serial()] = {dst.id(), cc.serial()};
-        }
-        copies.push_back(&dst);
-    }
-    if (copies.empty()) {  // never: the source itself is always listed
-        --buildDepth_;
-        return {};
-    }
-    GameObject& root = *copies.front();
-    for (GameObject* dst : copies)
-        for (auto& c : dst->components_)
-            for (auto& f : c->classInfo().fields) remap.value(*f.type, f.address(c.get()));
-    --buildDepth_;
-    if (buildDepth_ == 0) activateTree(root);
-    return root.ref();
-}
-
 // ---- lifecycle -------------------------------------------------------------
 
 void World::runAwake(Script& s) {
@@ -388,127 +273,6 @@ void World::forEachScript(const std::function<void(Script&)>& fn, int which) {
         bool ticks = which == 0 ? info.hasUpdate : which == 1 ? info.hasFixedUpdate : info.hasLateUpdate;
         if (ticks && s->isActiveAndEnabled()) fn(*s);
     }
-}
-
-// ---- routines and delayed calls --------------------------------------------
-
-void World::startRoutine(Script& owner, Routine r, std::string name) {
-    Routine::Handle h = r.release();
-    if (!h) return;
-    if (!owner.gameObject().activeInHierarchy()) {
-        warn("warning: " + owner.typeName() + ": cannot start a timed sequence on an inactive object; skipped");
-        h.destroy();
-        return;
-    }
-    routines_.push_back(RoutineEntry{ComponentRefBase(owner.ownerId(), owner.serial()), std::move(name), h, false, false});
-    RoutineEntry& e = routines_.back();  // stays valid: nothing is erased while a routine runs
-    e.running = true;
-    ++routineDepth_;
-    h.resume();
-    --routineDepth_;
-    e.running = false;
-    if (h.done()) e.dead = true;
-    sweepRoutinesIfIdle();
-}
-
-void World::stopRoutines(const Script& owner, std::string_view name, bool all) {
-    for (auto& e : routines_)
-        if (e.owner.serial() == owner.serial() && (all || e.name == name)) e.dead = true;
-    sweepRoutinesIfIdle();
-}
-
-int World::routineCount(const Script& owner) const {
-    int n = 0;
-    for (auto& e : routines_)
-        if (!e.dead && e.owner.serial() == owner.serial()) ++n;
-    return n;
-}
-
-void World::killRoutinesOf(const GameObject& obj) {
-    for (auto& e : routines_)
-        if (e.owner.objectId() == obj.id()) e.dead = true;
-}
-
-void World::sweepRoutines() {
-    for (auto it = routines_.begin(); it != routines_.end();) {
-        if (it->dead && !it->running) {
-            it->handle.destroy();
-            it = routines_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-void World::sweepRoutinesIfIdle() {
-    // Erasing from the middle of the deque would move entries a running routine's caller still holds.
-    if (!inFrame_ && routineDepth_ == 0) sweepRoutines();
-}
-
-void World::resumeRoutines(int phase) {
-    ++resumePass_;
-    size_t n = routines_.size();
-    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
-        RoutineEntry& e = routines_[i];
-        if (e.dead || e.running) continue;
-        WaitState& w = e.handle.promise().wait;
-        if (w.startPass >= resumePass_) continue;
-        bool due = false;
-        if (phase == 0) {
-            bool laterFrame = w.startFrame < time_.frameCount;
-            switch (w.kind) {
-                case WaitKind::Seconds: due = laterFrame && time_.time - w.startTime + kEpsilon >= w.seconds; break;
-                case WaitKind::NextFrame: due = laterFrame; break;
-                case WaitKind::LoadDone: due = !w.load || w.load->done; break;
-                default: break;
-            }
-        } else {
-            due = w.kind == WaitKind::EndOfFrame;
-        }
-        if (!due) continue;
-        if (!e.owner.getBase()) { e.dead = true; continue; }
-        w.kind = WaitKind::None;
-        e.running = true;
-        Routine::Handle h = e.handle;
-        h.resume();
-        RoutineEntry& again = routines_[i];  // deque references survive push_back
-        again.running = false;
-        if (h.done()) again.dead = true;
-    }
-    sweepRoutines();
-}
-
-void World::invoke(Script& owner, std::string op, double delay) {
-    invokes_.push_back(InvokeEntry{ComponentRefBase(owner.ownerId(), owner.serial()), std::move(op),
-                                   time_.time + std::max(0.0, delay), time_.frameCount, false});
-}
-
-void World::cancelInvoke(const Script& owner, std::string_view op, bool all) {
-    for (auto& e : invokes_)
-        if (e.owner.serial() == owner.serial() && (all || e.op == op)) e.dead = true;
-}
-
-bool World::isInvoking(const Script& owner, std::string_view op) const {
-    for (auto& e : invokes_)
-        if (!e.dead && e.owner.serial() == owner.serial() && (op.empty() || e.op == op)) return true;
-    return false;
-}
-
-void World::runInvokes() {
-    std::vector<size_t> dueList;
-    for (size_t i = 0; i < invokes_.size(); ++i) {
-        const InvokeEntry& e = invokes_[i];
-        if (!e.dead && e.frame < time_.frameCount && time_.time + kEpsilon >= e.due) dueList.push_back(i);
-    }
-    std::stable_sort(dueList.begin(), dueList.end(), [&](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
-    for (size_t i : dueList) {
-        if (invokes_[i].dead) continue;  // cancelled by an earlier call this frame
-        invokes_[i].dead = true;
-        ComponentRefBase owner = invokes_[i].owner;
-        std::string op = invokes_[i].op;
-        if (auto* s = dynamic_cast<Script*>(owner.getBase())) s->callOperation(op);
-    }
-    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.dead; });
 }
 
 // ---- destruction -------------------------------------------------------------
