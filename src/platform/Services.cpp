@@ -51,7 +51,6 @@ const char* bannerPlaceName(BannerPlace p) {
     switch (p) {
         case BannerPlace::Top: return "top";
         case BannerPlace::TopLeft: return "top-left";
-        case BannerPlace::TopLeftCustom: return "top-left-custom";
         case BannerPlace::BottomLeftRect: return "bottom-left";
         case BannerPlace::TopRight: return "top-right";
         case BannerPlace::BottomRight: return "bottom-right";

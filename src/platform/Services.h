@@ -120,7 +120,8 @@ public:
 };
 
 // ---- ads ----------------------------------------------------------------
-enum class BannerPlace { Top, TopLeft, TopLeftCustom, BottomLeftRect, TopRight, BottomRight };
+// The custom-width top-left banner is TopLeft with a width, so hiding TopLeft hides it.
+enum class BannerPlace { Top, TopLeft, BottomLeftRect, TopRight, BottomRight };
 const char* bannerPlaceName(BannerPlace p);
 
 class AdsService {
