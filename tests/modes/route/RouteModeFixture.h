@@ -1,0 +1,184 @@
+#pragma once
+// A small route-mode "Gameplay" scene built in code: the manager with its panels,
+// overlays and stop content (15 levels, 26 stop poses, 34 passengers, 12 objects
+// shown after stops), two buses with their contact scripts, and tagged volumes.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "frontend/LevelSelection_Lumbrix.h"
+#include "frontend/VehicleSelection_Lumbrix.h"
+#include "modes/route/Gamemanger_Lumbrix.h"
+#include "modes/route/Main_Buses_Lumbrix.h"
+#include "platform/Physics.h"
+#include "platform/Services.h"
+#include "platform/Vehicle.h"
+#include "platform/Waypoint.h"
+#include "platform/World.h"
+#include "state/PrefKeys.h"
+#include "state/PrefStore.h"
+#include "state/SceneId.h"
+
+namespace routetest {
+
+constexpr int kLevels = 15;
+constexpr int kBuses = 2;
+constexpr int kPoses = 26;
+constexpr int kPassengers = 34;
+constexpr int kShown = 12;  // OtherParking
+constexpr int kGroups = 12;  // Downs
+
+class RouteWorld {
+public:
+    std::unique_ptr<PrefStore> store = PrefStore::inMemory();
+    cw::RecordingServices rec;
+    std::unique_ptr<cw::World> w;
+
+    // `before` runs on the store before the scene is set up; `analytics` replaces the
+    // recording one when given (it must outlive the world).
+    RouteWorld(int level, int bus, float lerpSpeed = 2, std::function<void()> before = {},
+               cw::AnalyticsService* analytics = nullptr) {
+        LevelSelection_Lumbrix::LevelNo = level;
+        VehicleSelection_Lumbrix::_index = bus;
+        cw::VehicleSettings::controlScheme = cw::ControlScheme::Tilt;
+        if (before) before();
+        cw::Services s = rec.services();
+        w = std::make_unique<cw::World>(
+            cw::Services{s.log, s.random, s.app, s.audio, s.input, s.ads, analytics ? *analytics : s.analytics});
+        w->scenes().registerScene(SceneId::Gameplay, [lerpSpeed](cw::World& world) { build(world, lerpSpeed); });
+        for (const char* other : {SceneId::MainMenu, SceneId::Splash_LOdings2})
+            w->scenes().registerScene(other, [](cw::World& world) { world.create("Other"); });
+        w->scenes().load(SceneId::Gameplay);
+        step();
+    }
+    ~RouteWorld() {
+        LevelSelection_Lumbrix::LevelNo = 0;
+        VehicleSelection_Lumbrix::_index = 0;
+    }
+
+    Gamemanger_Lumbrix& gm() { return *Gamemanger_Lumbrix::instance; }
+    Main_Buses_Lumbrix& bus() { return *Main_Buses_Lumbrix::plyer_instance; }
+    cw::ObjectRef find(const std::string& path) { return w->find(path); }
+    bool shown(const std::string& path) { return find(path)->activeInHierarchy(); }
+    cw::ObjectRef vehicle() { return find("/Bus" + std::to_string(VehicleSelection_Lumbrix::_index)); }
+    cw::Rigidbody& body() { return *vehicle()->getComponent<cw::Rigidbody>(); }
+    bool kinematic() { return body().isKinematic; }
+    bool bodyShown() { return vehicle()->find("Body")->getComponent<cw::MeshRenderer>()->enabled(); }
+    bool doorOpen() { return vehicle()->find("Door")->getComponent<cw::Animator>()->getBool("Door_Opner"); }
+    int doorSounds() { return find("/DoorSound")->getComponent<cw::AudioSource>()->playCount(); }
+    cw::ObjectRef passenger(int p) { return find("/Passengers/P" + std::to_string(p)); }
+    bool walking(int p) {
+        return passenger(p)->getComponent<cw::Animator>()->getBool("Walk") &&
+               passenger(p)->getComponent<cw::PathFollower>()->enabled();
+    }
+    std::string text(const std::string& path) { return find(path)->getComponent<cw::Text>()->text; }
+    void step(double dt = 0.02) { w->step(dt); }
+    void run(double seconds, double dt = 0.02) {
+        int frames = static_cast<int>(seconds / dt + 0.5);
+        for (int i = 0; i < frames; ++i) step(dt);
+    }
+    void enter(const std::string& volume) { w->sendTriggerEnter(vehicle(), find(volume)); }
+    int loads(const std::string& scene) const {
+        int n = 0;
+        for (auto& r : w->scenes().requests()) n += (r == scene);
+        return n;
+    }
+    static std::string pose(int k) { return "/Poses/Pose" + std::to_string(k); }
+
+private:
+    static cw::GameObject& make(cw::World& w, const std::string& name, cw::ObjectRef parent = {}, bool active = true) {
+        cw::GameObject& o = w.create(name, parent);
+        o.setActive(active);
+        return o;
+    }
+    static cw::ObjectRef volume(cw::World& w, const std::string& name, const char* tag) {
+        cw::GameObject& v = make(w, name);
+        v.setTag(tag);
+        v.addComponent<cw::BoxCollider>().isTrigger = true;
+        return v.ref();
+    }
+
+    static void build(cw::World& w, float lerpSpeed) {
+        cw::GameObject& canvas = make(w, "Canvas");
+        auto ui = [&](const std::string& name, bool active) { return make(w, name, canvas.ref(), active).ref(); };
+        cw::GameObject& m = make(w, "Manager");
+        auto& gm = m.addComponent<Gamemanger_Lumbrix>();
+        for (const char* p : {"FailPanel", "PausePanel", "CompletePanel"}) gm.panels.push_back(ui(p, false));
+        gm.UI = ui("UI", true);
+        gm.UI1 = ui("UI1", false);
+        gm.LODING = ui("Loading", false);
+        gm.congrats = ui("Congrats", false);
+        for (int k = 0; k < 3; ++k) gm.controal_select_img.push_back(ui("Highlight" + std::to_string(k), k == 0));
+        gm.coins = &make(w, "Coins", canvas.ref()).addComponent<cw::Text>();
+        gm.MainCoin = &make(w, "MainCoin", canvas.ref()).addComponent<cw::Text>();
+        gm.LerpSpeed = lerpSpeed;
+        gm.Rcc_Cam = make(w, "RccCam").ref();
+        cw::GameObject& door = make(w, "DoorSound");
+        door.addComponent<cw::AudioSource>().clip = cw::AudioClip{"door"};
+        gm.Door_Sound = door.getComponent<cw::AudioSource>();
+
+        for (int k = 0; k < kLevels; ++k) {
+            const std::string n = std::to_string(k);
+            cw::GameObject& root = make(w, "Level" + n, {}, false);
+            cw::GameObject& start = make(w, "Start", root.ref());
+            start.setPosition({10.0f * static_cast<float>(k + 1), 0, 5});
+            start.setEulerAngles({0, 10.0f * static_cast<float>(k + 1), 0});
+            gm.levels.push_back(root.ref());
+            gm.Starpos.push_back(start.ref());
+            gm.Inspnl.push_back(ui("Ins" + n, false));
+        }
+        cw::GameObject& poses = make(w, "Poses");
+        for (int k = 0; k < kPoses; ++k) {
+            cw::GameObject& p = make(w, "Pose" + std::to_string(k), poses.ref());
+            p.setPosition({-5.0f * static_cast<float>(k + 1), 0, 200});
+            p.setEulerAngles({0, 5.0f * static_cast<float>(k + 1), 0});
+            gm.MIDPOS.push_back(p.ref());
+        }
+        cw::GameObject& walkers = make(w, "Passengers");
+        for (int k = 0; k < kPassengers; ++k) {
+            cw::GameObject& p = make(w, "P" + std::to_string(k), walkers.ref());
+            p.addComponent<cw::Animator>();
+            p.addComponent<cw::PathFollower>().setEnabled(false);
+            gm.Pasengers.push_back(p.ref());
+        }
+        cw::GameObject& after = make(w, "After");
+        for (int k = 0; k < kShown; ++k)
+            gm.OtherParking.push_back(make(w, "Shown" + std::to_string(k), after.ref(), false).ref());
+
+        cw::ObjectRef stopCam = make(w, "StopCam", {}, false).ref();
+        cw::ObjectRef moveCoin = ui("MoveCoin", false);
+        cw::GameObject& groups = make(w, "Downs");
+        cw::Array<cw::ObjectRef> downs;
+        for (int k = 0; k < kGroups; ++k) downs.push_back(make(w, "G" + std::to_string(k), groups.ref(), false).ref());
+        for (int b = 0; b < kBuses; ++b) {
+            cw::GameObject& bus = make(w, "Bus" + std::to_string(b), {}, false);
+            bus.addComponent<cw::Rigidbody>().drag = 0.01f;
+            bus.addComponent<cw::BoxCollider>();
+            cw::GameObject& body = make(w, "Body", bus.ref());
+            body.addComponent<cw::MeshRenderer>();
+            gm.plyar_mesh.push_back(body.ref());
+            gm.Players.push_back(bus.ref());
+            cw::GameObject& doorObj = make(w, "Door", bus.ref());
+            doorObj.addComponent<cw::Animator>();
+            auto& sparkle = make(w, "Sparkle", bus.ref()).addComponent<cw::ParticleSystem>();
+            sparkle.play();
+            auto& mb = bus.addComponent<Main_Buses_Lumbrix>();
+            mb.Door = doorObj.ref();
+            mb.Cam = stopCam;
+            mb.MoveCoin = moveCoin;
+            mb.Downs = downs;
+            for (int k = 0; k < 3; ++k) mb.buscam.push_back(make(w, "BusCam" + std::to_string(k), bus.ref(), k == 0).ref());
+            mb.Coin = &sparkle;
+        }
+        volume(w, "Parking", "parking");
+        volume(w, "Parking2", "parking");
+        volume(w, "Drop", "Drop");
+        volume(w, "Drop1", "Drop1");
+        volume(w, "Pump", "Pump");
+        volume(w, "Coin1", "Coin");
+        volume(w, "Coin2", "Coin");
+        volume(w, "Untagged", "Untagged");
+    }
+};
+
+} // namespace routetest
