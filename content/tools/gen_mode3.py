@@ -1,0 +1,354 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/Gameplay_mode3.json: the mode-3 off-road variant.
+
+Each level is a straight dirt track on one ground plane, running north from its
+start pose, with the tagged volumes the vehicle's contact script reacts to. Every
+volume has children 0 marker or item model, 1 effect, 2 stop scene, 3 extra. The
+passenger-stop pose of a level sits on its "1sttrigger" volume, its end pose on its
+last stop, so a stop snaps the vehicle where it already stands.
+Run from anywhere: python3 content/tools/gen_mode3.py
+"""
+import json
+import os
+
+MANAGER = "/Gameplay3_Lumbrix"
+CANVAS = "/Canvas"
+SCRIPT = "Gameplay3_Lumbrix"
+LEVEL_SPACING = 200
+VEHICLES = [  # garage order: the index is VehicleSelection_Lumbrix._index
+    ("Coach0", "#fbc02d", [2.6, 3.0, 12]),
+    ("Coach1", "#1e88e5", [2.6, 3.2, 12.5]),
+    ("Coach2", "#e53935", [2.5, 3.0, 11]),
+    ("Coach3", "#43a047", [2.6, 3.4, 13]),
+    ("Coach4", "#8e24aa", [2.55, 3.1, 12]),
+]
+# Per level: volumes along the track as (tag, z). The last stop ends the level.
+LEVELS = [
+    [("coin", 30), ("1sttrigger", 60), ("coin", 90), ("dropp", 130)],
+    [("coin", 30), ("diamond", 55), ("fuel", 85), ("filling", 130)],
+    [("heart", 30), ("1sttrigger", 60), ("Fail", 95), ("comp", 130)],
+    [("coin", 30), ("vilage", 50), ("coin", 90), ("comp", 130)],
+    [("fuel", 40), ("coin", 70), ("filling", 130)],
+    [("l_10cam", 30), ("1sttrigger", 60), ("dropp", 130)],
+    [("coin", 30), ("L__8CAM", 60), ("comp", 130)],
+    [("tenlevel", 30), ("1sttrigger", 60), ("coin", 95), ("dropp", 130)],
+]
+STOPS = ("dropp", "filling", "comp")
+VOLUME_LOOKS = {
+    "coin": ("cylinder", [1, 1, 1], "#ffd600"), "diamond": ("box", [1, 1, 1], "#4dd0e1"),
+    "heart": ("box", [1, 1, 0.4], "#e53935"), "1sttrigger": ("plane", [6, 0.02, 8], "#66bb6a99"),
+    "dropp": ("plane", [6, 0.02, 8], "#ffa72699"), "filling": ("plane", [6, 0.02, 8], "#ff704399"),
+    "comp": ("plane", [6, 0.02, 8], "#00e67699"), "fuel": ("plane", [8, 0.02, 10], "#ffab0099"),
+    "Fail": ("plane", [6, 0.02, 6], "#1565c0"), "vilage": ("plane", [8, 0.02, 2], "#ab47bc55"),
+    "l_10cam": ("plane", [8, 0.02, 2], "#ab47bc55"), "L__8CAM": ("plane", [8, 0.02, 2], "#ab47bc55"),
+    "tenlevel": ("plane", [8, 0.02, 2], "#ab47bc55"),
+}
+VOLUME_SIZES = {"1sttrigger": [6, 4, 8], "dropp": [6, 4, 8], "filling": [6, 4, 8], "comp": [6, 4, 8],
+                "fuel": [8, 4, 10], "Fail": [6, 4, 6]}
+TERRAINS = [("maintexture", "#6d8b3a"), ("deserttexture", "#d7b377"), ("terraintexture", "#eceff1"),
+            ("rockterrain", "#8d8d8d"), ("rocktern2", "#6d6d6d")]
+
+
+def obj(name, pos=None, rot=None, active=True, tag=None, components=None, children=None, looks=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = pos
+    if rot is not None:
+        o["rotation"] = rot
+    if looks:
+        o["looks"] = looks
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def shape(kind, size, color):
+    return {"shape": kind, "size": size, "color": color}
+
+
+def box(size, trigger=False, center=None):
+    c = {"type": "BoxCollider", "size": size}
+    if trigger:
+        c["isTrigger"] = True
+    if center:
+        c["center"] = center
+    return c
+
+
+def ui(rect, color=None, size=None, text_color=None):
+    looks = {"rect": rect}
+    if color:
+        looks["color"] = color
+    if size:
+        looks["textSize"] = size
+    if text_color:
+        looks["textColor"] = text_color
+    return looks
+
+
+def label(name, rect, value, size=28, color="#ffffff", active=True):
+    return obj(name, active=active, looks=ui(rect, size=size, text_color=color),
+               components=[{"type": "Text", "text": value}])
+
+
+def picture(name, rect, color, active=True):
+    return obj(name, active=active, looks=ui(rect, color), components=[{"type": "Image", "color": color}])
+
+
+def call(op, arg=None, target=MANAGER, script=SCRIPT):
+    b = {"target": target, "script": script, "call": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def button(name, rect, caption, click, color="#37474fdd", size=24, active=True, bindings=None):
+    return obj(name, active=active, looks=ui(rect, color, size, "#ffffff"), components=[
+        {"type": "Text", "text": caption}, {"type": "Image", "color": color},
+        {"type": "Button", "onClick": bindings or [call(click)]}])
+
+
+def camera(name, pos, rot, active=False, depth=5):
+    return obj(name, active=active, pos=pos, rot=rot,
+               components=[{"type": "Camera", "fieldOfView": 55, "depth": depth}])
+
+
+def volume(tag, z, index):
+    kind, size, color = VOLUME_LOOKS[tag]
+    trigger = VOLUME_SIZES.get(tag, [2, 3, 2])
+    return obj(f"{tag}{index}", pos=[0, trigger[1] / 2, z], tag=tag,
+               components=[box(trigger, trigger=True)], children=[
+        obj("Marker", looks=shape(kind, size, color)),
+        obj("Effect", active=False, pos=[0, 1, 0], looks=shape("box", [0.3, 0.3, 0.3], "#ffffff"),
+            components=[{"type": "ParticleSystem", "playOnAwake": True}]),
+        obj("Scene", active=False, pos=[5, 0, 0], looks=shape("box", [1, 0.2, 4], "#a1887f")),
+        obj("Extra", pos=[-5, 1, 0], looks=shape("cylinder", [0.6, 2, 0.6], "#00e676cc")),
+    ])
+
+
+def level(index, plan):
+    track = [obj("Track", pos=[0, 0.01, 75], looks=shape("plane", [10, 0.02, 170], "#795548")),
+             *[obj(f"Rock{k}", pos=[side * 12, 1.5, 20 + 35 * (k // 2)], looks=shape("box", [4, 3, 4], "#616161"),
+                   components=[box([4, 3, 4])]) for k, side in enumerate([-1, 1] * 4)]]
+    volumes = [volume(tag, z, k) for k, (tag, z) in enumerate(plan)]
+    instruction = obj("Instruction", active=False, looks=ui([290, 180, 700, 360], "#1b2733ee"), children=[
+        label("Text", [310, 220, 660, 200], f"OFF-ROAD LEVEL {index + 1}: pick up the passengers and reach the end", 28),
+        button("OkButton", [540, 450, 200, 70], "OK", "INFOOK", color="#43a047")])
+    return obj(f"Level{index}", pos=[LEVEL_SPACING * index, 0, 0], active=False,
+               children=[*track, *volumes, instruction])
+
+
+def poses(name, pick):
+    children = []
+    for k, plan in enumerate(LEVELS):
+        z = pick(plan)
+        children.append(obj(f"{name}{k}", pos=[LEVEL_SPACING * k, 0.1, z]))
+    return obj(name, children=children)
+
+
+def vehicle(index, color, size):
+    name = VEHICLES[index][0]
+    return obj(name, tag="PlayerCar", active=False, components=[
+        {"type": "Rigidbody", "mass": 6000, "drag": 0.01, "angularDrag": 0.5},
+        box([size[0], size[1] + 0.2, size[2]], center=[0, size[1] / 2 + 0.3, 0]),
+        {"type": "VehicleController", "maxspeed": 60, "maxEngineTorque": 9000, "brakeTorque": 16000,
+         "wheelbase": size[2] * 0.55, "steerAngle": 38, "engineRunning": True},
+        {"type": "Animator"},
+        {"type": "Playermode3_Lumbrix", "game": MANAGER,
+         "PICKPASNGER": [f"/Passengers/Pick{k}" for k in range(len(LEVELS))],
+         "Droppasnger": [f"/Passengers/Drop{k}" for k in range(len(LEVELS))],
+         "Note": [f"{CANVAS}/Notes/Note{k}" for k in range(5)],
+         "buscam": [f"/{name}/Chase", f"/{name}/Inside", f"/{name}/Top"],
+         "Door": f"/{name}/Door", "dooranimator": f"/{name}",
+         "Coins": f"{CANVAS}/Ui/Coins",
+         "earncoin": f"{CANVAS}/CompletePanel/EarnCoin", "totalcoin": f"{CANVAS}/CompletePanel/TotalCoin",
+         "failearn": f"{CANVAS}/FailedPanel/FailEarn", "failtotalcoin": f"{CANVAS}/FailedPanel/FailTotal",
+         "distance": 12, "height": 4.5},
+    ], children=[
+        obj("Body", pos=[0, size[1] / 2 + 0.3, 0], looks=shape("box", size, color),
+            components=[{"type": "MeshRenderer"}]),
+        obj("Door", pos=[size[0] / 2, 1.5, size[2] / 2 - 1.5], looks=shape("box", [0.1, 2.4, 1.2], "#263238"),
+            components=[{"type": "Animator"}]),
+        # The vehicle's own bus cameras, so only the driven vehicle's are live.
+        obj("Chase", components=[
+            {"type": "ChaseCamera", "playerCar": f"/{name}", "TPSDistance": 12, "TPSHeight": 4.5},
+            {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": 2}]),
+        obj("Inside", active=False, pos=[0.7, 2.4, size[2] / 2 - 1.2],
+            components=[{"type": "Camera", "fieldOfView": 70, "depth": 3}]),
+        obj("Top", active=False, pos=[0, 30, -10], rot=[70, 0, 0],
+            components=[{"type": "Camera", "fieldOfView": 60, "depth": 3}]),
+    ])
+
+
+def hud():
+    speed = []
+    for k, v in enumerate(VEHICLES):
+        speed.append(button(f"Default{k}", [1140, 500, 120, 70], "BOOST", "default1", active=False))
+        speed.append(button(f"Boost{k}", [1140, 500, 120, 70], "NORMAL", "X2", active=False))
+    controls = obj("Ui", looks=ui([0, 0, 1280, 720]), children=[
+        button("PauseButton", [20, 20, 100, 60], "PAUSE", "Pause"),
+        button("CameraButton", [1160, 20, 100, 60], "CAMERA", "CameraSwitch",
+               bindings=[call("CameraSwitch", None, "/" + v[0], "Playermode3_Lumbrix") for v in VEHICLES]),
+        button("ControlButton", [1040, 20, 110, 60], "CONTROL", "SWitchCtrl_2"),
+        button("HoldButton", [1000, 600, 120, 80], "HOLD", "Up", color="#c62828dd"),
+        button("GoButton", [1140, 600, 120, 80], "GO", "own", color="#2e7d32dd"),
+        button("ButtonsButton", [20, 600, 110, 60], "BUTTONS", "button"),
+        button("TiltButton", [140, 600, 110, 60], "TILT", "tilt"),
+        button("WheelButton", [260, 600, 110, 60], "WHEEL", "streeng"),
+        picture("ButtonsOn", [20, 664, 110, 8], "#00e676", active=False),
+        picture("TiltOn", [140, 664, 110, 8], "#00e676", active=False),
+        picture("WheelOn", [260, 664, 110, 8], "#00e676", active=False),
+        label("Coins", [140, 20, 200, 50], "0", 30, "#ffd54f"),
+        *speed,
+    ])
+
+    def panel(name, title, colour, buttons, extra=()):
+        return obj(name, active=False, looks=ui([340, 140, 600, 440], "#1b2733ee"),
+                   children=[label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
+
+    pause = panel("PausePanel", "PAUSED", "#ffffff", [
+        button("ResumeButton", [360, 470, 180, 70], "RESUME", "resume", color="#43a047"),
+        button("RestartButton", [550, 470, 180, 70], "RESTART", "Retsart", color="#d08a1e"),
+        button("HomeButton", [740, 470, 180, 70], "HOME", "Home", color="#3a6fb0")])
+    complete = panel("CompletePanel", "LEVEL COMPLETE", "#8bc34a", [
+        button("NextButton", [360, 470, 180, 70], "NEXT", "Next", color="#43a047"),
+        button("GarageButton", [550, 470, 180, 70], "GARAGE", "togarage", color="#d08a1e"),
+        button("ModeButton", [740, 470, 180, 70], "MODES", "GAMEPLAYTOMODE", color="#3a6fb0")],
+        extra=[label("EarnCoin", [340, 250, 600, 50], "0", 36, "#ffd54f"),
+               label("TotalCoin", [340, 310, 600, 50], "0", 36, "#ffd54f"),
+               label("TotalCoins", [340, 370, 600, 50], "0", 36, "#8bc34a")])
+    failed = panel("FailedPanel", "LEVEL FAILED", "#ef5350", [
+        button("RestartButton", [400, 470, 220, 70], "RESTART", "Retsart", color="#d08a1e"),
+        button("HomeButton", [660, 470, 220, 70], "HOME", "Home", color="#3a6fb0")],
+        extra=[label("FailEarn", [340, 260, 600, 50], "0", 36, "#ffd54f"),
+               label("FailTotal", [340, 320, 600, 50], "0", 36, "#ffd54f")])
+    fuel = obj("fuelpanel", active=False, looks=ui([900, 200, 360, 300], "#263238ee"), children=[
+        label("Title", [900, 210, 360, 50], "FUEL", 36),
+        button("Fuel500", [920, 270, 100, 80], "500", "FIVEHUMD", color="#f57c00"),
+        button("Fuel700", [1030, 270, 100, 80], "700", "sevenHUMD", color="#f57c00"),
+        button("Fuel1000", [1140, 270, 100, 80], "1000", "tenhundrd", color="#f57c00"),
+        obj("FuelBar", looks=ui([920, 370, 320, 30], "#ffab00"), components=[{"type": "Animator"}])])
+    notes = obj("Notes", children=[label(f"Note{k}", [440, 120, 400, 50], t, 30, "#ff8a80", active=False)
+                                   for k, t in enumerate(["Careful!", "Watch the track!", "Ouch!",
+                                                          "Drive safely!", "Slow down!"])])
+    return obj("Canvas", looks=ui([0, 0, 1280, 720]), children=[
+        controls,
+        button("startbtnnn", [560, 560, 160, 100], "START", "startbtn", color="#f57c00dd"),
+        button("INFO", [20, 100, 100, 60], "INFO", "INFORMATOIN", active=False),
+        button("doorclosebtn", [540, 460, 200, 80], "CLOSE DOOR", "doorclosee", color="#43a047", active=False),
+        button("dropdoorclosebtn", [540, 460, 200, 80], "CLOSE DOOR", "drop", color="#43a047", active=False),
+        button("skipbtn", [1140, 100, 120, 60], "SKIP", "skip", active=False),
+        notes, pause, complete, failed, fuel,
+        picture("imagefilling", [440, 300, 400, 60], "#ff7043", active=False),
+        picture("lossimage", [0, 0, 1280, 720], "#b71c1c99", active=False),
+        picture("fade", [0, 0, 1280, 720], "#000000cc", active=False),
+        picture("FADESHUTTER", [0, 0, 1280, 90], "#000000", active=False),
+        picture("l8fade", [0, 0, 1280, 720], "#000000ee", active=False),
+        obj("LoadingL", active=False, looks=ui([0, 0, 1280, 720], "#000000f0"),
+            children=[label("LoadingTitle", [340, 320, 600, 60], "LOADING...", 40)]),
+    ])
+
+
+def passengers():
+    groups = []
+    for k, plan in enumerate(LEVELS):
+        x = LEVEL_SPACING * k + 5
+        pick_z = next((z for tag, z in plan if tag == "1sttrigger"), 60)
+        drop_z = next((z for tag, z in plan if tag in STOPS), 130)
+        for name, z, colour in ((f"Pick{k}", pick_z, "#5d4037"), (f"Drop{k}", drop_z, "#6d4c41")):
+            groups.append(obj(name, active=False, pos=[x, 0, z], children=[
+                obj(f"P{j}", pos=[0, 0.9, 2.0 * j], looks=shape("capsule", [0.6, 1.8, 0.6], colour))
+                for j in range(3)]))
+    return obj("Passengers", children=groups)
+
+
+def main():
+    n = len(LEVELS)
+    cams = {name: f"/Cameras/{name}" for name in
+            ("L2CAM", "cam_6", "L8CAM", "l__9cam", "l9", "caml101", "cam102")}
+    manager = {
+        "type": SCRIPT,
+        "panels": [f"{CANVAS}/PausePanel", f"{CANVAS}/FailedPanel", f"{CANVAS}/CompletePanel"],
+        "Level": [f"/Level{k}" for k in range(n)],
+        "Instruction": [f"/Level{k}/Instruction" for k in range(n)],
+        "particls": ["/Celebration"],
+        "l_8cams": [f"/Opening/Cam{k}" for k in range(6)],
+        "player": ["/" + v[0] for v in VEHICLES],
+        "camskip": [cams["l__9cam"], cams["cam102"], cams["L2CAM"]],
+        "defaltsped": [f"{CANVAS}/Ui/Default{k}" for k in range(len(VEHICLES))],
+        "Speedbost": [f"{CANVAS}/Ui/Boost{k}" for k in range(len(VEHICLES))],
+        "plyar_mesh": [f"/{v[0]}/Body" for v in VEHICLES],
+        "controal_select_img": [f"{CANVAS}/Ui/ButtonsOn", f"{CANVAS}/Ui/TiltOn", f"{CANVAS}/Ui/WheelOn"],
+        "doorclosebtn": f"{CANVAS}/doorclosebtn", "ui": f"{CANVAS}/Ui",
+        "dropdoorclosebtn": f"{CANVAS}/dropdoorclosebtn", "fade": f"{CANVAS}/fade",
+        "imagefilling": f"{CANVAS}/imagefilling", "rcccam": "/RccCamera", "LoadingL": f"{CANVAS}/LoadingL",
+        "lossimage": f"{CANVAS}/lossimage", "l8fade": f"{CANVAS}/l8fade", "l8sound": "/Opening/Sound",
+        "l81st": "/Opening/Scenery1", "l82nd": "/Opening/Scenery2", "POPULATIONL8": "/Opening/Population",
+        "FADESHUTTER": f"{CANVAS}/FADESHUTTER", "INFO": f"{CANVAS}/INFO", "startbtnnn": f"{CANVAS}/startbtnnn",
+        "skipbtn": f"{CANVAS}/skipbtn", "EXTRAL_8": "/Opening/Extra",
+        **{t: f"/Terrain/{t}" for t, _ in TERRAINS}, "snowpart": "/Terrain/snowpart",
+        "fuelpanel": f"{CANVAS}/fuelpanel", "cows": "/Cows",
+        "startPositins": "/StartPos", "midd_postion": "/MidPos", "end_position": "/EndPos",
+        "TREEL2": "/Trees/TreeL2", "TREEL03": "/Trees/TreeL03", "FUELimagebar": f"{CANVAS}/fuelpanel/FuelBar",
+        "mycamera": "/RccCamera", "horn": "/Sounds/Horn", "hornclip": ["horn0", "horn1"],
+        "skysnow": "skysnow", "TotalCoins": f"{CANVAS}/CompletePanel/TotalCoins", "game": "/" + VEHICLES[0][0],
+        **cams,
+    }
+    width = LEVEL_SPACING * n + 200
+    terrain = [obj(t, active=False, pos=[width / 2 - 100, 0.005, 75], looks=shape("plane", [width, 0.01, 400], c))
+               for t, c in TERRAINS]
+    terrain.append(obj("snowpart", active=False, pos=[LEVEL_SPACING * 2, 20, 75],
+                       components=[{"type": "ParticleSystem", "playOnAwake": True}]))
+    opening_x = LEVEL_SPACING * 6
+    opening = obj("Opening", children=[
+        *[camera(f"Cam{k}", [opening_x + 30 - 10 * k, 20, 10 * k], [25, -30 + 10 * k, 0]) for k in range(6)],
+        obj("Sound", active=False, components=[{"type": "AudioSource", "clip": "opening", "playOnAwake": True}]),
+        obj("Scenery1", pos=[opening_x + 15, 2, 40], looks=shape("box", [6, 4, 6], "#8d6e63")),
+        obj("Scenery2", active=False, pos=[opening_x + 15, 2, 40], looks=shape("box", [6, 4, 6], "#5d4037")),
+        obj("Population", active=False, pos=[opening_x - 12, 0.9, 60],
+            looks=shape("capsule", [0.6, 1.8, 0.6], "#3949ab")),
+        obj("Extra", active=False, pos=[opening_x - 12, 1, 100], looks=shape("box", [2, 2, 2], "#ffb300")),
+    ])
+    scene = {
+        "scene": "Gameplay_mode3",
+        "objects": [
+            obj("Gameplay3_Lumbrix", components=[manager]),
+            obj("Sun", rot=[50, -30, 0], components=[{"type": "Light", "intensity": 1.1, "color": "#fff8e1"}]),
+            obj("Ground", pos=[width / 2 - 100, -0.5, 75], tag="ground",
+                looks=shape("box", [width, 1, 400], "#6d8b3a"), components=[box([width, 1, 400])]),
+            obj("Terrain", children=terrain),
+            obj("StartPos", children=[obj(f"Start{k}", pos=[LEVEL_SPACING * k, 0.1, 5]) for k in range(n)]),
+            poses("MidPos", lambda plan: next((z for tag, z in plan if tag == "1sttrigger"), 60)),
+            poses("EndPos", lambda plan: next((z for tag, z in plan if tag in STOPS), 130)),
+            *[level(k, plan) for k, plan in enumerate(LEVELS)],
+            *[vehicle(k, v[1], v[2]) for k, v in enumerate(VEHICLES)],
+            obj("RccCamera", active=False, pos=[0, 60, -40], rot=[45, 0, 0],
+                components=[{"type": "Camera", "fieldOfView": 55, "depth": 1}]),
+            obj("Cameras", children=[camera(name, [0, 25, 40], [35, 0, 0]) for name in cams]),
+            obj("Trees", children=[
+                obj("TreeL2", pos=[LEVEL_SPACING + 8, 5, 100], looks=shape("cylinder", [1, 10, 1], "#4e342e"),
+                    components=[{"type": "Animator", "enabled": False}]),
+                obj("TreeL03", pos=[LEVEL_SPACING - 8, 5, 110], looks=shape("cylinder", [1, 10, 1], "#4e342e"),
+                    components=[{"type": "Animator", "enabled": False}])]),
+            obj("Celebration", active=False, components=[{"type": "ParticleSystem", "playOnAwake": True}]),
+            obj("Cows", active=False, looks=shape("box", [1, 1, 2], "#ffffff")),
+            opening,
+            passengers(),
+            obj("Sounds", children=[obj("Horn", components=[{"type": "AudioSource"}])]),
+            hud(),
+        ],
+    }
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", "Gameplay_mode3.json")
+    with open(out, "w", encoding="utf-8") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
