@@ -10,6 +10,7 @@ Run from anywhere: python3 content/tools/gen_mazemode.py
 """
 import json
 import os
+from scenebuild import obj, shape, box, ui, label  # noqa: E402
 
 MANAGER = "/GameManager"
 CANVAS = "/Canvas"
@@ -54,54 +55,6 @@ LEVELS = [
      "start": (-28, 0, 0), "finish": (28, 98, 22, 8),
      "wrong": [(-28, -8, 22, 3), (-8, 46, 15, 11)], "fire": [(0, 70), (28, 50)], "drum": [(-28, 60), (0, 20)]},
 ]
-
-
-def obj(name, pos=None, rot=None, active=True, tag=None, components=None, children=None, looks=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = pos
-    if rot is not None:
-        o["rotation"] = rot
-    if looks:
-        o["looks"] = looks
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def shape(kind, size, color):
-    return {"shape": kind, "size": size, "color": color}
-
-
-def box(size, trigger=False, center=None):
-    c = {"type": "BoxCollider", "size": size}
-    if trigger:
-        c["isTrigger"] = True
-    if center:
-        c["center"] = center
-    return c
-
-
-def ui(rect, color=None, size=None, text_color=None):
-    looks = {"rect": rect}
-    if color:
-        looks["color"] = color
-    if size:
-        looks["textSize"] = size
-    if text_color:
-        looks["textColor"] = text_color
-    return looks
-
-
-def label(name, rect, value, size=28, color="#ffffff", active=True):
-    return obj(name, active=active, looks=ui(rect, size=size, text_color=color),
-               components=[{"type": "Text", "text": value}])
 
 
 def picture(name, rect, sprite, color="#ffffff", active=True):

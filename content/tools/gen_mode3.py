@@ -10,6 +10,7 @@ Run from anywhere: python3 content/tools/gen_mode3.py
 """
 import json
 import os
+from scenebuild import obj, shape, box, ui, label  # noqa: E402
 
 MANAGER = "/Gameplay3_Lumbrix"
 CANVAS = "/Canvas"
@@ -47,54 +48,6 @@ VOLUME_SIZES = {"1sttrigger": [6, 4, 8], "dropp": [6, 4, 8], "filling": [6, 4, 8
                 "fuel": [8, 4, 10], "Fail": [6, 4, 6]}
 TERRAINS = [("maintexture", "#6d8b3a"), ("deserttexture", "#d7b377"), ("terraintexture", "#eceff1"),
             ("rockterrain", "#8d8d8d"), ("rocktern2", "#6d6d6d")]
-
-
-def obj(name, pos=None, rot=None, active=True, tag=None, components=None, children=None, looks=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = pos
-    if rot is not None:
-        o["rotation"] = rot
-    if looks:
-        o["looks"] = looks
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def shape(kind, size, color):
-    return {"shape": kind, "size": size, "color": color}
-
-
-def box(size, trigger=False, center=None):
-    c = {"type": "BoxCollider", "size": size}
-    if trigger:
-        c["isTrigger"] = True
-    if center:
-        c["center"] = center
-    return c
-
-
-def ui(rect, color=None, size=None, text_color=None):
-    looks = {"rect": rect}
-    if color:
-        looks["color"] = color
-    if size:
-        looks["textSize"] = size
-    if text_color:
-        looks["textColor"] = text_color
-    return looks
-
-
-def label(name, rect, value, size=28, color="#ffffff", active=True):
-    return obj(name, active=active, looks=ui(rect, size=size, text_color=color),
-               components=[{"type": "Text", "text": value}])
 
 
 def picture(name, rect, color, active=True):

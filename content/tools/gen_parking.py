@@ -7,6 +7,7 @@ Run from anywhere: python3 content/tools/gen_parking.py
 """
 import json
 import os
+from scenebuild import obj, shape, box, ui  # noqa: E402
 
 MANAGER = "/GameManager"
 CANVAS = "/Canvas"
@@ -36,49 +37,6 @@ OBSTACLE_LOOKS = {
     "barrier": ("box", [6, 1.2, 0.5], "#eeeeee"),
     "car": ("box", [2.0, 1.5, 4.5], "#607d8b"),
 }
-
-
-def obj(name, pos=None, rot=None, active=True, tag=None, components=None, children=None, looks=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = pos
-    if rot is not None:
-        o["rotation"] = rot
-    if looks:
-        o["looks"] = looks
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def shape(kind, size, color):
-    return {"shape": kind, "size": size, "color": color}
-
-
-def box(size, trigger=False, center=None):
-    c = {"type": "BoxCollider", "size": size}
-    if trigger:
-        c["isTrigger"] = True
-    if center:
-        c["center"] = center
-    return c
-
-
-def ui(rect, color=None, size=None, text_color=None):
-    looks = {"rect": rect}
-    if color:
-        looks["color"] = color
-    if size:
-        looks["textSize"] = size
-    if text_color:
-        looks["textColor"] = text_color
-    return looks
 
 
 def label(name, rect, value, size=28, color="#ffffff"):
