@@ -1,7 +1,6 @@
 #include "modes/city/GMcity.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -15,21 +14,11 @@
 #include "platform/World.h"
 #include "state/IndexedKey.h"
 #include "state/PrefKeys.h"
+#include "state/LevelClock.h"
 #include "state/PrefStore.h"
 #include "state/SceneId.h"
 
 bool GMcity::GMcitytoMOODSSELECTION = false;
-
-namespace {
-
-// "00" style: at least two digits, a leading minus for negatives.
-std::string twoDigits(int v) {
-    std::string s = std::to_string(std::abs(v));
-    if (s.size() < 2) s = "0" + s;
-    return v < 0 ? "-" + s : s;
-}
-
-} // namespace
 
 void GMcity::awake() {
     enignstratbtn->setActive(true);
@@ -60,14 +49,9 @@ void GMcity::update() {
 }
 
 void GMcity::UpdateLevelTimer(float totalSeconds) {
-    int minutes = static_cast<int>(std::floor(totalSeconds / 60));
-    int seconds = static_cast<int>(std::nearbyint(std::fmod(totalSeconds, 60.0f)));
-    if (seconds == 60) {
-        seconds = 0;
-        minutes += 1;
-    }
-    timer->text = twoDigits(minutes) + ":" + twoDigits(seconds);
-    if (minutes == 0 && seconds == 0) {
+    const LevelClock clock = readLevelClock(totalSeconds);
+    timer->text = clock.text();
+    if (clock.atZero()) {
         panels[2]->setActive(true);
         fail();
     }

@@ -1,6 +1,5 @@
 #include "modes/maze/Mazemode.h"
 
-#include <cmath>
 #include <string>
 
 #include "frontend/LevelSelection.h"
@@ -9,6 +8,7 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "state/PrefKeys.h"
+#include "state/LevelClock.h"
 #include "state/PrefStore.h"
 #include "state/SceneId.h"
 
@@ -19,13 +19,6 @@ namespace {
 constexpr float kViewTime = 3.7f;  // destination shown before the fade
 constexpr float kFadeTime = 1.0f;
 constexpr float kHold = 8;         // drag that holds the vehicle still
-
-// At least two digits; a negative value keeps its minus sign in front.
-std::string twoDigits(int v) {
-    std::string digits = std::to_string(v < 0 ? -v : v);
-    if (digits.size() < 2) digits.insert(0, "0");
-    return (v < 0 ? "-" : "") + digits;
-}
 
 } // namespace
 
@@ -79,15 +72,9 @@ void Mazemode::update() {
 }
 
 void Mazemode::UpdateLevelTimer(float totalSeconds) {
-    int minutes = static_cast<int>(std::floor(totalSeconds / 60));
-    // nearbyint rounds halves to even under the default rounding mode.
-    int seconds = static_cast<int>(std::nearbyint(std::fmod(totalSeconds, 60.0f)));
-    if (seconds == 60) {
-        seconds = 0;
-        minutes += 1;
-    }
-    timer->text = twoDigits(minutes) + ":" + twoDigits(seconds);
-    if (minutes == 0 && seconds == 0) {
+    const LevelClock clock = readLevelClock(totalSeconds);
+    timer->text = clock.text();
+    if (clock.atZero()) {
         PANELS[2]->setActive(true);
         fail();
     }
