@@ -25,6 +25,7 @@ const std::vector<OptionInfo>& optionTable() {
         {"--fresh", "", "remove the saved-progress file in the data folder before starting"},
         {"--screenshot", "FILE", "window: after --seconds S of play, save the picture as PNG and quit"},
         {"--check-content", "", "validate every scene of the build list and print every error"},
+        {"--version", "", "print the version and quit"},
         {"--help", "", "show this help (also -h)"},
     };
     return table;
@@ -107,6 +108,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         else if (name == "--fresh") o.fresh = true;
         else if (name == "--check-content") o.checkContent = true;
         else if (name == "--help") o.help = true;
+        else if (name == "--version") o.version = true;
         else if (name == "--seconds" || name == "--frame") {
             double v = 0;
             bool isFrame = name == "--frame";
