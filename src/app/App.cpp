@@ -63,8 +63,14 @@ int playScenario(const Options& o, std::ostream& out, std::ostream& err) {
     if (!o.seed && sc.seed) c.seed = *sc.seed;
     if (!o.frame && sc.frame) c.frame = *sc.frame;
     std::string scene = o.scene ? *o.scene : sc.scene.value_or("");
+    if (int line = scenario::stepLimitLine(sc, c.frame)) {
+        err << sc.fileName << ":" << line << ": the timeline passes " << scenario::kMaxSteps << " frames of "
+            << scenario::formatNumber(c.frame) << " s; use a longer frame or a shorter scenario\n";
+        return 2;
+    }
 
     HeadlessRunner runner(c, out);
+    runner.setPrelude(sc.prelude);
     out << "scenario " << sc.fileName << " (frame " << scenario::formatNumber(c.frame) << " s, seed " << c.seed
         << ")" << std::endl;
     std::string error;

@@ -84,6 +84,15 @@ bool HeadlessRunner::start(const std::string& scene, std::string& error) {
         return false;
     }
 
+    for (const Command& c : prelude_) {
+        trace_.line(c.source);
+        std::string problem;
+        if (!perform(c, problem)) {
+            error = c.source + ": " + problem;
+            return false;
+        }
+    }
+
     world_ = std::make_unique<World>(services_.services());
     content.attach(*world_);
     SceneSource files = content.source();
@@ -102,6 +111,7 @@ bool HeadlessRunner::start(const std::string& scene, std::string& error) {
     });
 
     world_->scenes().load(first);
+    startRequests_ = world_->scenes().requests().size();
     step();
     if (world_->scenes().activeName() != first) {
         error = "scene \"" + first + "\" could not be loaded (see the errors above)";
