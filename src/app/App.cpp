@@ -49,7 +49,9 @@ RunnerConfig config(const Options& o, const std::string& content) {
     return c;
 }
 
-int playScenario(const Options& o, std::ostream& out, std::ostream& err) {
+} // namespace
+
+int playScenario(const Options& o, std::ostream& out, std::ostream& err, const std::function<void(RunnerConfig&)>& host) {
     scenario::ParseResult parsed = scenario::loadScenario(*o.scenario);
     if (!parsed.scenario) {
         for (auto& e : parsed.errors) err << e << '\n';
@@ -59,6 +61,7 @@ int playScenario(const Options& o, std::ostream& out, std::ostream& err) {
     }
     const scenario::Scenario& sc = *parsed.scenario;
     RunnerConfig c = config(o, contentDir(o, sc.content ? sc.content->string() : std::string{}));
+    if (host) host(c);
     c.fresh = c.fresh || sc.storeFresh;
     if (!o.seed && sc.seed) c.seed = *sc.seed;
     if (!o.frame && sc.frame) c.frame = *sc.frame;
@@ -81,6 +84,8 @@ int playScenario(const Options& o, std::ostream& out, std::ostream& err) {
     }
     return runner.play(sc);
 }
+
+namespace {
 
 int runScene(const Options& o, std::ostream& out, std::ostream& err) {
     HeadlessRunner runner(config(o, contentDir(o, {})), out);

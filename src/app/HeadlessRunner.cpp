@@ -93,7 +93,9 @@ bool HeadlessRunner::start(const std::string& scene, std::string& error) {
         }
     }
 
-    world_ = std::make_unique<World>(services_.services());
+    HeadlessServices& hs = services_;
+    world_ = std::make_unique<World>(Services{hs.log, hs.random, hs.app, config_.audio ? *config_.audio : hs.audio,
+                                              hs.input, hs.ads, hs.analytics});
     content.attach(*world_);
     SceneSource files = content.source();
     world_->scenes().setSource([this, files](const std::string& name) {
@@ -128,6 +130,7 @@ void HeadlessRunner::step() {
     }
     ++frames_;
     world_->step(config_.frame);
+    if (config_.afterFrame && !config_.afterFrame(*world_)) stopped_ = true;
     // Input that lasts one frame: the back key, and touch phases other than held.
     in.backKey = false;
     std::erase_if(in.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -138,7 +141,7 @@ void HeadlessRunner::step() {
 }
 
 void HeadlessRunner::stepUntil(double t) {
-    while (now() + kEps < t) step();
+    while (now() + kEps < t && !stopped_) step();
 }
 
 void HeadlessRunner::runUntil(double t) { stepUntil(t); }
@@ -170,7 +173,7 @@ void HeadlessRunner::runCommand(const Command& c) {
             for (;;) {
                 Outcome o = check(c.expect);
                 if (o.ok) return record(c, true, c.source, {});
-                if (now() + kEps >= deadline) return record(c, false, c.source, o.detail + " (gave up after " + formatNumber(c.seconds) + " s)");
+                if (now() + kEps >= deadline || stopped_) return record(c, false, c.source, o.detail + " (gave up after " + formatNumber(c.seconds) + " s)");
                 step();
             }
         }
@@ -189,7 +192,8 @@ void HeadlessRunner::runCommand(const Command& c) {
 
 int HeadlessRunner::play(const Scenario& sc) {
     scenarioName_ = sc.fileName;
-    for (const Command& c : sc.commands) runCommand(c);
+    for (const Command& c : sc.commands)
+        if (!stopped_) runCommand(c);
     finish();
     for (auto& f : failures_) out_ << "failed: " << f << '\n';
     out_ << passed_ << " passed, " << failures_.size() << " failed" << std::endl;

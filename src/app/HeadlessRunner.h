@@ -4,6 +4,7 @@
 // and scenario files played against all of it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -23,6 +24,10 @@ struct RunnerConfig {
     bool fresh = false;               // remove the store file before opening it
     std::uint64_t seed = 1;
     double frame = scenario::kDefaultFrame;
+    // A window showing the run: its audio service stands in for the recording one,
+    // and after every frame it draws; returning false (the window closed) ends the run.
+    AudioService* audio = nullptr;
+    std::function<bool(World&)> afterFrame;
 };
 
 // What one expectation found.
@@ -98,6 +103,7 @@ private:
     int passed_ = 0;
     std::vector<std::string> failures_;
     bool finished_ = false;
+    bool stopped_ = false;
 };
 
 } // namespace cw::app

@@ -181,7 +181,7 @@ Outcome HeadlessRunner::check(const Expectation& e) {
             return sameValue(*f->type, f->address(c), e);
         }
         case Check::Timescale: return near(world_->time().timeScale, e.value, e.tolerance, "the time scale");
-        case Check::Volume: return near(services_.audio.listenerVolume, e.value, e.tolerance, "the volume");
+        case Check::Volume: return near(world_->services().audio.listenerVolume, e.value, e.tolerance, "the volume");
         case Check::Position: {
             Vec3 p = o->position();
             bool ok = std::abs(p.x - e.point.x) <= e.tolerance + 1e-6 && std::abs(p.y - e.point.y) <= e.tolerance + 1e-6 &&
