@@ -143,7 +143,15 @@ public:
     float farClipPlane = 1000;
     float nearClipPlane = 0.3f;
     int depth = 0;
+    // Switching on (enabled, in an active object) takes the next number; among
+    // cameras of equal depth the latest switched on draws (see CameraChoice.h).
+    void setEnabled(bool on) override;
+    uint64_t switchedOnOrder() const { return switchedOn_; }
+    void noteSwitchedOn();
     static void describe(ClassBuilder<Camera>& c);
+
+private:
+    uint64_t switchedOn_ = 0;
 };
 
 class Light : public ComponentOf<Light> {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/CameraChoice.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
 #include "platform/Script.h"
@@ -219,6 +220,7 @@ void World::propagateActive(GameObject& root) {
         if (!o) continue;
         bool now = o->activeInHierarchy();
         if (!now && o->wasActiveInHierarchy_) killRoutinesOf(*o);
+        if (now && !o->wasActiveInHierarchy_) noteCamerasSwitchedOn(*o);
         o->wasActiveInHierarchy_ = now;
         for (Script* s : scriptsOf(*o)) {
             Ref<Script> live(s);
@@ -233,7 +235,9 @@ void World::activateTree(GameObject& root) {
     for (ObjectId id : order) {
         GameObject* o = resolve(id);
         if (!o) continue;
+        bool was = o->wasActiveInHierarchy_;
         o->wasActiveInHierarchy_ = o->activeInHierarchy();
+        if (o->wasActiveInHierarchy_ && !was) noteCamerasSwitchedOn(*o);
         for (Script* s : scriptsOf(*o)) {
             Ref<Script> live(s);
             if (live) updateScriptState(*s);
