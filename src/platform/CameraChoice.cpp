@@ -10,16 +10,19 @@ uint64_t nextSwitchOn = 0;
 }
 
 void Camera::setEnabled(bool on) {
-    bool was = enabled();
     Component::setEnabled(on);
-    if (on && !was && attached() && gameObject().activeInHierarchy()) noteSwitchedOn();
+    refreshOn();
 }
 
-void Camera::noteSwitchedOn() { switchedOn_ = ++nextSwitchOn; }
+void Camera::refreshOn() {
+    bool now = enabled() && attached() && gameObject().activeInHierarchy();
+    if (now && !switch_.on) switch_.order = ++nextSwitchOn;
+    switch_.on = now;
+}
 
-void noteCamerasSwitchedOn(GameObject& obj) {
+void refreshCameras(GameObject& obj) {
     for (const auto& c : obj.components())
-        if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled()) cam->noteSwitchedOn();
+        if (auto* cam = dynamic_cast<Camera*>(c.get())) cam->refreshOn();
 }
 
 Ref<Camera> drawingCamera(const World& world) {

@@ -12,7 +12,7 @@ class World;
 // Empty when no camera is on.
 Ref<Camera> drawingCamera(const World& world);
 
-// The object has just become active in the hierarchy: its enabled cameras switch on.
-void noteCamerasSwitchedOn(GameObject& obj);
+// The object may have become active or inactive in the hierarchy.
+void refreshCameras(GameObject& obj);
 
 } // namespace cw

@@ -146,12 +146,21 @@ public:
     // Switching on (enabled, in an active object) takes the next number; among
     // cameras of equal depth the latest switched on draws (see CameraChoice.h).
     void setEnabled(bool on) override;
-    uint64_t switchedOnOrder() const { return switchedOn_; }
-    void noteSwitchedOn();
+    uint64_t switchedOnOrder() const { return switch_.order; }
+    // Its object's place in the hierarchy may have changed: takes a number if now on.
+    void refreshOn();
     static void describe(ClassBuilder<Camera>& c);
 
 private:
-    uint64_t switchedOn_ = 0;
+    // A copy is a new camera: it switches on when it arrives.
+    struct SwitchState {
+        uint64_t order = 0;
+        bool on = false;
+        SwitchState() = default;
+        SwitchState(const SwitchState&) {}
+        SwitchState& operator=(const SwitchState&) { return *this; }
+    };
+    SwitchState switch_;
 };
 
 class Light : public ComponentOf<Light> {

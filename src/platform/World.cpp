@@ -218,10 +218,9 @@ void World::propagateActive(GameObject& root) {
     for (ObjectId id : order) {
         GameObject* o = resolve(id);
         if (!o) continue;
-        bool now = o->activeInHierarchy();
-        if (!now && o->wasActiveInHierarchy_) killRoutinesOf(*o);
-        if (now && !o->wasActiveInHierarchy_) noteCamerasSwitchedOn(*o);
-        o->wasActiveInHierarchy_ = now;
+        // Switching an object off does not end its timed sequences: only the script, its object's
+        // destruction or a scene change do.
+        refreshCameras(*o);
         for (Script* s : scriptsOf(*o)) {
             Ref<Script> live(s);
             if (live) updateScriptState(*s);
@@ -229,21 +228,7 @@ void World::propagateActive(GameObject& root) {
     }
 }
 
-void World::activateTree(GameObject& root) {
-    std::vector<ObjectId> order;
-    preOrder(root, [&](GameObject& o) { order.push_back(o.id()); });
-    for (ObjectId id : order) {
-        GameObject* o = resolve(id);
-        if (!o) continue;
-        bool was = o->wasActiveInHierarchy_;
-        o->wasActiveInHierarchy_ = o->activeInHierarchy();
-        if (o->wasActiveInHierarchy_ && !was) noteCamerasSwitchedOn(*o);
-        for (Script* s : scriptsOf(*o)) {
-            Ref<Script> live(s);
-            if (live) updateScriptState(*s);
-        }
-    }
-}
+void World::activateTree(GameObject& root) { propagateActive(root); }
 
 void World::beginSceneBuild() { ++buildDepth_; }
 
