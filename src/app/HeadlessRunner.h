@@ -4,6 +4,7 @@
 // and scenario files played against all of it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -23,6 +24,7 @@ struct RunnerConfig {
     bool fresh = false;               // remove the store file before opening it
     std::uint64_t seed = 1;
     double frame = scenario::kDefaultFrame;
+    std::function<void()> beforeScene;  // runs once the store is open, before the first scene loads
 };
 
 // What one expectation found.
@@ -71,6 +73,7 @@ private:
     void settleInputAfterFrame();
     void stepUntil(double t);
     void runCommand(const scenario::Command& c);
+    void autoplay(const scenario::Command& c);
     void record(const scenario::Command& c, bool ok, const std::string& what, const std::string& detail);
     GameObject* object(const std::string& path, std::string& problem);
     Component* componentOf(GameObject& o, const std::string& className);

@@ -37,7 +37,7 @@ struct Expectation {
 enum class Op {
     At, Wait, WaitUntil, Press, Down, Up, Slide, Call, StartSequence, KeyBack, Touch, Drive, Place,
     SetPref, DeletePref, SetStatic, SetField, Activate, Deactivate, Contact, Timescale,
-    RamOk, Memory, Expect
+    RamOk, Memory, Expect, Autoplay
 };
 
 enum class PrefType { Int, Float, String };
