@@ -138,3 +138,119 @@ def pickup(index, root, lay, has_pick, has_drop, hazards):
     return route("pickup", index, ["/Bus"], path, stops,
                  buttons=[f"{canvas}/StartEnginePanel/StartEngineBtn", f"{canvas}/Objective{index + 1}/OkButton"],
                  completed=[f"{canvas}/congrats"], failed=[f"{canvas}/youlos"])
+
+
+# ---- open yards: a path found around the obstacles -------------------------------------------------
+def _blocked(x, z, boxes, margin):
+    for cx, cz, hx, hz, yaw in boxes:
+        c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+        dx, dz = x - cx, z - cz
+        # Into the box's frame (yaw turns +z towards +x).
+        lx, lz = dx * c - dz * s, dx * s + dz * c
+        if abs(lx) <= hx + margin and abs(lz) <= hz + margin:
+            return True
+    return False
+
+
+def _clear_line(a, b, boxes, margin, bounds):
+    n = max(2, int(math.hypot(b[0] - a[0], b[1] - a[1]) / 0.5))
+    for k in range(n + 1):
+        x = a[0] + (b[0] - a[0]) * k / n
+        z = a[1] + (b[1] - a[1]) * k / n
+        if _blocked(x, z, boxes, margin) or not (bounds[0] + margin <= x <= bounds[1] - margin
+                                                  and bounds[2] + margin <= z <= bounds[3] - margin):
+            return False
+    return True
+
+
+def find_path(start, goal, boxes, bounds, margin=3.5, cell=1.0):
+    """Shortest way on a grid from `start` to `goal` (x, z) that keeps `margin` from every box
+    (cx, cz, half x, half z, yaw degrees) and inside `bounds` (x0, x1, z0, z1); then the corners
+    that a straight line can skip are dropped."""
+    import heapq
+    nx = int((bounds[1] - bounds[0]) / cell) + 1
+    nz = int((bounds[3] - bounds[2]) / cell) + 1
+
+    def cell_of(p):
+        return (round((p[0] - bounds[0]) / cell), round((p[1] - bounds[2]) / cell))
+
+    def at(c):
+        return (bounds[0] + c[0] * cell, bounds[2] + c[1] * cell)
+
+    def free(c):
+        x, z = at(c)
+        return (0 <= c[0] < nx and 0 <= c[1] < nz and not _blocked(x, z, boxes, margin)
+                and bounds[0] + margin <= x <= bounds[1] - margin and bounds[2] + margin <= z <= bounds[3] - margin)
+
+    s, g = cell_of(start), cell_of(goal)
+    todo = [(0.0, s)]
+    cost = {s: 0.0}
+    came = {}
+    steps = [(dx, dz) for dx in (-1, 0, 1) for dz in (-1, 0, 1) if dx or dz]
+    while todo:
+        _, c = heapq.heappop(todo)
+        if c == g:
+            break
+        for dx, dz in steps:
+            n = (c[0] + dx, c[1] + dz)
+            if n != g and not free(n):
+                continue
+            new = cost[c] + math.hypot(dx, dz)
+            if new < cost.get(n, 1e18):
+                cost[n] = new
+                came[n] = c
+                heapq.heappush(todo, (new + math.hypot(n[0] - g[0], n[1] - g[1]), n))
+    if g not in came and g != s:
+        raise ValueError(f"no way from {start} to {goal}")
+    cells = [g]
+    while cells[-1] != s:
+        cells.append(came[cells[-1]])
+    pts = [start] + [at(c) for c in reversed(cells[1:-1])] + [goal]
+    out = [pts[0]]
+    i = 0
+    while i < len(pts) - 1:
+        j = len(pts) - 1
+        while j > i + 1 and not _clear_line(pts[i], pts[j], boxes, margin, bounds):
+            j -= 1
+        out.append(pts[j])
+        i = j
+    return out
+
+
+def yard(start, start_yaw, goal, goal_yaw, boxes, bounds, speed=25.0, straight=20.0, margin=4.5, radius=9.0):
+    """From `start` facing `start_yaw` to `goal`, coming in along `goal_yaw` for the last `straight`
+    metres. Returns (x, z, speed) points."""
+    gy = math.radians(goal_yaw)
+    sy = math.radians(start_yaw)
+    lead = (start[0] + math.sin(sy) * 10, start[1] + math.cos(sy) * 10)
+    entry = (goal[0] - math.sin(gy) * straight, goal[1] - math.cos(gy) * straight)
+    # The way in is lined up a bus length further back, where there is room, so the bend before it
+    # can be rounded off and the coach still comes in straight.
+    middle, back = None, straight
+    for extra in (14.0, 10.0, 6.0, 0.0):
+        back = straight + extra
+        pre = (goal[0] - math.sin(gy) * back, goal[1] - math.cos(gy) * back)
+        if extra and not _clear_line(pre, entry, boxes, margin * 0.7, bounds):
+            continue
+        try:
+            middle = find_path(lead, pre, boxes, bounds, margin)
+            break
+        except ValueError:
+            if not extra:
+                raise
+    pts = [start] + middle + ([entry] if back > straight else []) + [goal]
+    path = [(x, z, speed) for x, z in pts]
+    path[-1] = (goal[0], goal[1], APPROACH)
+    path[-2] = (path[-2][0], path[-2][1], APPROACH)
+    return fillet(path, radius, speed=min(BEND, speed), keep={len(path) - 2})
+
+
+# ---- parking mode -----------------------------------------------------------------------------------
+def parking(index, plan, looks, vehicles, start=(0.0, 5.0), bounds=(-40.0, 40.0, -5.0, 125.0)):
+    """The parking level `index`: from the start round the obstacles into the goal, which completes
+    the level as soon as the coach touches it."""
+    boxes = [(x, z, looks[kind][1][0] / 2, looks[kind][1][2] / 2, yaw) for kind, x, z, yaw in plan["obstacles"]]
+    path = yard(start, 0.0, plan["goal"], plan["yaw"], boxes, bounds)
+    canvas = "/Canvas"
+    return route("parking", index, vehicles, path, buttons=[f"{canvas}/EngineButton"],
+                 completed=[f"{canvas}/CompletePanel"], failed=[f"{canvas}/FailPanel"])

@@ -121,12 +121,15 @@ void AutoplayDriver::pressButtons(double now) {
         Ref<Button> b = shown(o) ? o->getComponent<Button>() : Ref<Button>{};
         if (!b || !b->enabled() || !b->interactable) {
             s.seen = -1;
+            s.armed = true;
             continue;
         }
+        // Pressed once each time it shows, as a player would.
+        if (!s.armed) continue;
         if (s.seen < 0) s.seen = now + (jitter_ ? u(random_) : 0.2);
-        if (now < s.seen || now - s.pressed < 1.0) continue;
+        if (now < s.seen) continue;
         note("press " + o->path());
-        s.pressed = now;
+        s.armed = false;
         s.seen = -1;
         b->click();
         if (!route_) return;  // the press ended the scene

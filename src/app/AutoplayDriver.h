@@ -50,7 +50,8 @@ private:
         bool sawHidden = false;
     };
     struct ButtonState {
-        double seen = -1, pressed = -1e9;
+        double seen = -1;
+        bool armed = true;
     };
 
     void findRoute(double now);
