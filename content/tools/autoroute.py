@@ -254,3 +254,21 @@ def parking(index, plan, looks, vehicles, start=(0.0, 5.0), bounds=(-40.0, 40.0,
     canvas = "/Canvas"
     return route("parking", index, vehicles, path, buttons=[f"{canvas}/EngineButton"],
                  completed=[f"{canvas}/CompletePanel"], failed=[f"{canvas}/FailPanel"])
+
+
+# ---- city mode --------------------------------------------------------------------------------------
+def city(index, root, plan, vehicles, start_z=5.0, speed=30.0):
+    """The city level `index`: up its street through every volume in turn; the volumes themselves
+    hold the coach at the stops, the fuel station and the wash, and the last one ends the level."""
+    end_z = max(z for _, _, z in plan) + 10
+    path = [(0.0, start_z, speed)]
+    for tag, x, z in sorted(plan, key=lambda v: v[2]):
+        if abs(x) < 4:
+            path.append((0.0, z - 8, speed))
+            path.append((0.0, z + 2, APPROACH if tag in ("npick", "Mpick", "mdROP", "l_3", "carwash") else speed))
+    path.append((0.0, end_z, APPROACH))
+    canvas = "/Canvas"
+    return route("city", index, vehicles, path,
+                 buttons=[f"{root}/Instruction/OkButton", f"{canvas}/EngineButton",
+                          f"{canvas}/FUELMAIN/FullPanel/Fuel500", f"{canvas}/FUELMAIN/DoneButton"],
+                 completed=[f"{canvas}/CompletePanel"], failed=[f"{canvas}/FailedPanel"])
