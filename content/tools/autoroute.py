@@ -272,3 +272,21 @@ def city(index, root, plan, vehicles, start_z=5.0, speed=30.0):
                  buttons=[f"{root}/Instruction/OkButton", f"{canvas}/EngineButton",
                           f"{canvas}/FUELMAIN/FullPanel/Fuel500", f"{canvas}/FUELMAIN/DoneButton"],
                  completed=[f"{canvas}/CompletePanel"], failed=[f"{canvas}/FailedPanel"])
+
+
+# ---- maze mode --------------------------------------------------------------------------------------
+def maze(index, plan, vehicles, margin=4.0, speed=30.0):
+    """The maze level `index`: the shortest way between the walls from the start into the finish."""
+    cx, cz = plan["centre"]
+    sx, sz = plan["size"]
+    bounds = (cx - sx / 2, cx + sx / 2, cz - sz / 2, cz + sz / 2)
+    boxes = [((x1 + x2) / 2, (z1 + z2) / 2, abs(x2 - x1) / 2 + 0.5, abs(z2 - z1) / 2 + 0.5, 0)
+             for x1, z1, x2, z2 in plan["walls"]]
+    x, z, yaw = plan["start"]
+    lead = (x + math.sin(math.radians(yaw)) * 8, z + math.cos(math.radians(yaw)) * 8)
+    fx, fz = plan["finish"][:2]
+    pts = [(x, z)] + find_path(lead, (fx, fz), boxes, bounds, margin)
+    path = fillet([(px, pz, speed) for px, pz in pts], 8.0, speed=BEND)
+    canvas = "/Canvas"
+    return route("maze", index, vehicles, path, buttons=[f"{canvas}/StartButton", f"{canvas}/TutorialImage/TutorialOk"],
+                 completed=[f"{canvas}/CompletePanel"], failed=[f"{canvas}/FailedPanel"])
