@@ -290,3 +290,17 @@ def maze(index, plan, vehicles, margin=4.0, speed=30.0):
     canvas = "/Canvas"
     return route("maze", index, vehicles, path, buttons=[f"{canvas}/StartButton", f"{canvas}/TutorialImage/TutorialOk"],
                  completed=[f"{canvas}/CompletePanel"], failed=[f"{canvas}/FailedPanel"])
+
+
+# ---- mode-3 off-road ----------------------------------------------------------------------------------
+def mode3(index, root, plan, vehicles, start_z=5.0, speed=30.0, side=4.6):
+    """The mode-3 level `index`: up its track through every volume, past the "Fail" pools on the
+    verge; the stop volumes hold the vehicle and the last one ends the level."""
+    fails = [z for tag, z in plan if tag == "Fail"]
+    end_z = max(z for _, z in plan) + 10
+    path = [(x, z, v) for z, x, v in lane_changes(start_z, end_z, 0.0, side, fails, speed=speed, clear=8.0)]
+    canvas = "/Canvas"
+    return route("mode3", index, vehicles, path,
+                 buttons=[f"{root}/Instruction/OkButton", f"{canvas}/startbtnnn", f"{canvas}/doorclosebtn",
+                          f"{canvas}/dropdoorclosebtn", f"{canvas}/skipbtn", f"{canvas}/fuelpanel/Fuel500"],
+                 completed=[f"{canvas}/CompletePanel"], failed=[f"{canvas}/FailedPanel"])
