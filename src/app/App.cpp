@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/AutoplayRun.h"
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
 #include "app/ScenarioSyntax.h"
@@ -143,6 +144,7 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
                "Run with --headless (for example: coachway --headless --scenario FILE); see --help.\n";
         return 2;
     }
+    if (o.autoplay) return runAutoplay(o, out, err);
     if (o.scenario) return playScenario(o, out, err);
     return runScene(o, out, err);
 }

@@ -61,6 +61,7 @@ bool HeadlessRunner::start(const std::string& scene, std::string& error) {
         if (!removeStoreFile(config_.storeFile, config_.storeFile.parent_path(), error)) return false;
     }
     openStore();
+    if (config_.beforeScene) config_.beforeScene();
 
     Content content = Content::open(config_.content);
     if (!content.errors.empty()) {
@@ -177,6 +178,9 @@ void HeadlessRunner::runCommand(const Command& c) {
                 step();
             }
         }
+        case Op::Autoplay:
+            trace_.line(c.source);
+            return autoplay(c);
         case Op::Expect: {
             Outcome o = check(c.expect);
             return record(c, o.ok, c.source, o.detail);

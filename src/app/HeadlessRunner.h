@@ -28,6 +28,7 @@ struct RunnerConfig {
     // and after every frame it draws; returning false (the window closed) ends the run.
     AudioService* audio = nullptr;
     std::function<bool(World&)> afterFrame;
+    std::function<void()> beforeScene;  // runs once the store is open, before the first scene loads
 };
 
 // What one expectation found.
@@ -78,6 +79,7 @@ private:
     void settleInputAfterFrame();
     void stepUntil(double t);
     void runCommand(const scenario::Command& c);
+    void autoplay(const scenario::Command& c);
     void record(const scenario::Command& c, bool ok, const std::string& what, const std::string& detail);
     GameObject* object(const std::string& path, std::string& problem);
     Component* componentOf(GameObject& o, const std::string& className);

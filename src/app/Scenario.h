@@ -44,7 +44,7 @@ struct Expectation {
 enum class Op {
     At, Wait, WaitUntil, Press, Down, Up, Slide, Call, StartSequence, KeyBack, Touch, Drive, Place,
     SetPref, DeletePref, SetStatic, SetField, Activate, Deactivate, Contact, Timescale,
-    RamOk, Memory, Expect, Enable, Disable, SetAnimator
+    RamOk, Memory, Expect, Enable, Disable, SetAnimator, Autoplay
 };
 
 enum class PrefType { Int, Float, String };

@@ -115,6 +115,12 @@ const std::map<std::string, CommandParser, std::less<>>& commandTable() {
              if (a.peekWord() == "expect") a.skip();
              c.expect = parseExpectation(a);
          }},
+        {"autoplay", [](Args& a, Command& c) {
+             // The driver takes the wheel until the level is won or lost.
+             c.op = Op::Autoplay;
+             if (!a.takeLastPair("within", c.seconds)) a.fail("expected \"autoplay within S\"");
+             if (c.seconds < 0 || c.seconds > kMaxScenarioSeconds) a.fail("within S must be 0 to 3600 s");
+         }},
         {"press", [](Args& a, Command& c) { c.op = Op::Press; c.path = a.path("PATH"); }},
         {"down", [](Args& a, Command& c) { c.op = Op::Down; c.path = a.path("PATH"); }},
         {"slide", [](Args& a, Command& c) {
