@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "app/StoreFiles.h"
+#include "app/window/AudioOutput.h"
 #include "app/window/Renderer.h"
+#include "app/window/WindowScenario.h"
 #include "platform/SceneFile.h"
 #include "platform/World.h"
 #include "state/PrefStore.h"
@@ -134,13 +136,14 @@ int runWindow(const WindowOptions& options) {
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
     ImGui_ImplOpenGL3_Init("#version 130");
 
-    int code = 0;
-    {
+    int code = options.scenario ? playScenarioInWindow(window, options) : 0;
+    if (!options.scenario) {
         ConsoleLog log;
         RandomService random(options.seed);
         DesktopApp app;
         app.systemMemoryMB = SDL_GetSystemRAM();
-        AudioService audio;
+        AudioOutput sound(options.contentDir, log);
+        AudioService& audio = sound.service();
         InputService input;
         AdsService ads;
         AnalyticsService analytics;
@@ -158,6 +161,8 @@ int runWindow(const WindowOptions& options) {
             backups.endOfFrame(world, store);
             // The services keep a list of their calls for tests; a long play must not.
             audio.plays.clear();
+            audio.pauses.clear();
+            audio.stops.clear();
             ads.calls.clear();
             analytics.events.clear();
             app.openedUrls.clear();
@@ -194,6 +199,7 @@ int runWindow(const WindowOptions& options) {
             if (options.seconds >= 0) dt = 1.0 / 50.0;
             renderer.applyPresses();
             world.step(dt);
+            sound.sync(world);
             elapsed += dt;
 
             int w = 0, h = 0;
