@@ -63,7 +63,12 @@ struct Doc {
     }
 };
 
-std::string quotedExcerpt(std::string_view text) { return "\"" + excerpt(text) + "\""; }
+std::string quotedExcerpt(std::string_view text) {
+    std::string out(1, '"');
+    out += excerpt(text);
+    out += '"';
+    return out;
+}
 
 // Deeper trees are refused rather than walked: the walk is recursive.
 constexpr int kMaxDepth = 256;
