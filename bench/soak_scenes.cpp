@@ -1,5 +1,5 @@
-// Soak: every scene of the build list loaded in turn, headless, each played for a few
-// seconds of game time, for --minutes M (default 30). Resident size and heap in use are
+// Soak: every scene of the build list loaded in turn, headless and kept as the window
+// keeps it, each played for a few seconds of game time, for --minutes M (default 30). Resident size and heap in use are
 // sampled once a warm-up of two full cycles is over; the run fails when resident size
 // grew by 1 MB or more. Not a CI test: run it by hand.
 //
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/StoreFiles.h"
 #include "platform/BulletPhysics.h"
 #include "platform/SceneFile.h"
 #include "platform/World.h"
@@ -38,7 +39,11 @@ long long residentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-long long heapInUse() { return static_cast<long long>(mallinfo2().uordblks); }
+// Large blocks are mapped on their own and not counted in uordblks.
+long long heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long long>(m.uordblks + m.hblkhd);
+}
 
 }  // namespace
 
@@ -72,13 +77,17 @@ int main(int argc, char** argv) {
             return 2;
         }
         content.attach(world);
-        world.addEndOfFrameHook([&] {
+        world.addEndOfFrameHook([&, backups = cw::app::BackupAtSceneChange{}]() mutable {
             if (store.dirty()) store.commit();
+            backups.endOfFrame(world, store);
             // What a window run forgets each frame: the recorders' lists of calls.
             audio.plays.clear();
+            audio.pauses.clear();
+            audio.stops.clear();
             ads.calls.clear();
             analytics.events.clear();
             app.openedUrls.clear();
+            world.scenes().forgetRequests();
         });
 
         const auto start = std::chrono::steady_clock::now();

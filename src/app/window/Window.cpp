@@ -166,6 +166,7 @@ int runWindow(const WindowOptions& options) {
             ads.calls.clear();
             analytics.events.clear();
             app.openedUrls.clear();
+            world.scenes().forgetRequests();
         });
         std::string first = options.scene.empty() && !content.buildList.empty() ? content.buildList.front() : options.scene;
         world.scenes().load(first);
