@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/ContentReach.h"
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
 #include "app/ScenarioSyntax.h"
@@ -30,6 +31,8 @@ int checkContent(const std::string& dir, std::ostream& out, std::ostream& err) {
     }
     Content content = Content::open(dir);
     std::vector<std::string> errors = content.checkAll();
+    std::vector<std::string> reach = checkReach(content, gameReachRules());
+    errors.insert(errors.end(), reach.begin(), reach.end());
     for (auto& e : errors) out << e << '\n';
     if (!errors.empty()) {
         out << "content " << dir << ": " << errors.size() << " error" << (errors.size() == 1 ? "" : "s") << '\n';

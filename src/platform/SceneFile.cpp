@@ -59,6 +59,39 @@ bool isVec3(const json& v) {
 
 Vec3 toVec3(const json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
 
+// A binding's arguments: "arg" for one, "args" for a list; none when both are absent.
+std::vector<const json*> bindingArgs(const json& v) {
+    std::vector<const json*> out;
+    if (v.contains("arg") && !v["arg"].is_null()) out.push_back(&v["arg"]);
+    else if (v.contains("args") && v["args"].is_array())
+        for (auto& x : v["args"]) out.push_back(&x);
+    return out;
+}
+
+bool jsonFits(ArgKind kind, const json& a) {
+    switch (kind) {
+        case ArgKind::None: return false;
+        case ArgKind::Int: return isInt(a);
+        case ArgKind::Float: return isFloat(a);
+        case ArgKind::String: return a.is_string();
+        case ArgKind::Object: return a.is_string() || a.is_null();
+    }
+    return false;
+}
+
+// The operation a binding calls: the overload whose argument list fits. Object
+// arguments may be left out (an empty reference), as they always could.
+const OpInfo* bindingOp(const ClassInfo& info, const std::string& call, const std::vector<const json*>& args) {
+    for (const OpInfo& op : info.ops) {
+        if (op.name != call || args.size() > op.args.size()) continue;
+        bool fits = true;
+        for (size_t i = 0; i < op.args.size() && fits; ++i)
+            fits = i < args.size() ? jsonFits(op.args[i], *args[i]) : op.args[i] == ArgKind::Object;
+        if (fits) return &op;
+    }
+    return nullptr;
+}
+
 // Whether a component class would satisfy a reference of this type; one
 // throw-away instance per class answers it.
 bool classAccepts(const TypeDesc& ref, const std::string& className) {
@@ -197,11 +230,20 @@ struct FieldCheck {
         if (!v.is_object()) { d.error(where, "a binding must be {\"target\", \"script\", \"call\", \"arg\"}"); return; }
         for (auto& [k, x] : v.items()) {
             (void)x;
-            if (k != "target" && k != "script" && k != "call" && k != "arg") d.error(where + "." + k, "unknown key of a binding");
+            if (k != "target" && k != "script" && k != "call" && k != "arg" && k != "args")
+                d.error(where + "." + k, "unknown key of a binding");
         }
         if (!v.contains("target") || !v.contains("script") || !v.contains("call") || !v["script"].is_string() ||
             !v["call"].is_string()) {
             d.error(where, "a binding needs \"target\", \"script\" and \"call\"");
+            return;
+        }
+        if (v.contains("arg") && v.contains("args")) {
+            d.error(where + ".args", "a binding has \"arg\" or \"args\", not both");
+            return;
+        }
+        if (v.contains("args") && (!v["args"].is_array() || v["args"].size() > 2)) {
+            d.error(where + ".args", "\"args\" must be a list of at most two arguments");
             return;
         }
         const Node* n = target(v["target"], where + ".target");
@@ -210,19 +252,22 @@ struct FieldCheck {
         if (!info || !info->isScript) { d.error(where + ".script", "unknown script \"" + script + "\""); return; }
         if (n && std::find(n->componentTypes.begin(), n->componentTypes.end(), script) == n->componentTypes.end())
             d.error(where + ".target", "\"" + n->path + "\" has no " + script);
-        const OpInfo* op = info->op(call);
-        if (!op) { d.error(where + ".call", "unknown operation \"" + call + "\" of " + script); return; }
-        bool hasArg = v.contains("arg") && !v["arg"].is_null();
-        const json* a = hasArg ? &v["arg"] : nullptr;
-        bool ok = true;
-        switch (op->arg) {
-            case ArgKind::None: ok = !hasArg; break;
-            case ArgKind::Int: ok = a && isInt(*a); break;
-            case ArgKind::Float: ok = a && isFloat(*a); break;
-            case ArgKind::String: ok = a && a->is_string(); break;
-            case ArgKind::Object: ok = !a || a->is_string(); if (a) target(*a, where + ".arg"); break;
+        const OpInfo* named = info->op(call);
+        if (!named) { d.error(where + ".call", "unknown operation \"" + call + "\" of " + script); return; }
+        std::vector<const json*> args = bindingArgs(v);
+        const std::string argWhere = where + (v.contains("args") ? ".args" : ".arg");
+        const OpInfo* op = bindingOp(*info, call, args);
+        if (!op) {
+            bool overloaded = info->opSignatures(call) != call + argListName(named->args);
+            if (!overloaded && named->args.size() <= 1)
+                d.error(argWhere, script + "." + call + " takes " +
+                                      argKindName(named->args.empty() ? ArgKind::None : named->args[0]) + " argument");
+            else
+                d.error(argWhere, script + "." + call + " takes the arguments of " + info->opSignatures(call));
+            return;
         }
-        if (!ok) d.error(where + ".arg", std::string(script + "." + call + " takes ") + argKindName(op->arg) + " argument");
+        for (size_t i = 0; i < args.size(); ++i)
+            if (op->args[i] == ArgKind::Object && args[i]->is_string()) target(*args[i], argWhere);
     }
 };
 
@@ -346,15 +391,16 @@ struct Builder {
                 b->target = ObjectRef(idOf(v["target"]));
                 b->script = v["script"].get<std::string>();
                 b->call = v["call"].get<std::string>();
-                b->arg = {};
-                if (v.contains("arg") && !v["arg"].is_null()) {
-                    const json& x = v["arg"];
-                    const OpInfo* op = Registry::get().find(b->script)->op(b->call);
-                    switch (op->arg) {
-                        case ArgKind::Int: b->arg = x.get<int>(); break;
-                        case ArgKind::Float: b->arg = x.get<float>(); break;
-                        case ArgKind::String: b->arg = x.get<std::string>(); break;
-                        case ArgKind::Object: b->arg = ObjectRef(idOf(x)); break;
+                b->args.clear();
+                std::vector<const json*> args = bindingArgs(v);
+                const OpInfo* op = bindingOp(*Registry::get().find(b->script), b->call, args);
+                for (size_t i = 0; i < args.size(); ++i) {
+                    const json& x = *args[i];
+                    switch (op->args[i]) {
+                        case ArgKind::Int: b->args.emplace_back(x.get<int>()); break;
+                        case ArgKind::Float: b->args.emplace_back(x.get<float>()); break;
+                        case ArgKind::String: b->args.emplace_back(x.get<std::string>()); break;
+                        case ArgKind::Object: b->args.emplace_back(x.is_null() ? ObjectRef{} : ObjectRef(idOf(x))); break;
                         case ArgKind::None: break;
                     }
                 }
@@ -472,6 +518,10 @@ Content Content::open(const std::filesystem::path& dir) {
         for (auto& s : j["scenes"]) {
             if (!s.is_string()) c.errors.push_back(list.string() + ": scene names must be strings");
             else c.buildList.push_back(s.get<std::string>());
+        }
+        if (j.contains("partial")) {
+            if (j["partial"].is_boolean()) c.partial = j["partial"].get<bool>();
+            else c.errors.push_back(list.string() + ": \"partial\" must be true or false");
         }
     } catch (const json::exception& e) {
         c.errors.push_back(list.string() + ": malformed JSON: " + e.what());
