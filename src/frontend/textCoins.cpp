@@ -23,10 +23,11 @@ void textCoins::onEnable() {
         return;
     }
     value = parsed;
-    // Sequences outlive a switch-off; a new activation takes over from the old count.
-    stopRoutine("Count");
     startRoutine(Count(), "Count");
 }
+
+// The count pauses while the label is hidden and goes on from there when it shows again.
+void textCoins::onDisable() { stopRoutine("Count"); }
 
 cw::Routine textCoins::Count() {
     co_await cw::waitSeconds(speeed);

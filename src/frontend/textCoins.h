@@ -11,6 +11,7 @@ public:
     float speeed = 0.05f;
 
     void onEnable() override;
+    void onDisable() override;
     cw::Routine Count();
 
     static void describe(cw::ClassBuilder<textCoins>& c);
