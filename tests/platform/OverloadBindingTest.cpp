@@ -156,3 +156,46 @@ TEST(OverloadBindingTest, ReplayCallsChooseTheOverloadTheirWordsFit) {
 }
 
 } // namespace
+
+namespace {
+
+// The game's own overloads and two-argument operations, as the scenes and replays see them.
+TEST(OverloadBindingTest, TheGamesTwoArgumentAndOverloadedOperationsAreRegistered) {
+    struct Case {
+        const char* cls;
+        const char* name;
+        std::vector<ArgKind> args;
+        bool routine;
+    };
+    const Case cases[] = {
+        {"Gameplay", "levelanimation", {ArgKind::Object, ArgKind::Float}, false},
+        {"Gameplay", "levelanimationCorontine", {ArgKind::Object, ArgKind::Float}, true},
+        {"Gameplay3_Lumbrix", "levelanimation", {ArgKind::Object, ArgKind::Float}, false},
+        {"Gameplay3_Lumbrix", "levelanimationCorontine", {ArgKind::Object, ArgKind::Float}, true},
+        {"Profile", "SelectProfile", {}, false},
+        {"Profile", "SelectProfile", {ArgKind::Int}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + "." + c.name);
+        const ClassInfo* info = Registry::get().find(c.cls);
+        ASSERT_TRUE(info);
+        Args args;
+        for (ArgKind k : c.args) {
+            if (k == ArgKind::Object) args.emplace_back(ObjectRef{});
+            if (k == ArgKind::Float) args.emplace_back(1.5f);
+            if (k == ArgKind::Int) args.emplace_back(2);
+        }
+        if (c.routine) {
+            const RoutineInfo* r = info->routine(c.name, args);
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->args, c.args);
+        } else {
+            const OpInfo* o = info->op(c.name, args);
+            ASSERT_TRUE(o);
+            EXPECT_EQ(o->args, c.args);
+        }
+    }
+    EXPECT_EQ(Registry::get().find("Profile")->opSignatures("SelectProfile"), "SelectProfile() or SelectProfile(int)");
+}
+
+} // namespace
