@@ -228,7 +228,7 @@ def build():
                            "CheckMarkGender": marks, "profilbtn": badge})
     bind(badge, on(hub, PR, "Mmm"))
     # A card request shows its card every frame, so each way off a card clears it first.
-    bind(card_edit, on(hub, PR, "Save1"), hide(card), hide(main), show(edit))
+    bind(card_edit, on(hub, PR, "Save1"), hide(card), on(hub, PR, "SelectProfile"))
     bind(card_more, on(hub, PR, "Fmm"))
     bind(card_close, on(hub, PR, "Save1"), hide(card))
     bind(card2_back, on(hub, PR, "Save2"), hide(card2))
