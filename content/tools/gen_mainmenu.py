@@ -204,7 +204,7 @@ def build():
                 for i, (_, color) in enumerate(vehicle_looks)]
     camera.components.append({"type": "CameraRotate", "cameraRotateSpeed": 5, "vehicleRoot": turntable})
     # The driver beside the turntable turns to face the way the coach is turned.
-    driver = showroom.add(Node("Driver", position=[4.5, 0.9, -1.5],
+    driver = showroom.add(Node("Driver", position=[-2.6, 0.9, -4.2],
                                looks={"shape": "capsule", "size": [0.7, 1.8, 0.7], "color": "#f0c27b"},
                                components=[{"type": "Rotatedriver", "target": 0}]))
 
