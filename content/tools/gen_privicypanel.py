@@ -21,7 +21,7 @@ from gen_mainmenu import Node, on, panel, label, picture, button, audio, ui_look
 
 OUT = os.path.join(mm.ROOT, "content", "scenes", "Privicypanel.json")
 
-OFFROAD_LEVELS = 10
+OFFROAD_LEVELS = 11
 CITY_LEVELS = 10
 MAZE_LEVELS = 5
 # Editor-set names of the analytics events the mode cards log.
