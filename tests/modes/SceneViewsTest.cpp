@@ -36,6 +36,7 @@ struct Scene {
         Levels4_Lumbrix::LevelNo4 = level;
         LevelSelection::levelNO = level;
         VehicleSelection_Lumbrix::_index = vehicle;
+        t.world.setPhysics(cw::makeBulletPhysics());  // the chase cameras follow after each physics step
         cw::Content::open(kContent).attach(t.world);
         t.world.scenes().load(name);
         t.step();
@@ -72,7 +73,7 @@ std::string coach(int v) { return "/Coach" + std::to_string(v); }
 TEST(SceneViews, ParkingDrawsFromTheDrivenCoachesChaseCamera) {
     for (int v = 0; v < 5; ++v) {
         SCOPED_TRACE("vehicle " + std::to_string(v));
-        Scene s(SceneId::Parking, 0, v);
+        Scene s(SceneId::Parking, 2, v);  // a level away from the origin, where an idle camera waits
         s.t.run(10.5);  // the level's start camera hands over to the chase camera
         ASSERT_TRUE(s.shown("/RccCam"));
         EXPECT_EQ(s.drawing(), "/RccCam/Chase");
