@@ -13,6 +13,7 @@
 #include "frontend/Levels3_Lumbrix.h"
 #include "frontend/Levels4_Lumbrix.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
+#include "modes/city/GMcity.h"
 #include "modes/city/playermode2.h"
 #include "modes/offroad3/Playermode3_Lumbrix.h"
 #include "platform/CameraChoice.h"
@@ -130,4 +131,22 @@ TEST(SceneViews, Mode3RefuellingOfVehicle3ShowsTheCameraBehindIt) {
     EXPECT_EQ(s.drawing(), "/RccCamera");
     EXPECT_LT(s.distance("/RccCamera", coach(3)), 20.0f);
     EXPECT_EQ(s.t.warnings(), 0) << s.firstWarning();
+}
+
+TEST(SceneViews, CityDrawsFromTheDrivenCoachOnceLevel4sOpeningEnds) {
+    const int levels = [] {
+        Scene s(SceneId::Citymode, 0, 0);
+        return s.at("/GMcity")->getComponent<GMcity>()->levels.size();
+    }();
+    EXPECT_GE(levels, 5);
+    for (int level = 0; level < levels; ++level) {
+        SCOPED_TRACE("city level " + std::to_string(level));
+        Scene s(SceneId::Citymode, level, 1);
+        if (level == 4) {
+            EXPECT_EQ(s.drawing(), "/Level4/Level4Cam");
+        }
+        s.t.run(10.5);  // level 4's opening hands over after 10 s
+        EXPECT_EQ(s.drawing(), "/Coach1/Chase");
+        EXPECT_EQ(s.t.warnings(), 0) << s.firstWarning();
+    }
 }
