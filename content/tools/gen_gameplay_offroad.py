@@ -365,9 +365,9 @@ def manager():
         "road": "road", "mainroad": "mainroad", "snow": "snow", "skysnow": "skysnow",
         "TREEL2": f"{level_path(2)}/TreeL2", "TREEL03": f"{level_path(2)}/TreeL03",
         "FUELimagebar": f"{CANVAS}/fuelpanel/FuelBar", "mycamera": f"{ROOT}/RccCamera",
-        "horn": f"{ROOT}/Sounds/Horn", "hornclip": ["horn0", "horn1", "horn_coach"],
+        "horn": f"{ROOT}/Sounds/Horn", "hornclip": ["horn0", "horn1", "horn2"],
         "congratsound": f"{ROOT}/Sounds/Congrats", "musicplay": f"{ROOT}/Sounds/Music",
-        "audios": ["maze_drive", "city_track1", "city_track2"], "musicL": 0, "arrowcontrol": True,
+        "audios": ["music0", "music1", "music2"], "musicL": 0, "arrowcontrol": True,
         "steringimage": f"{ui_path}/Steering", "steringSprites": ["wheel0", "wheel1"],
         "MenuProfileImage": f"{ui_path}/Profile/Avatar", "Picture": [f"avatar_{a}" for a in range(8)],
         "Nameholder": f"{ui_path}/Profile/Name", "faildistance": f"{CANVAS}/FailedPanel/FailDistance",
@@ -409,8 +409,8 @@ def world():
         obj("Celebration", active=False, components=[{"type": "ParticleSystem", "playOnAwake": True}]),
         obj("Sounds", children=[
             obj("Horn", components=[{"type": "AudioSource"}]),
-            obj("Congrats", components=[{"type": "AudioSource", "clip": "level_complete"}]),
-            obj("Music", components=[{"type": "AudioSource", "clip": "maze_drive", "loop": True, "playOnAwake": True,
+            obj("Congrats", components=[{"type": "AudioSource", "clip": "congrats"}]),
+            obj("Music", components=[{"type": "AudioSource", "clip": "music0", "loop": True, "playOnAwake": True,
                                       "volume": 0.5}])]),
         hud(),
     ])

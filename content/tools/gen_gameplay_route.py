@@ -383,7 +383,7 @@ def world():
         obj("RccCamera", pos=[0, 8, Z0 - 14], components=[
             {"type": "ChaseCamera", "TPSDistance": 13, "TPSHeight": 5},
             {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": 1}]),
-        obj("Sounds", children=[obj("Door", components=[{"type": "AudioSource", "clip": "bus_door"}])]),
+        obj("Sounds", children=[obj("Door", components=[{"type": "AudioSource", "clip": "door"}])]),
         hud(),
     ])
 
