@@ -116,12 +116,13 @@ def level(index, plan):
     align = obj("StopAlign", components=[{"type": "TATARGETPOINTRGET", "GM": MANAGER,
                                           "pos": f"{root}/StopAlign/Target"}],
                 children=[obj("Target", pos=[0, 0.1, drop_z])])
-    # Level 4's opening camera lives in its level, so no other level's view is taken over by it.
-    opening = [obj("Level4Cam", pos=[30, 25, 0], rot=[30, -40, 0],
-                   components=[{"type": "Camera", "fieldOfView": 55, "depth": 5}])] if index == 4 else []
+    # The last level opens on a view over its streets; it lives in that level, so no
+    # other level is seen through it.
+    intro = [obj("Level4Cam", pos=[30, 25, 0], rot=[30, -40, 0],
+                 components=[{"type": "Camera", "fieldOfView": 55, "depth": 5}])] if index == 4 else []
     return obj(f"Level{index}", pos=[base, 0, 0], active=False,
-               children=[obj("Path", children=legs), *street, *blocks, *volumes, instruction, align,
-                         autoroute.city(index, root, plan, ["/" + v[0] for v in VEHICLES]), *opening])
+               children=[obj("Path", children=legs), *street, *blocks, *volumes, instruction, align, *intro,
+                         autoroute.city(index, root, plan, ["/" + v[0] for v in VEHICLES])])
 
 
 def vehicle(index, color, size):

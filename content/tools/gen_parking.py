@@ -204,8 +204,8 @@ def main():
         "EMoJI": "/GameManager/Emoji",
         "enggen_btn": CANVAS + "/EngineButton",
     }
-    # One chase camera with no target follows whichever vehicle is driven; a camera per
-    # vehicle at one depth would let the last listed, an idle vehicle's, draw.
+    # One chase camera, on whichever vehicle was chosen: cameras of equal depth draw
+    # by which was switched on last, so one per vehicle would show a parked coach.
     chase = [obj("Chase", components=[
         {"type": "ChaseCamera", "TPSDistance": 12, "TPSHeight": 4.5},
         {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": 1}])]
