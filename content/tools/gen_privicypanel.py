@@ -21,9 +21,15 @@ from gen_mainmenu import Node, on, panel, label, picture, button, audio, ui_look
 
 OUT = os.path.join(mm.ROOT, "content", "scenes", "Privicypanel.json")
 
-OFFROAD_LEVELS = 10
-CITY_LEVELS = 10
-MAZE_LEVELS = 5
+import gen_citymode  # noqa: E402
+import gen_gameplay_offroad  # noqa: E402
+import gen_mazemode  # noqa: E402
+
+# One button per level the scene has. The city list's number picks the level's time
+# (the city scene's own level comes from the main menu's list), so it has one per time.
+OFFROAD_LEVELS = len(gen_gameplay_offroad.LEVELS)
+CITY_LEVELS = len(gen_citymode.LEVEL_TIMES)
+MAZE_LEVELS = len(gen_mazemode.LEVELS)
 # Editor-set names of the analytics events the mode cards log.
 MODE_EVENTS = ("offroad_mode", "city_mode", "maze_mode")
 
