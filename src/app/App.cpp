@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/AutoplayRun.h"
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
 #include "app/ScenarioSyntax.h"
@@ -66,8 +67,14 @@ int playScenario(const Options& o, std::ostream& out, std::ostream& err, const s
     if (!o.seed && sc.seed) c.seed = *sc.seed;
     if (!o.frame && sc.frame) c.frame = *sc.frame;
     std::string scene = o.scene ? *o.scene : sc.scene.value_or("");
+    if (int line = scenario::stepLimitLine(sc, c.frame)) {
+        err << sc.fileName << ":" << line << ": the timeline passes " << scenario::kMaxSteps << " frames of "
+            << scenario::formatNumber(c.frame) << " s; use a longer frame or a shorter scenario\n";
+        return 2;
+    }
 
     HeadlessRunner runner(c, out);
+    runner.setPrelude(sc.prelude);
     out << "scenario " << sc.fileName << " (frame " << scenario::formatNumber(c.frame) << " s, seed " << c.seed
         << ")" << std::endl;
     std::string error;
@@ -149,6 +156,7 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
                "Run with --headless (for example: coachway --headless --scenario FILE); see --help.\n";
         return 2;
     }
+    if (o.autoplay) return runAutoplay(o, out, err);
     if (o.scenario) return playScenario(o, out, err);
     return runScene(o, out, err);
 }

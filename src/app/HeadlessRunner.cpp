@@ -61,6 +61,7 @@ bool HeadlessRunner::start(const std::string& scene, std::string& error) {
         if (!removeStoreFile(config_.storeFile, config_.storeFile.parent_path(), error)) return false;
     }
     openStore();
+    if (config_.beforeScene) config_.beforeScene();
 
     Content content = Content::open(config_.content);
     if (!content.errors.empty()) {
@@ -84,6 +85,15 @@ bool HeadlessRunner::start(const std::string& scene, std::string& error) {
         return false;
     }
 
+    for (const Command& c : prelude_) {
+        trace_.line(c.source);
+        std::string problem;
+        if (!perform(c, problem)) {
+            error = c.source + ": " + problem;
+            return false;
+        }
+    }
+
     HeadlessServices& hs = services_;
     world_ = std::make_unique<World>(Services{hs.log, hs.random, hs.app, config_.audio ? *config_.audio : hs.audio,
                                               hs.input, hs.ads, hs.analytics});
@@ -104,6 +114,7 @@ bool HeadlessRunner::start(const std::string& scene, std::string& error) {
     });
 
     world_->scenes().load(first);
+    startRequests_ = world_->scenes().requests().size();
     step();
     if (world_->scenes().activeName() != first) {
         error = "scene \"" + first + "\" could not be loaded (see the errors above)";
@@ -167,6 +178,9 @@ void HeadlessRunner::runCommand(const Command& c) {
                 step();
             }
         }
+        case Op::Autoplay:
+            trace_.line(c.source);
+            return autoplay(c);
         case Op::Expect: {
             Outcome o = check(c.expect);
             return record(c, o.ok, c.source, o.detail);

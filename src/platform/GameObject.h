@@ -105,7 +105,6 @@ private:
     bool active_ = true;
     bool template_ = false;
     bool pendingDestroy_ = false;
-    bool wasActiveInHierarchy_ = false;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
