@@ -65,7 +65,7 @@ bool saveScreenshot(const std::filesystem::path& file, int w, int h) {
 } // namespace
 
 int runWindow(const WindowOptions& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::cerr << "coachway: cannot open a window: " << SDL_GetError()
                   << "\n(no display? try: coachway --headless --scene MainMenu --seconds 10)\n";
         return 2;
@@ -157,7 +157,7 @@ int runWindow(const WindowOptions& options) {
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
             renderer.drawUi(world, w, h);
-            controls.draw(w, h);
+            controls.draw();
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
             if (options.seconds >= 0 && elapsed >= options.seconds) {

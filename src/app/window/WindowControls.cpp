@@ -13,7 +13,6 @@ namespace cw {
 
 namespace {
 
-constexpr float kRefW = 1280, kRefH = 720;
 constexpr float kAxis = 32767.0f;
 constexpr Uint16 kRumbleStrength = 0xC000;
 constexpr Uint32 kRumbleMs = 300;  // about what a phone's buzz lasts
@@ -60,6 +59,13 @@ void WindowControls::handle(const SDL_Event& ev, InputService& input) {
             ev.cbutton.button == SDL_CONTROLLER_BUTTON_B)
             input.backKey = true;
         break;
+    case SDL_KEYDOWN:
+        if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat)
+            if (SDL_Window* w = SDL_GetWindowFromID(ev.key.windowID)) {
+                const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button == SDL_BUTTON_LEFT) pressed_ = true;
         break;
@@ -76,11 +82,13 @@ void WindowControls::frame(SDL_Window* window, World& world, InputService& input
     d.keyLeft = held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT);
     d.keyRight = held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT);
 
-    int mx = 0, my = 0, w = 1, h = 1;
+    // The mouse and ImGui both work in window units; the game's screen sits in its letterbox.
+    int mx = 0, my = 0, w = 0, h = 0;
     Uint32 mouse = SDL_GetMouseState(&mx, &my);
     SDL_GetWindowSize(window, &w, &h);
-    d.pointerX = static_cast<float>(mx) * kRefW / static_cast<float>(std::max(w, 1));
-    d.pointerY = static_cast<float>(my) * kRefH / static_cast<float>(std::max(h, 1));
+    box_ = Letterbox::fit(static_cast<float>(w), static_cast<float>(h));
+    d.pointerX = box_.toRefX(static_cast<float>(mx));
+    d.pointerY = box_.toRefY(static_cast<float>(my));
     d.pointerDown = (mouse & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
     d.pointerPressed = pressed_;
     pressed_ = false;
@@ -102,15 +110,16 @@ void WindowControls::rumble() {
     if (pad_) SDL_GameControllerRumble(pad_, kRumbleStrength, kRumbleStrength, kRumbleMs);
 }
 
-void WindowControls::draw(int width, int height) const {
+void WindowControls::draw() const {
     if (!shown_) return;
-    const float sx = static_cast<float>(width) / kRefW, sy = static_cast<float>(height) / kRefH;
+    const float k = box_.scale;
+    auto at = [&](float x, float y) { return ImVec2(box_.toWindowX(x), box_.toWindowY(y)); };
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     using D = DrivingControls;
     auto box = [&](const ControlRect& r, const char* label, bool lit, ImU32 colour) {
-        ImVec2 a(r.x * sx, r.y * sy), b((r.x + r.w) * sx, (r.y + r.h) * sy);
-        dl->AddRectFilled(a, b, shade(lit, colour & 0x90FFFFFF, colour), 10 * sy);
-        dl->AddRect(a, b, IM_COL32(255, 255, 255, lit ? 230 : 120), 10 * sy, 0, 2 * sy);
+        ImVec2 a = at(r.x, r.y), b = at(r.x + r.w, r.y + r.h);
+        dl->AddRectFilled(a, b, shade(lit, colour & 0x90FFFFFF, colour), 10 * k);
+        dl->AddRect(a, b, IM_COL32(255, 255, 255, lit ? 230 : 120), 10 * k, 0, 2 * k);
         ImVec2 ts = ImGui::CalcTextSize(label);
         dl->AddText(ImVec2((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2), IM_COL32_WHITE, label);
     };
@@ -123,21 +132,21 @@ void WindowControls::draw(int width, int height) const {
         box(D::kRight, ">", controls_.steer() > 0, IM_COL32(38, 50, 56, 220));
         break;
     case ControlScheme::Wheel: {
-        ImVec2 c(D::kWheelX * sx, D::kWheelY * sy);
-        float r = D::kWheelRadius * std::min(sx, sy);
+        ImVec2 c = at(D::kWheelX, D::kWheelY);
+        float r = D::kWheelRadius * k;
         bool grabbed = controls_.held() == D::Held::Wheel;
-        dl->AddCircle(c, r, IM_COL32(20, 20, 24, 230), 48, 14 * std::min(sx, sy));
+        dl->AddCircle(c, r, IM_COL32(20, 20, 24, 230), 48, 14 * k);
         dl->AddCircle(c, r, shade(grabbed, IM_COL32(200, 200, 210, 160), IM_COL32(255, 255, 255, 230)), 48,
-                      2 * std::min(sx, sy));
+                      2 * k);
         // Three spokes and a mark at the top, turned with the wheel.
         float turn = controls_.wheelAngle() * std::numbers::pi_v<float> / 180;
         for (float spoke : {0.0f, 2.0944f, 4.1888f}) {
             float a = turn + spoke + std::numbers::pi_v<float> / 2;
             dl->AddLine(c, ImVec2(c.x + std::cos(a) * r, c.y + std::sin(a) * r), IM_COL32(30, 30, 34, 230),
-                        8 * std::min(sx, sy));
+                        8 * k);
         }
         float top = turn - std::numbers::pi_v<float> / 2;
-        dl->AddCircleFilled(ImVec2(c.x + std::cos(top) * r, c.y + std::sin(top) * r), 9 * std::min(sx, sy),
+        dl->AddCircleFilled(ImVec2(c.x + std::cos(top) * r, c.y + std::sin(top) * r), 9 * k,
                             IM_COL32(255, 193, 7, 255));
         dl->AddCircleFilled(c, 0.25f * r, IM_COL32(55, 55, 60, 240));
         break;
@@ -145,12 +154,12 @@ void WindowControls::draw(int width, int height) const {
     case ControlScheme::Tilt: {
         // The tilt gauge: how far the device leans, left to right.
         ControlRect g{D::kLeft.x, D::kLeft.y + 40, D::kRight.x + D::kRight.w - D::kLeft.x, 24};
-        ImVec2 a(g.x * sx, g.y * sy), b((g.x + g.w) * sx, (g.y + g.h) * sy);
-        dl->AddRectFilled(a, b, IM_COL32(20, 20, 24, 180), 12 * sy);
-        float mid = (a.x + b.x) / 2, at = mid + controls_.tilt() * (b.x - a.x) / 2;
+        ImVec2 a = at(g.x, g.y), b = at(g.x + g.w, g.y + g.h);
+        dl->AddRectFilled(a, b, IM_COL32(20, 20, 24, 180), 12 * k);
+        float mid = (a.x + b.x) / 2, lean = mid + controls_.tilt() * (b.x - a.x) / 2;
         dl->AddLine(ImVec2(mid, a.y), ImVec2(mid, b.y), IM_COL32(255, 255, 255, 120), 2);
-        dl->AddCircleFilled(ImVec2(at, (a.y + b.y) / 2), 14 * sy, IM_COL32(255, 193, 7, 255));
-        dl->AddText(ImVec2(a.x, a.y - 22 * sy), IM_COL32(255, 255, 255, 200), "TILT");
+        dl->AddCircleFilled(ImVec2(lean, (a.y + b.y) / 2), 14 * k, IM_COL32(255, 193, 7, 255));
+        dl->AddText(ImVec2(a.x, a.y - 22 * k), IM_COL32(255, 255, 255, 200), "TILT");
         break;
     }
     }

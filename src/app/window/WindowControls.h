@@ -2,10 +2,11 @@
 // The window's devices for driving: keyboard, mouse and the first SDL game
 // controller, read each frame into DrivingControls and the world's input; the
 // on-screen wheel, arrows, tilt gauge and pedals drawn over the UI; vibration
-// requests sent to the gamepad's rumble.
+// requests sent to the gamepad's rumble; F11 toggles fullscreen.
 #include <SDL.h>
 
 #include "app/window/DrivingControls.h"
+#include "app/window/Layout.h"
 
 namespace cw {
 
@@ -19,13 +20,14 @@ public:
     WindowControls(const WindowControls&) = delete;
     WindowControls& operator=(const WindowControls&) = delete;
 
-    // Gamepads coming and going, the pad's back buttons, the mouse going down.
+    // Gamepads coming and going, the pad's back buttons, F11, the mouse going down.
     void handle(const SDL_Event& ev, InputService& input);
     // After the frame's events: the devices mapped onto the world's driving input.
     // `typing`: a text field has the keyboard.
     void frame(SDL_Window* window, World& world, InputService& input, float dt, bool typing);
-    // The on-screen controls of the scheme in force, while someone can drive.
-    void draw(int width, int height) const;
+    // The on-screen controls of the scheme in force, while someone can drive, in the
+    // letterbox the last frame found.
+    void draw() const;
     void rumble();
 
 private:
@@ -33,6 +35,7 @@ private:
 
     SDL_GameController* pad_ = nullptr;
     DrivingControls controls_;
+    Letterbox box_ = Letterbox::fit(Letterbox::kRefW, Letterbox::kRefH);
     bool shown_ = false;
     bool pressed_ = false;  // the mouse went down since the last frame
 };

@@ -107,10 +107,14 @@ TEST(DrivingControls, ButtonsSchemeSteersFullyByArrowsKeysOrStick) {
         D controls;
         EXPECT_FLOAT_EQ(hold(controls, ControlScheme::Buttons, c.d).steer(), c.steer) << c.what;
     }
-    // The arrows belong to this scheme: under the wheel scheme the same click is no arrow.
-    D controls;
-    hold(controls, ControlScheme::Wheel, pointerAt(D::kRight.x + 100, D::kRight.y + 5, true));
-    EXPECT_EQ(controls.held(), D::Held::None);
+    // The arrows belong to this scheme: under the other schemes a click on the right arrow's
+    // far corner (clear of the wheel's rim) is no arrow.
+    for (ControlScheme s : {ControlScheme::Wheel, ControlScheme::Tilt}) {
+        D controls;
+        hold(controls, s, pointerAt(D::kRight.x + D::kRight.w - 2, D::kRight.y + D::kRight.h - 2, true), 3);
+        EXPECT_EQ(controls.held(), D::Held::None) << static_cast<int>(s);
+        EXPECT_EQ(controls.steer(), 0) << static_cast<int>(s);
+    }
 }
 
 TEST(DrivingControls, TheWheelTurnsAsFarAsItIsDraggedRoundAndSpringsBack) {
