@@ -21,9 +21,11 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The Debian runtime libraries, read off the program by dpkg-shlibdeps; the
-# software GL driver so the window opens on a machine without a GPU driver.
+# The Debian runtime libraries, read off the program by dpkg-shlibdeps, and the
+# font; the software GL driver so the window opens on a machine without a GPU driver.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's text face (read from /usr/share/fonts, not linked).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
