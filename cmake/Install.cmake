@@ -24,8 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The Debian runtime libraries, read off the program by dpkg-shlibdeps, and the
 # font; the software GL driver so the window opens on a machine without a GPU driver.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's text face (read from /usr/share/fonts, not linked).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# Read at run time, not linked: the window's text face, and the GLX library SDL
+# opens to make the OpenGL context.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -18,17 +18,17 @@ fail() { echo "check-deb: $*" >&2; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
+depended=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
 dpkg-deb -x "$deb" "$root/unpacked"
 program="$root/unpacked/usr/bin/coachway"
 [ -x "$program" ] || fail "no usr/bin/coachway in the package"
 
 for lib in $(objdump -p "$program" | awk '/NEEDED/ {print $2}'); do
-    path=$(ldconfig -p | awk -v l="$lib" '$1 == l {print $NF; exit}')
+    path=$(ldconfig -p | awk -v l="$lib" '$1 == l && !p {print $NF; p = 1}')
     [ -n "$path" ] || fail "$lib is not on this machine"
-    pkg=$(dpkg -S "$(realpath "$path")" 2>/dev/null | head -1 | cut -d: -f1) ||
-        pkg=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
+    pkg=$( (dpkg -S "$(realpath "$path")" || dpkg -S "$path") 2>/dev/null | awk -F: 'NR == 1 {print $1}')
     [ -n "$pkg" ] || fail "$lib ($path) belongs to no package"
-    grep -Eq "(^|, )$pkg( |,|$)" <<<"$depends" || fail "$lib comes from $pkg, which the package does not depend on"
+    grep -Fxq "$pkg" <<<"$depended" || fail "$lib comes from $pkg, which the package does not depend on"
     echo "  $lib <- $pkg"
 done
 
@@ -40,8 +40,8 @@ run() {  # run PROGRAM CONTENT-EXPECTED
     out=$(cd "$root" && env -u COACHWAY_CONTENT -u COACHWAY_DATA_DIR HOME="$root/home" \
           "$1" --headless --scene "$first" --seconds 1 --data-dir "$root/data" 2>&1) ||
         fail "$1 failed:"$'\n'"$out"
-    grep -q "content: $2\$" <<<"$out" || fail "$1 did not use $2:"$'\n'"$out"
-    grep -q "^ran scene $first " <<<"$out" || fail "$1 did not reach $first:"$'\n'"$out"
+    grep -Fq "content: $2" <<<"$out" || fail "$1 did not use $2:"$'\n'"$out"
+    grep -q "^ran scene $first to" <<<"$out" || fail "$1 did not reach $first:"$'\n'"$out"
     echo "  $(grep '^ran scene' <<<"$out")"
 }
 
@@ -51,9 +51,9 @@ run "$program" "$root/unpacked/usr/share/coachway/content"
 if [ "$apt" = "--apt" ]; then
     dpkg -s coachway >/dev/null 2>&1 && fail "coachway is installed already; not touching it"
     echo "apt-get install $deb:"
-    apt-get install -y --no-install-recommends "$deb"
     trap 'apt-get purge -y coachway >/dev/null; rm -rf "$root"' EXIT
+    apt-get install -y --no-install-recommends "$deb"
     run /usr/bin/coachway /usr/share/coachway/content
-    dpkg -L coachway | grep -E 'bin/coachway|applications/|256x256' | sed 's/^/  /'
+    dpkg -L coachway | grep -E 'bin/coachway$|applications/|256x256/apps/' | sed 's/^/  /'
 fi
 echo "check-deb: ok"
