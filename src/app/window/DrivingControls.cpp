@@ -134,7 +134,7 @@ VehicleController* playerVehicle(World& world) {
 
 bool drivingControlsShown(World& world) {
     VehicleController* car = playerVehicle(world);
-    return car && car->canControl && world.time().timeScale > 0;
+    return car && car->canControl && car->engineRunning && world.time().timeScale > 0;
 }
 
 } // namespace cw

@@ -72,7 +72,8 @@ private:
 VehicleController* playerVehicle(World& world);
 
 // True while the on-screen driving controls are shown: a player's vehicle that can be
-// controlled, in a world that is not paused.
+// controlled and whose engine runs (before that the pedals would move nothing), in a
+// world that is not paused.
 bool drivingControlsShown(World& world);
 
 } // namespace cw

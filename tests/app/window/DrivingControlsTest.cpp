@@ -193,6 +193,8 @@ TEST(DrivingControls, ShownWhileThePlayersVehicleCanBeDrivenAndTheGameRuns) {
     world.step(kFrame);
     VehicleController* bus = world.find("Bus")->getComponent<VehicleController>().get();
     EXPECT_EQ(playerVehicle(world), bus);
+    EXPECT_FALSE(drivingControlsShown(world));  // the engine is not started yet
+    bus->startEngine();
     EXPECT_TRUE(drivingControlsShown(world));
     world.time().timeScale = 0;
     EXPECT_FALSE(drivingControlsShown(world));
