@@ -92,6 +92,8 @@ void WindowControls::frame(SDL_Window* window, World& world, InputService& input
     d.pointerDown = (mouse & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
     d.pointerPressed = pressed_;
     pressed_ = false;
+    // A click quicker than a frame still touches for a frame.
+    if (auto t = touch_.frame(d.pointerDown || d.pointerPressed, d.pointerX, d.pointerY)) input.touches.push_back(*t);
 
     d.stickX = axis(pad_, SDL_CONTROLLER_AXIS_LEFTX);
     d.padThrottle = std::max(axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT),

@@ -1,12 +1,14 @@
 #pragma once
 // The window's devices for driving: keyboard, mouse and the first SDL game
-// controller, read each frame into DrivingControls and the world's input; the
+// controller, read each frame into DrivingControls and the world's input (the
+// mouse is also the screen's finger, see MouseTouch); the
 // on-screen wheel, arrows, tilt gauge and pedals drawn over the UI; vibration
 // requests sent to the gamepad's rumble; F11 toggles fullscreen.
 #include <SDL.h>
 
 #include "app/window/DrivingControls.h"
 #include "app/window/Layout.h"
+#include "app/window/MouseTouch.h"
 
 namespace cw {
 
@@ -35,6 +37,7 @@ private:
 
     SDL_GameController* pad_ = nullptr;
     DrivingControls controls_;
+    MouseTouch touch_;
     Letterbox box_ = Letterbox::fit(Letterbox::kRefW, Letterbox::kRefH);
     bool shown_ = false;
     bool pressed_ = false;  // the mouse went down since the last frame
