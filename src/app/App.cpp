@@ -117,7 +117,19 @@ std::string contentDir(const Options& o, const std::string& fromScenario) {
     if (o.content) return *o.content;
     if (!fromScenario.empty()) return fromScenario;
     if (const char* env = std::getenv("COACHWAY_CONTENT"); env && *env) return env;
-    return COACHWAY_CONTENT_DIR;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return installedContentDir(ec ? fs::path{} : exe, COACHWAY_CONTENT_DIR).string();
+}
+
+fs::path installedContentDir(const fs::path& program, const fs::path& builtIn) {
+    // An installed game keeps its content beside it; a build runs on the source tree's.
+    if (!program.empty()) {
+        fs::path beside = (program.parent_path() / ".." / "share" / "coachway" / "content").lexically_normal();
+        std::error_code ec;
+        if (fs::is_regular_file(beside / "build.json", ec)) return beside;
+    }
+    return builtIn;
 }
 
 int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -20,7 +20,8 @@ const std::vector<OptionInfo>& optionTable() {
         {"--data-dir", "DIR", "folder of the saved-progress file (default: $COACHWAY_DATA_DIR,\n"
                               "else $XDG_DATA_HOME/coachway, else ~/.local/share/coachway)"},
         {"--content", "DIR", "content folder (default: the scenario's content header,\n"
-                             "else $COACHWAY_CONTENT, else the built-in folder)"},
+                             "else $COACHWAY_CONTENT, else the installed content beside the\n"
+                             "program (../share/coachway/content), else the built-in folder)"},
         {"--seed", "N", "seed of the random generator (default: the scenario's, else 1)"},
         {"--fresh", "", "remove the saved-progress file in the data folder before starting"},
         {"--screenshot", "FILE", "window: after --seconds S of play, save the picture as PNG and quit"},

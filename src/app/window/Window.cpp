@@ -14,6 +14,7 @@
 
 #include "app/window/AudioOutput.h"
 #include "app/window/Renderer.h"
+#include "app/window/WindowControls.h"
 #include "app/window/WindowScenario.h"
 #include "platform/SceneFile.h"
 #include "platform/World.h"
@@ -38,11 +39,19 @@ public:
 
 class DesktopApp : public AppService {
 public:
+    explicit DesktopApp(WindowControls& controls) : controls_(controls) {}
     void openUrl(const std::string& url) override {
         AppService::openUrl(url);
         // Addresses come from the game's own settings, never from player input.
         SDL_OpenURL(url.c_str());
     }
+    void vibrate() override {
+        AppService::vibrate();
+        controls_.rumble();
+    }
+
+private:
+    WindowControls& controls_;
 };
 
 bool saveScreenshot(const std::filesystem::path& file, int w, int h) {
@@ -83,6 +92,7 @@ int runWindow(const WindowOptions& options) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
+    ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;  // menus by gamepad: pad to move, A to press
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
     ImGui_ImplOpenGL3_Init("#version 130");
@@ -91,7 +101,8 @@ int runWindow(const WindowOptions& options) {
     if (!options.scenario) {
         ConsoleLog log;
         RandomService random(options.seed);
-        DesktopApp app;
+        WindowControls controls;
+        DesktopApp app(controls);
         app.systemMemoryMB = SDL_GetSystemRAM();
         AudioOutput sound(options.contentDir, log);
         AudioService& audio = sound.service();
@@ -125,20 +136,15 @@ int runWindow(const WindowOptions& options) {
                 ImGui_ImplSDL2_ProcessEvent(&ev);
                 if (ev.type == SDL_QUIT) running = false;
                 if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE && !ev.key.repeat) input.backKey = true;
+                controls.handle(ev, input);
             }
-            const Uint8* keys = SDL_GetKeyboardState(nullptr);
-            bool typing = ImGui::GetIO().WantTextInput;
-            auto held = [&](SDL_Scancode a, SDL_Scancode b) { return !typing && (keys[a] || keys[b]); };
-            input.throttle = held(SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.0f : 0.0f;
-            input.brake = held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.0f : 0.0f;
-            input.steer = (held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
-                          (held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
 
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
             last = now;
             // A fixed frame time when recording a check, so the picture is repeatable.
             if (options.seconds >= 0) dt = 1.0 / 50.0;
+            controls.frame(window, world, input, static_cast<float>(dt), ImGui::GetIO().WantTextInput);
             renderer.applyPresses();
             world.step(dt);
             sound.sync(world);
@@ -151,6 +157,7 @@ int runWindow(const WindowOptions& options) {
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
             renderer.drawUi(world, w, h);
+            controls.draw();
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
             if (options.seconds >= 0 && elapsed >= options.seconds) {
