@@ -13,6 +13,7 @@
 #include "frontend/Levels3_Lumbrix.h"
 #include "frontend/Levels4_Lumbrix.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
+#include "modes/LevelWorlds.h"
 #include "platform/GameObject.h"
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
@@ -100,7 +101,12 @@ const std::vector<AutoplayMode>& autoplayModes() {
     static const std::vector<AutoplayMode> modes = {
         {"pickup", "GamePlay", "pickup", [](int n) { PrefStore::SetInt(Keys::LevelIndex, n); }},
         {"free", "FreeMode", "free", [](int) {}},
-        {"offroad", "Gameplay", "offroad", [](int n) { LevelSelection::levelNO = n; firstCoach(); }},
+        {"offroad", "Gameplay", "offroad",
+         [](int n) {
+             LevelWorlds::routeChosen = false;
+             LevelSelection::levelNO = n;
+             firstCoach();
+         }},
         {"mode3", "Gameplay_mode3", "mode3", [](int n) { Levels3_Lumbrix::LevelNo1 = n; firstCoach(); }},
         {"city", "Citymode", "city",
          [](int n) {
@@ -110,7 +116,12 @@ const std::vector<AutoplayMode>& autoplayModes() {
          }},
         {"maze", "Mazemode", "maze", [](int n) { LevelSelection::levelNO = n; firstCoach(); }},
         {"parking", "Parking", "parking", [](int n) { Levels2_Lumbrix::LevelNo1 = n; firstCoach(); }},
-        {"route", "Gameplay", "route", [](int n) { LevelSelection_Lumbrix::LevelNo = n; firstCoach(); }},
+        {"route", "Gameplay", "route",
+         [](int n) {
+             LevelWorlds::routeChosen = true;
+             LevelSelection_Lumbrix::LevelNo = n;
+             firstCoach();
+         }},
     };
     return modes;
 }
