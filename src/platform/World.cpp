@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/CameraChoice.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
 #include "platform/Script.h"
@@ -219,6 +220,7 @@ void World::propagateActive(GameObject& root) {
         if (!o) continue;
         // Switching an object off does not end its timed sequences: only the script, its object's
         // destruction or a scene change do.
+        refreshCameras(*o);
         for (Script* s : scriptsOf(*o)) {
             Ref<Script> live(s);
             if (live) updateScriptState(*s);
