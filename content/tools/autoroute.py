@@ -355,8 +355,9 @@ def offroad(index, road, events, vehicles, canvas, speed=35.0):
         if tag not in ("1sttrigger", "dropp"):
             continue
         i = where[halts.index(s)]
-        # Held by the door's drag as it enters the bay, well before the bay's middle.
-        stops.append(stop(i, heading=0, reach=12.0, until="cycle", what=f"{canvas}/Ui", seconds=60))
+        # The door's drag holds the coach as soon as it is in the bay, short of its middle; the
+        # controls going away tells the driver it is there.
+        stops.append(stop(i, heading=0, reach=3.0, until="cycle", what=f"{canvas}/Ui", seconds=60))
     return route("offroad", index, vehicles, path, stops,
                  buttons=[f"{canvas}/Instructions/Instruction{index}/OkButton", f"{canvas}/startbtnnn",
                           f"{canvas}/doorclosebtn", f"{canvas}/dropdoorclosebtn", f"{canvas}/fuelpanel/Fuel500"],
@@ -368,7 +369,7 @@ def routed(index, road, events, vehicles, canvas, ui, speed=35.0):
     lets it go when the passengers are done, and the last stop ends the level."""
     halts = [s for tag, s in events if tag in ("parking", "Drop", "Drop1", "Pump")]
     path, where = _road_path(road, halts, max(halts) + 4, speed)
-    stops = [stop(i, reach=12.0, until="cycle", what=ui, seconds=60) for i in where]
+    stops = [stop(i, reach=3.0, until="cycle", what=ui, seconds=60) for i in where]
     return route("route", index, vehicles, path, stops,
                  buttons=[f"{canvas}/Instructions/Ins{index}/OkButton"],
                  completed=[f"{canvas}/CompletePanel"], failed=[f"{canvas}/FailPanel"])

@@ -257,9 +257,20 @@ void AutoplayDriver::drive(double now) {
     bool final = !loop_ && end == n_ - 1;
 
     int which = 0;
-    const AutoStop* halt = seg_ + 1 == end ? pendingStop(end, which) : nullptr;
+    const AutoStop* halt = pendingStop(end, which);
     float arrive = halt && halt->reach >= 0 ? halt->reach : kArrive;
-    if (seg_ + 1 == end && (rem < arrive || t >= 1)) {
+    // A halt that waits for something to go and come back is reached once it has gone:
+    // the bay has taken hold of the vehicle short of its point.
+    bool cued = false;
+    if (halt && halt->until == "cycle" && stops_[static_cast<size_t>(which)].phase == Phase::Drive) {
+        StopState& st = stops_[static_cast<size_t>(which)];
+        bool on = shown(halt->what);
+        cued = st.sawShown && !on;
+        st.sawShown = st.sawShown || on;
+    }
+    bool underWay = halt && stops_[static_cast<size_t>(which)].phase != Phase::Drive;
+    if (!cued && !underWay && seg_ + 1 != end) halt = nullptr;
+    if (cued || underWay || (seg_ + 1 == end && (rem < arrive || t >= 1))) {
         if (const AutoStop* stop = halt) {
             StopState& st = stops_[static_cast<size_t>(which)];
             if (st.phase == Phase::Drive) {

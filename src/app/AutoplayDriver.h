@@ -48,6 +48,7 @@ private:
         Phase phase = Phase::Drive;
         double since = 0;
         bool sawHidden = false;
+        bool sawShown = false;  // on the way in
     };
     struct ButtonState {
         double seen = -1;

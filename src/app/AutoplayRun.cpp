@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <sstream>
+#include <iostream>
+#include <cstdlib>
 
 #include "app/App.h"
 #include "app/AutoplayDriver.h"
@@ -45,6 +47,15 @@ std::string tail(const std::string& text, int lines) {
     return text.substr(at + 1);
 }
 
+// What went wrong is in the driver's notes and the level's events; the contacts,
+// which come every physics step the vehicle touches anything, only the last few.
+std::string lastWords(const std::string& trace) {
+    std::istringstream in(trace);
+    std::string said, touched, line;
+    for (; std::getline(in, line);) (line.find(" contact: ") != std::string::npos ? touched : said) += line + '\n';
+    return tail(said, 60) + (touched.empty() ? "" : "the last contacts:\n" + tail(touched, 8));
+}
+
 LevelRun playLevel(const AutoplayMode& mode, int level, const Options& o) {
     LevelRun r;
     r.level = level;
@@ -84,6 +95,7 @@ LevelRun playLevel(const AutoplayMode& mode, int level, const Options& o) {
               : driver.hasRoute()                 ? "timed out"
                                                   : "no route";
     r.trace = trace.str();
+    if (std::getenv("AP_DEBUG")) std::cerr << lastWords(r.trace);
     return r;
 }
 
@@ -163,7 +175,7 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err) {
     for (const LevelRun& r : runs)
         if (r.outcome != "completed")
             out << "\n--- " << mode->name << " level " << r.level + 1 << ": " << r.outcome << ", the end of its trace:\n"
-                << tail(r.trace, 60);
+                << lastWords(r.trace);
     return won == static_cast<int>(runs.size()) && !runs.empty() ? 0 : 1;
 }
 
