@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <sstream>
-#include <iostream>
-#include <cstdlib>
 
 #include "app/App.h"
 #include "app/AutoplayDriver.h"
@@ -95,7 +93,6 @@ LevelRun playLevel(const AutoplayMode& mode, int level, const Options& o) {
               : driver.hasRoute()                 ? "timed out"
                                                   : "no route";
     r.trace = trace.str();
-    if (std::getenv("AP_DEBUG")) std::cerr << lastWords(r.trace);
     return r;
 }
 
