@@ -27,14 +27,6 @@ constexpr double kLimit = 900;       // game seconds a level may take
 
 void firstCoach() { VehicleSelection_Lumbrix::_index = 0; }
 
-struct LevelRun {
-    int level = 0;
-    std::string outcome;
-    double game = 0, wall = 0;
-    std::string trace;
-    int levelsInScene = 0;
-};
-
 std::string tail(const std::string& text, int lines) {
     size_t at = text.size();
     for (int n = 0; n <= lines && at > 0; ++n) {
@@ -54,8 +46,10 @@ std::string lastWords(const std::string& trace) {
     return tail(said, 60) + (touched.empty() ? "" : "the last contacts:\n" + tail(touched, 8));
 }
 
-LevelRun playLevel(const AutoplayMode& mode, int level, const Options& o) {
-    LevelRun r;
+} // namespace
+
+AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Options& o) {
+    AutoplayLevel r;
     r.level = level;
     std::ostringstream trace;
     RunnerConfig c;
@@ -95,6 +89,8 @@ LevelRun playLevel(const AutoplayMode& mode, int level, const Options& o) {
     r.trace = trace.str();
     return r;
 }
+
+namespace {
 
 void row(std::ostream& out, const char* mode, const std::string& level, const std::string& outcome, double game,
          double wall) {
@@ -142,34 +138,51 @@ const AutoplayMode* findAutoplayMode(const std::string& name) {
 }
 
 int runAutoplay(const Options& o, std::ostream& out, std::ostream& err) {
-    const AutoplayMode* mode = findAutoplayMode(*o.autoplay);
-    if (!mode) {
+    std::vector<const AutoplayMode*> modes;
+    if (*o.autoplay == "all") {
+        if (o.autoplayLevel) {
+            err << "coachway: --autoplay all plays every level of every mode; give no LEVEL\n";
+            return 2;
+        }
+        for (const AutoplayMode& m : autoplayModes()) modes.push_back(&m);
+    } else if (const AutoplayMode* m = findAutoplayMode(*o.autoplay)) {
+        modes.push_back(m);
+    } else {
         err << "coachway: --autoplay: no mode \"" << *o.autoplay << "\"\n";
         return 2;
     }
-    std::vector<LevelRun> runs;
-    int first = o.autoplayLevel ? *o.autoplayLevel - 1 : 0;
-    runs.push_back(playLevel(*mode, first, o));
-    int levels = runs.front().levelsInScene;
-    if (o.autoplayLevel && *o.autoplayLevel > levels) {
-        err << "coachway: --autoplay " << mode->name << ": no level " << *o.autoplayLevel << " (the scene has "
-            << levels << ")\n";
-        return 2;
+    std::vector<std::pair<const AutoplayMode*, AutoplayLevel>> runs;
+    for (const AutoplayMode* mode : modes) {
+        int first = o.autoplayLevel ? *o.autoplayLevel - 1 : 0;
+        runs.emplace_back(mode, playAutoplayLevel(*mode, first, o));
+        int levels = runs.back().second.levelsInScene;
+        if (o.autoplayLevel && *o.autoplayLevel > levels) {
+            err << "coachway: --autoplay " << mode->name << ": no level " << *o.autoplayLevel << " (the scene has "
+                << levels << ")\n";
+            return 2;
+        }
+        if (!o.autoplayLevel)
+            for (int n = 1; n < levels; ++n) runs.emplace_back(mode, playAutoplayLevel(*mode, n, o));
     }
-    if (!o.autoplayLevel)
-        for (int n = 1; n < levels; ++n) runs.push_back(playLevel(*mode, n, o));
 
     out << "mode     level  outcome       game s    wall s  game/wall\n";
     double game = 0, wall = 0;
     int won = 0;
-    for (const LevelRun& r : runs) {
+    for (const auto& [mode, r] : runs) {
         row(out, mode->name, std::to_string(r.level + 1), r.outcome, r.game, r.wall);
         game += r.game;
         wall += r.wall;
         won += r.outcome == "completed";
     }
-    if (runs.size() > 1) row(out, mode->name, "all", std::to_string(won) + "/" + std::to_string(runs.size()), game, wall);
-    for (const LevelRun& r : runs)
+    std::string score = std::to_string(won) + "/" + std::to_string(runs.size());
+    if (runs.size() > 1) row(out, modes.size() > 1 ? "all" : modes.front()->name, "all", score, game, wall);
+    if (modes.size() > 1) {
+        char line[160];
+        std::snprintf(line, sizeof line, "suite: %s levels completed, %.0f game s in %.2f wall s: %.0f times real time\n",
+                      score.c_str(), game, wall, wall > 0 ? game / wall : 0.0);
+        out << line;
+    }
+    for (const auto& [mode, r] : runs)
         if (r.outcome != "completed")
             out << "\n--- " << mode->name << " level " << r.level + 1 << ": " << r.outcome << ", the end of its trace:\n"
                 << lastWords(r.trace);

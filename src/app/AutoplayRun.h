@@ -19,7 +19,19 @@ struct AutoplayMode {
 const std::vector<AutoplayMode>& autoplayModes();
 const AutoplayMode* findAutoplayMode(const std::string& name);
 
-// Headless: exit 0 only when every chosen level was completed.
+// One level played headless from a fresh store, with `o.seed` as the driver's jitter
+// and `o.frame` / `o.seconds` as frame time and limit.
+struct AutoplayLevel {
+    int level = 0;         // 0-based
+    std::string outcome;   // "completed", "failed", "timed out", "no route", "no scene"
+    double game = 0, wall = 0;
+    std::string trace;
+    int levelsInScene = 0;  // routes of the mode found in its scene
+};
+AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Options& o);
+
+// Headless: exit 0 only when every chosen level was completed. MODE "all" plays
+// every level of every mode and ends with the game/wall figure of the whole suite.
 int runAutoplay(const Options& o, std::ostream& out, std::ostream& err);
 
 } // namespace cw::app
