@@ -1,5 +1,6 @@
 #include "app/AutoplayRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -23,6 +24,8 @@ namespace cw::app {
 namespace {
 
 constexpr double kFrame = 0.05;      // the driver looks and acts once a frame
+constexpr double kWindowFrame = 0.02;
+constexpr double kLinger = 4;        // s the window shows a level's ending
 constexpr double kLimit = 900;       // game seconds a level may take
 
 void firstCoach() { VehicleSelection_Lumbrix::_index = 0; }
@@ -48,7 +51,8 @@ std::string lastWords(const std::string& trace) {
 
 } // namespace
 
-AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Options& o) {
+AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Options& o,
+                                const std::function<void(RunnerConfig&)>& host) {
     AutoplayLevel r;
     r.level = level;
     std::ostringstream trace;
@@ -57,6 +61,11 @@ AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Optio
     c.seed = o.seed.value_or(1);
     c.frame = o.frame.value_or(kFrame);
     c.beforeScene = [&] { mode.choose(level); };
+    if (host) {
+        // Watched: smoother frames than the headless suite's.
+        c.frame = o.frame.value_or(kWindowFrame);
+        host(c);
+    }
     HeadlessRunner runner(c, trace);
     auto began = std::chrono::steady_clock::now();
     std::string error;
@@ -74,16 +83,21 @@ AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Optio
     driver.setNotes([&](const std::string& line) { trace << Trace::stamp(runner.now()) << ' ' << line << '\n'; });
     double limit = o.seconds.value_or(kLimit);
     AutoOutcome outcome = AutoOutcome::Playing;
-    while (outcome == AutoOutcome::Playing && runner.now() < limit) {
+    while (outcome == AutoOutcome::Playing && runner.now() < limit && !runner.stopped()) {
         driver.beforeFrame();
         runner.step();
         outcome = driver.outcome();
     }
     driver.release();
-    runner.finish();
     r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     r.game = runner.now();
+    bool closed = runner.stopped();
+    // Watched: the ending stays on screen a moment.
+    if (host)
+        for (double end = runner.now() + kLinger; runner.now() < std::min(end, limit) && !runner.stopped();) runner.step();
+    runner.finish();
     r.outcome = outcome == AutoOutcome::Completed ? "completed" : outcome == AutoOutcome::Failed ? "failed"
+              : closed                            ? "closed"
               : driver.hasRoute()                 ? "timed out"
                                                   : "no route";
     r.trace = trace.str();
@@ -137,7 +151,8 @@ const AutoplayMode* findAutoplayMode(const std::string& name) {
     return nullptr;
 }
 
-int runAutoplay(const Options& o, std::ostream& out, std::ostream& err) {
+int runAutoplay(const Options& o, std::ostream& out, std::ostream& err,
+                const std::function<void(RunnerConfig&)>& host) {
     std::vector<const AutoplayMode*> modes;
     if (*o.autoplay == "all") {
         if (o.autoplayLevel) {
@@ -154,7 +169,7 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err) {
     std::vector<std::pair<const AutoplayMode*, AutoplayLevel>> runs;
     for (const AutoplayMode* mode : modes) {
         int first = o.autoplayLevel ? *o.autoplayLevel - 1 : 0;
-        runs.emplace_back(mode, playAutoplayLevel(*mode, first, o));
+        runs.emplace_back(mode, playAutoplayLevel(*mode, first, o, host));
         int levels = runs.back().second.levelsInScene;
         if (o.autoplayLevel && *o.autoplayLevel > levels) {
             err << "coachway: --autoplay " << mode->name << ": no level " << *o.autoplayLevel << " (the scene has "
@@ -162,7 +177,7 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err) {
             return 2;
         }
         if (!o.autoplayLevel)
-            for (int n = 1; n < levels; ++n) runs.emplace_back(mode, playAutoplayLevel(*mode, n, o));
+            for (int n = 1; n < levels; ++n) runs.emplace_back(mode, playAutoplayLevel(*mode, n, o, host));
     }
 
     out << "mode     level  outcome       game s    wall s  game/wall\n";
@@ -183,7 +198,7 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err) {
         out << line;
     }
     for (const auto& [mode, r] : runs)
-        if (r.outcome != "completed")
+        if (r.outcome != "completed" && r.outcome != "closed")
             out << "\n--- " << mode->name << " level " << r.level + 1 << ": " << r.outcome << ", the end of its trace:\n"
                 << lastWords(r.trace);
     return won == static_cast<int>(runs.size()) && !runs.empty() ? 0 : 1;

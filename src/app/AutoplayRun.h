@@ -1,6 +1,7 @@
 #pragma once
 // `coachway --autoplay MODE [LEVEL|all]`: every chosen level played by the autoplay
 // driver from a fresh store, with a table of outcomes and how fast the game ran.
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "app/CommandLine.h"
 
 namespace cw::app {
+
+struct RunnerConfig;
 
 struct AutoplayMode {
     const char* name;   // "pickup"
@@ -28,10 +31,14 @@ struct AutoplayLevel {
     std::string trace;
     int levelsInScene = 0;  // routes of the mode found in its scene
 };
-AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Options& o);
+// `host` lets a window stand in: its audio, and a draw after every frame (the run
+// ends, "closed", when that returns false).
+AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Options& o,
+                                const std::function<void(RunnerConfig&)>& host = {});
 
 // Headless: exit 0 only when every chosen level was completed. MODE "all" plays
 // every level of every mode and ends with the game/wall figure of the whole suite.
-int runAutoplay(const Options& o, std::ostream& out, std::ostream& err);
+int runAutoplay(const Options& o, std::ostream& out, std::ostream& err,
+                const std::function<void(RunnerConfig&)>& host = {});
 
 } // namespace cw::app

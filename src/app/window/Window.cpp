@@ -45,6 +45,8 @@ public:
     }
 };
 
+} // namespace
+
 bool saveScreenshot(const std::filesystem::path& file, int w, int h) {
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -52,8 +54,6 @@ bool saveScreenshot(const std::filesystem::path& file, int w, int h) {
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(file.string().c_str(), w, h, 3, pixels.data(), w * 3) != 0;
 }
-
-} // namespace
 
 int runWindow(const WindowOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
