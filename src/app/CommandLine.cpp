@@ -26,7 +26,9 @@ const std::vector<OptionInfo>& optionTable() {
         {"--fresh", "", "remove the saved-progress file in the data folder before starting"},
         {"--screenshot", "FILE", "window: after --seconds S of play, save the picture as PNG and quit"},
         {"--autoplay", "MODE", "the driver plays MODE's LEVEL (or all), given after MODE:\n"
-                               "pickup, free, offroad, mode3, city, maze, parking, route"},
+                               "pickup, free, offroad, mode3, city, maze, parking, route;\n"
+                               "MODE all: every level of every mode (headless); --seed N\n"
+                               "makes the driver a little late and unsteady"},
         {"--check-content", "", "validate every scene of the build list and print every error"},
         {"--help", "", "show this help (also -h)"},
     };
@@ -39,7 +41,8 @@ std::string helpText() {
            "       coachway --headless --scenario FILE [--data-dir DIR] [--content DIR] [--seed N] [--fresh]\n"
            "       coachway --headless --scene NAME --seconds S\n"
            "       coachway --check-content [--content DIR]\n"
-           "       coachway [--headless] --autoplay MODE [LEVEL|all] [--seed N]\n\n"
+           "       coachway [--headless] --autoplay MODE [LEVEL|all] [--seed N]\n"
+           "       coachway --headless --autoplay all [--seed N]\n\n"
            "Options:\n";
     for (const OptionInfo& o : optionTable()) {
         std::string left = std::string("  ") + o.name + (*o.value ? std::string(" ") + o.value : "");

@@ -54,6 +54,8 @@ private:
     WindowControls& controls_;
 };
 
+} // namespace
+
 bool saveScreenshot(const std::filesystem::path& file, int w, int h) {
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -61,8 +63,6 @@ bool saveScreenshot(const std::filesystem::path& file, int w, int h) {
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(file.string().c_str(), w, h, 3, pixels.data(), w * 3) != 0;
 }
-
-} // namespace
 
 int runWindow(const WindowOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {

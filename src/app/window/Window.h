@@ -19,12 +19,14 @@ struct WindowOptions {
     // For checks: run this many seconds, save a PNG of the last frame, and quit.
     double seconds = -1;
     std::filesystem::path screenshot;
-    // A scenario shown in the window: it runs the replay, given the window's audio
+    // A scenario or an autoplay run shown in the window: it runs the replay, given the window's audio
     // and what to do after each frame (draw, keep time; false once the window closed).
     std::function<int(AudioService& audio, std::function<bool(World&)> afterFrame)> scenario;
 };
 
 // Returns the process exit code.
 int runWindow(const WindowOptions& options);
+// The picture drawn last, as PNG; false when it cannot be written.
+bool saveScreenshot(const std::filesystem::path& file, int w, int h);
 
 } // namespace cw

@@ -34,6 +34,7 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
     long long lastSecond = -1;
     float lastListener = -1;
     bool lastEngine = false;
+    bool failed = false;
 
     auto afterFrame = [&](World& world) {
         SDL_Event ev;
@@ -67,7 +68,15 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         renderer.drawUi(world, w, h);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        if (options.seconds >= 0 && t + 1e-9 >= options.seconds) {
+            if (!options.screenshot.empty() && !saveScreenshot(options.screenshot, w, h)) {
+                std::cerr << "coachway: cannot write " << options.screenshot << '\n';
+                failed = true;
+            }
+            return false;
+        }
         SDL_GL_SwapWindow(window);
+        if (options.seconds >= 0) return true;  // a check: no need to wait for the wall clock
 
         // In step with the clock on the wall, so the sound is heard as it happens.
         Uint64 now = SDL_GetPerformanceCounter();
@@ -76,7 +85,8 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         if (ahead > 0) SDL_Delay(static_cast<Uint32>(ahead * 1000));
         return true;
     };
-    return options.scenario(sound.service(), afterFrame);
+    int code = options.scenario(sound.service(), afterFrame);
+    return failed ? 1 : code;
 }
 
 } // namespace cw
