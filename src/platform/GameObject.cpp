@@ -8,7 +8,7 @@ namespace cw {
 GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::activeThroughParents() const {
     if (template_ || world_ == nullptr) return false;
     for (const GameObject* o = this; o; o = detail::resolveObject(o->parent_))
         if (!o->active_ || o->template_) return false;
@@ -145,10 +145,6 @@ GameObject* ObjectRef::operator->() const {
     if (GameObject* o = get()) return o;
     if (!label_.warned) detail::warnEmpty(label_.name, label_.index, "empty reference");
     return &detail::objectStandIn();
-}
-
-GameObject& Component::gameObject() const {
-    return owner_ ? *owner_ : detail::objectStandIn();
 }
 
 ObjectRef Component::object() const { return owner_ ? owner_->ref() : detail::quietRef(); }

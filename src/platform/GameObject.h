@@ -42,7 +42,10 @@ public:
     bool compareTag(const std::string& t) const { return tag_ == t; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        if (!parent_.valid()) return active_ && !template_ && world_ != nullptr;  // every frame, per script
+        return activeThroughParents();
+    }
     void setActive(bool on);
 
     // Transform: local values, and world values computed through the parents.
@@ -98,22 +101,26 @@ public:
 
 private:
     friend class World;
+    bool activeThroughParents() const;
+    // What a frame reads of every ticking object first, together.
     World* world_;
-    ObjectId id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
     bool active_ = true;
     bool template_ = false;
     bool pendingDestroy_ = false;
     bool wasActiveInHierarchy_ = false;
+    ObjectId parent_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
-    ObjectId parent_;
+    ObjectId id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<ObjectId> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Looks looks_;
 };
+
+inline GameObject& Component::gameObject() const { return owner_ ? *owner_ : detail::objectStandIn(); }
 
 namespace detail {
 template <class T>
