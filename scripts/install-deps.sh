@@ -5,7 +5,7 @@ pkgs=(build-essential cmake pkg-config git
       libsqlite3-dev libbullet-dev nlohmann-json3-dev
       libsdl2-dev libgl-dev libimgui-dev
       googletest libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xauth libgl1-mesa-dri)
+      xvfb xauth libgl1-mesa-dri xdotool)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,5 +1,6 @@
 #include "frontend/LevelSelection.h"
 
+#include "modes/LevelWorlds.h"
 #include "platform/World.h"
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
@@ -42,6 +43,7 @@ void LevelSelection::unlock(cw::Array<cw::ObjectRef>& buttons, const char* count
 void LevelSelection::SelectLevel(int Level) {
     analytics().logEvent("offroad", "level_no", Level);
     levelNO = Level;
+    LevelWorlds::chooseOffroad();  // "Gameplay" also holds the route levels
     startRoutine(loadGameplay(), "loadGameplay");
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/MenuWidgets.h"
+#include "modes/LevelWorlds.h"
 #include "platform/World.h"
 #include "state/IndexedKey.h"
 #include "state/PrefKeys.h"
@@ -35,6 +36,7 @@ void LevelSelection_Lumbrix::SelectLevel(int LevelS) {
     time().timeScale = 1;
     Loading->setActive(true);
     LevelNo = LevelS;
+    LevelWorlds::chooseRoute();  // "Gameplay" also holds the off-road levels
     invoke("Next_Scene", 2.6f);
 }
 

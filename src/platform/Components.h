@@ -143,7 +143,24 @@ public:
     float farClipPlane = 1000;
     float nearClipPlane = 0.3f;
     int depth = 0;
+    // Switching on (enabled, in an active object) takes the next number; among
+    // cameras of equal depth the latest switched on draws (see CameraChoice.h).
+    void setEnabled(bool on) override;
+    uint64_t switchedOnOrder() const { return switch_.order; }
+    // Its object's place in the hierarchy may have changed: takes a number if now on.
+    void refreshOn();
     static void describe(ClassBuilder<Camera>& c);
+
+private:
+    // A copy is a new camera: it switches on when it arrives.
+    struct SwitchState {
+        uint64_t order = 0;
+        bool on = false;
+        SwitchState() = default;
+        SwitchState(const SwitchState&) {}
+        SwitchState& operator=(const SwitchState&) { return *this; }
+    };
+    SwitchState switch_;
 };
 
 class Light : public ComponentOf<Light> {

@@ -107,7 +107,6 @@ private:
     bool active_ = true;
     bool template_ = false;
     bool pendingDestroy_ = false;
-    bool wasActiveInHierarchy_ = false;
     ObjectId parent_;
     Vec3 localPosition_;
     Quat localRotation_;

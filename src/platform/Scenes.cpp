@@ -61,6 +61,7 @@ void SceneManager::enter(const std::string& name, const SceneBuild& build) {
     for (auto& b : background_) b.op->failed = true;
     background_.clear();
     world_.clearScene();
+    looks_.reset();
     active_ = name;
     ++loads_;
     world_.time().sceneStartTime = world_.time().time;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/SceneLooks.h"
+
 namespace cw {
 
 class World;
@@ -50,6 +52,8 @@ public:
     AsyncLoadHandle loadAsync(const std::string& name);
 
     const std::string& activeName() const { return active_; }
+    // The sky and material textures of the active scene; reset when a scene is entered.
+    SceneLooks& looks() { return looks_; }
     int activeBuildIndex() const { return buildIndexOf(active_); }
     // Every load asked for, in order (immediate or background), for assertions.
     const std::vector<std::string>& requests() const { return requests_; }
@@ -79,6 +83,7 @@ private:
     std::optional<Pending> pending_;
     std::vector<Background> background_;
     std::string active_;
+    SceneLooks looks_;
     std::vector<std::string> requests_;
     int loads_ = 0;
 };

@@ -72,8 +72,8 @@ void VehicleController::drive(VehicleMotion& m, float dt) {
     m.angularVelocity = up * std::clamp(yawRate, -cap, cap);
 }
 
-void ChaseCamera::follow() {
-    VehicleController* car = playerCar.get();
+void ChaseCamera::follow(VehicleController* fallback) {
+    VehicleController* car = playerCar ? playerCar.get() : fallback;
     if (!car || !enabled()) return;
     GameObject& self = gameObject();
     const GameObject& target = car->gameObject();
@@ -130,9 +130,9 @@ void VehicleParts::readInput(World& world) {
 }
 
 void VehicleParts::afterStep() {
-    for (const auto& ref : cameras_)
-        if (ChaseCamera* cam = ref.get()) cam->follow();
     VehicleController* car = player();
+    for (const auto& ref : cameras_)
+        if (ChaseCamera* cam = ref.get()) cam->follow(car);
     int gear = car && car->direction < 0 ? -1 : 0;
     for (const auto& ref : gears_)
         if (GearButton* g = ref.get()) g->direction = gear;

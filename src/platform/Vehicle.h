@@ -82,7 +82,9 @@ public:
     void orbit(float yawDegrees, float pitchDegrees) { orbitX_ += yawDegrees; orbitY_ += pitchDegrees; }
     Vec3 orbitAngles() const { return {orbitY_, orbitX_, 0}; }
     // Places this object for the current mode (Fixed, Cinematic and Wheel leave it alone).
-    void follow();
+    // Without a `playerCar` it follows `fallback`, the player's vehicle: one camera
+    // serves whichever of a scene's vehicles was chosen.
+    void follow(VehicleController* fallback = nullptr);
     static void describe(ClassBuilder<ChaseCamera>& c);
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/CameraChoice.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
 #include "platform/Script.h"
@@ -221,9 +222,9 @@ void World::propagateActive(GameObject& root) {
     for (ObjectId id : order) {
         GameObject* o = resolve(id);
         if (!o) continue;
-        bool now = o->activeInHierarchy();
-        if (!now && o->wasActiveInHierarchy_) killRoutinesOf(*o);
-        o->wasActiveInHierarchy_ = now;
+        // Switching an object off does not end its timed sequences: only the script, its object's
+        // destruction or a scene change do.
+        refreshCameras(*o);
         for (Script* s : scriptsOf(*o)) {
             Ref<Script> live(s);
             if (live) updateScriptState(*s);
@@ -231,19 +232,7 @@ void World::propagateActive(GameObject& root) {
     }
 }
 
-void World::activateTree(GameObject& root) {
-    std::vector<ObjectId> order;
-    preOrder(root, [&](GameObject& o) { order.push_back(o.id()); });
-    for (ObjectId id : order) {
-        GameObject* o = resolve(id);
-        if (!o) continue;
-        o->wasActiveInHierarchy_ = o->activeInHierarchy();
-        for (Script* s : scriptsOf(*o)) {
-            Ref<Script> live(s);
-            if (live) updateScriptState(*s);
-        }
-    }
-}
+void World::activateTree(GameObject& root) { propagateActive(root); }
 
 void World::beginSceneBuild() { ++buildDepth_; }
 

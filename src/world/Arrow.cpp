@@ -4,6 +4,11 @@
 
 void Arrow::start() { startRoutine(Blink(), "Blink"); }
 
+// Switching the object off ends the blinking for good; switching only the script off does not.
+void Arrow::onDisable() {
+    if (!gameObject().activeInHierarchy()) stopRoutine("Blink");
+}
+
 cw::Routine Arrow::Blink() {
     cw::ObjectRef* lights[] = {&one, &two, &three, &four};
     for (;;) {

@@ -9,6 +9,7 @@ public:
     float speed = 0;  // seconds each arrow stays lit
 
     void start() override;
+    void onDisable() override;
     cw::Routine Blink();
 
     static void describe(cw::ClassBuilder<Arrow>& c);

@@ -9,6 +9,11 @@ void arrows::start() {
     startRoutine(Cycle(), "Cycle");
 }
 
+// Switching the object off ends the cycle for good; switching only the script off does not.
+void arrows::onDisable() {
+    if (!gameObject().activeInHierarchy()) stopRoutine("Cycle");
+}
+
 cw::Routine arrows::Cycle() {
     for (;;) {
         co_await cw::waitSeconds(0.35);

@@ -7,6 +7,7 @@ public:
     int childCount = 0;  // index of the lit child
 
     void start() override;
+    void onDisable() override;
     cw::Routine Cycle();
 
     static void describe(cw::ClassBuilder<arrows>& c);

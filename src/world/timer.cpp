@@ -26,6 +26,12 @@ void timer::start() {
     }
 }
 
+// Switching the clock off ends it where it stands (a level may do so at completion); a later
+// level without a table entry starts from there.
+void timer::onDisable() {
+    if (!gameObject().activeInHierarchy()) stopRoutine("Countdown");
+}
+
 cw::Routine timer::Countdown() {
     for (bool first = true;; first = false) {
         // Never below 0:00, even if something keeps the sequence alive there.

@@ -18,6 +18,7 @@ public:
 
     void start() override;
     void update() override;
+    void onDisable() override;
     cw::Routine Countdown();
 
     static void describe(cw::ClassBuilder<timer>& c);

@@ -114,13 +114,22 @@ TEST_F(DriverSceneTest, RunsTheWalkInAndHandsOverAfterSixteenSeconds) {
     EXPECT_EQ(t->warnings(), 0);
 }
 
-TEST_F(DriverSceneTest, DeactivatedEarlyTheCutSceneStopsWhereItIs) {
+TEST_F(DriverSceneTest, SwitchedOffEarlyTheCutSceneStillHandsOverTheVehicle) {
     at(7);
     t->world.find("/Cutscene")->setActive(false);
+    at(16.1);
+    EXPECT_TRUE(shown("Player1"));
+    EXPECT_TRUE(shown("Start"));
+    EXPECT_FALSE(shown("Fade"));
+}
+
+TEST_F(DriverSceneTest, ASceneChangeEndsTheCutScene) {
+    t->world.scenes().registerScene("Other", [](World& w) { w.create("Empty"); });
+    at(7);
+    t->world.scenes().load("Other");
     at(20);
-    EXPECT_TRUE(shown("Fade"));
-    EXPECT_FALSE(shown("Player1"));
-    EXPECT_FALSE(shown("Walker1"));
+    EXPECT_EQ(t->world.scenes().activeName(), "Other");
+    EXPECT_EQ(t->warnings(), 0) << "nothing of the old scene is touched";
 }
 
 } // namespace

@@ -57,7 +57,7 @@ public:
         gameObject().setActive(false);
         mark("after");  // the step under way still finishes
         co_await waitNextFrame();
-        mark("never");
+        mark("resumed");
     }
     Routine quick() {
         mark("quick");
@@ -192,19 +192,19 @@ TEST_F(RuntimeRoutineTest, StartByRegisteredNameWithArgumentAndUnknownNameWarns)
     EXPECT_EQ(t.warningLines(), std::vector<std::string>{"warning: RtSeq: no timed sequence named \"Nope\""});
 }
 
-TEST_F(RuntimeRoutineTest, DeactivatingItsOwnObjectLetsTheStepFinishThenEndsIt) {
+TEST_F(RuntimeRoutineTest, SwitchingItsOwnObjectOffMidStepLetsItGoOn) {
     TestWorld t(objects({"A"}));
     RtSeq& s = seq(t, "/A");
     s.startRoutine(s.hideSelfMidStep());
     EXPECT_TRUE(marked("before"));
     EXPECT_TRUE(marked("after"));
-    EXPECT_EQ(s.runningRoutines(), 0);
-    t.world.find("/A")->setActive(true);
-    t.run(0.2);
-    EXPECT_FALSE(marked("never"));
+    EXPECT_EQ(s.runningRoutines(), 1);
+    t.step();
+    EXPECT_TRUE(marked("resumed")) << "a switched-off object's sequence resumes at its next wait";
+    EXPECT_FALSE(t.world.find("/A")->activeInHierarchy());
 }
 
-TEST_F(RuntimeRoutineTest, DeactivatingAnAncestorEndsItButOtherObjectsGoOn) {
+TEST_F(RuntimeRoutineTest, SwitchingAnAncestorOffAndOnNeitherEndsNorDoublesIt) {
     TestWorld t([](World& w) {
         GameObject& p = w.create("P");
         w.create("A", p.ref()).addComponent<RtSeq>();
@@ -215,10 +215,27 @@ TEST_F(RuntimeRoutineTest, DeactivatingAnAncestorEndsItButOtherObjectsGoOn) {
     t.step();
     t.world.find("/P")->setActive(false);
     t.step();
-    t.world.find("/P")->setActive(true);  // it does not come back
+    t.world.find("/P")->setActive(true);
     t.step();
-    EXPECT_EQ(framesOf("a").size(), 2u);
+    EXPECT_EQ(framesOf("a").size(), 4u);
     EXPECT_EQ(framesOf("b").size(), 4u);
+    EXPECT_EQ(seq(t, "/P/A").runningRoutines(), 1);
+}
+
+TEST_F(RuntimeRoutineTest, SwitchedOffObjectsSequencesEndWhenTheScriptStopsThemOrTheSceneChanges) {
+    TestWorld t(objects({"A", "B"}));
+    t.world.scenes().registerScene("Other", objects({"C"}));
+    RtSeq& a = seq(t, "/A");
+    a.startRoutine(a.waitFor(0.04, "stopped"), "stopped");
+    seq(t, "/B").startRoutine(seq(t, "/B").waitFor(0.1, "b"));
+    t.world.find("/A")->setActive(false);
+    t.world.find("/B")->setActive(false);
+    a.stopRoutine("stopped");
+    t.run(0.06);
+    EXPECT_FALSE(marked("stopped.end"));
+    t.world.scenes().load("Other");
+    t.run(0.2);
+    EXPECT_FALSE(marked("b.end"));
 }
 
 TEST_F(RuntimeRoutineTest, DestroyingItsObjectEndsIt) {
@@ -265,12 +282,13 @@ TEST_F(RuntimeRoutineTest, SeveralRunAtOnceEachOnItsOwnClock) {
 TEST_F(RuntimeRoutineTest, SequenceStartedInsideAnotherOutsideTheFrameKeepsTheOuterOneRunning) {
     TestWorld t(objects({"Z1", "Z2", "Z3", "X", "Y"}));
     for (const char* z : {"/Z1", "/Z2", "/Z3", "/X"}) seq(t, z).startRoutine(seq(t, z).ticker(z));
-    t.world.find("/X")->setActive(false);  // leaves an ended entry among the live ones
+    t.world.destroy(t.world.find("/X"));
+    t.step();  // destroyed at the end of the frame: an ended entry stays among the live ones
     seq(t, "/Y").startRoutine(seq(t, "/Y").outer(), "outer");
     EXPECT_TRUE(marked("quick"));
     t.step();
     EXPECT_TRUE(marked("outer.after"));
-    EXPECT_EQ(framesOf("/Z3").size(), 2u);
+    EXPECT_EQ(framesOf("/Z3").size(), 3u);
 }
 
 TEST_F(RuntimeRoutineTest, StartOnAnInactiveObjectIsSkippedWithAWarning) {

@@ -75,4 +75,32 @@ TEST_F(WorldArrowsTest, DeactivatingTheRowEndsTheCycle) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(shown("/Row/c" + std::to_string(i)));
 }
 
+// Switching the arrows' own object off ends the blinking for good; switching only the script
+// off leaves it blinking.
+TEST_F(WorldArrowsTest, SwitchingTheArrowsObjectOffStopsThemWhereTheyStand) {
+    for (bool objectOff : {true, false}) {
+        t.reset();
+        t = std::make_unique<TestWorld>([](World& w) {
+            auto& a = w.create("Arrows").addComponent<Arrow>();
+            a.speed = 0.5f;
+            a.one = w.create("one").ref();
+            a.two = w.create("two").ref();
+            a.three = w.create("three").ref();
+            a.four = w.create("four").ref();
+        });
+        at(0.25);
+        if (objectOff) t->world.find("/Arrows")->setActive(false);
+        else t->world.find("/Arrows")->getComponent<Arrow>()->setEnabled(false);
+        t->world.find("/Arrows")->setActive(!objectOff);
+        at(1.25);
+        EXPECT_EQ(shown("/one"), objectOff) << (objectOff ? "object off" : "script off");
+        EXPECT_EQ(shown("/three"), !objectOff);
+        if (!objectOff) continue;
+        t->world.find("/Arrows")->setActive(true);
+        at(1.75);
+        EXPECT_TRUE(shown("/one")) << "it does not start again";
+        EXPECT_FALSE(shown("/four"));
+    }
+}
+
 } // namespace

@@ -129,6 +129,19 @@ TEST_F(WorldClockTest, CountdownNeverRunsBelowZero) {
     EXPECT_EQ(timer::mint, 0);
 }
 
+TEST_F(WorldClockTest, SwitchingTheClockOffStopsItWhereItStandsForTheNextLevel) {
+    open(0);
+    at(2.5);
+    EXPECT_EQ(clock(), "3:03");
+    t->world.find("/Clock")->setActive(false);
+    at(200);
+    EXPECT_EQ(timer::mint, 3);
+    EXPECT_EQ(timer::timeLeft, 3);
+    open(12);  // no table entry: starts where the last clock stopped
+    EXPECT_EQ(clock(), "3:03");
+    EXPECT_FALSE(failed());
+}
+
 TEST_F(WorldClockTest, StartClearsTheCompleteFlag) {
     timer::isCmplt = true;
     open(0);

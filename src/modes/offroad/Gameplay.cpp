@@ -63,16 +63,19 @@ void Gameplay::start() {
 }
 
 void Gameplay::terraintexturechange() {
-    // The road material and the skybox are scene looks the runtime does not model;
-    // the terrain variants are the observable part.
+    cw::SceneLooks& looks = scenes().looks();
     const int level = LevelSelection::levelNO;
     if (level == 0 || (level >= 5 && level <= 10)) {
         maintexture->setActive(true);
+        looks.setTexture(road, mainroad);
     } else if (level == 1) {
         deserttexture->setActive(true);
+        looks.setTexture(road, mainroad);
     } else if (level == 2) {
         terraintexture->setActive(true);
         snowpart->setActive(true);
+        looks.setTexture(road, snow);
+        looks.skybox = skysnow;
     } else if (level == 3) {
         rockterrain->setActive(true);
     } else if (level == 4) {
@@ -281,6 +284,7 @@ void Gameplay::buttonfunction(std::string button) {
 }
 
 void Gameplay::doorclosee() {
+    doorclosebtn->setActive(false);  // one close per stop
     INFO->setActive(true);
     Player::instance->PICKPASNGER[LevelSelection::levelNO]->setActive(false);
     startRoutine("dooorClosee");
@@ -290,9 +294,13 @@ cw::Routine Gameplay::dooorClosee() {
     co_await cw::waitSeconds(2.5f);
     setVehicleDrag(kRelease);
     vehicle()->getComponent<Player>()->dooranimator->setBool("doorClose", true);
+    // The stop took the driving controls away; nothing else gives them back.
+    ui->setActive(true);
 }
 
 void Gameplay::drop() {
+    // A second press would end the level, and pay, a second time.
+    dropdoorclosebtn->setActive(false);
     vehicle()->getComponent<Player>()->dooranimator->setBool("doorClose", true);
     fade->setActive(true);
     startRoutine("droopp");
@@ -393,7 +401,8 @@ void Gameplay::describe(cw::ClassBuilder<Gameplay>& c) {
         .field("L8CAM", &G::L8CAM).field("l__9cam", &G::l__9cam).field("l9", &G::l9).field("caml101", &G::caml101)
         .field("cam102", &G::cam102).field("maintexture", &G::maintexture).field("deserttexture", &G::deserttexture)
         .field("terraintexture", &G::terraintexture).field("rockterrain", &G::rockterrain)
-        .field("rocktern2", &G::rocktern2).field("snowpart", &G::snowpart).field("TREEL2", &G::TREEL2)
+        .field("rocktern2", &G::rocktern2).field("snowpart", &G::snowpart).field("road", &G::road)
+        .field("mainroad", &G::mainroad).field("snow", &G::snow).field("skysnow", &G::skysnow).field("TREEL2", &G::TREEL2)
         .field("TREEL03", &G::TREEL03).field("FUELimagebar", &G::FUELimagebar).field("mycamera", &G::mycamera)
         .field("horn", &G::horn).field("hornclip", &G::hornclip).field("congratsound", &G::congratsound)
         .field("musicplay", &G::musicplay).field("audios", &G::audios).field("musicL", &G::musicL)

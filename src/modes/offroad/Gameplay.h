@@ -35,6 +35,9 @@ public:
     cw::ObjectRef doorclosebtn, dropdoorclosebtn, imagefilling, L2CAM, cam_6, L8CAM, l__9cam, l9, caml101, cam102;
     cw::ObjectRef maintexture, deserttexture, terraintexture, rockterrain, rocktern2;
     cw::ObjectRef snowpart;
+    cw::Material road;             // the road material; shows `mainroad` or `snow`
+    cw::Sprite mainroad, snow;
+    cw::Material skysnow;          // the snow level's skybox
     cw::Ref<cw::Animator> TREEL2, TREEL03;
     cw::Ref<cw::Animator> FUELimagebar;
     cw::Ref<cw::Camera> mycamera;

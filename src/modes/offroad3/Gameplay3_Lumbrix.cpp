@@ -62,7 +62,7 @@ void Gameplay3_Lumbrix::terraintexturechange() {
     } else if (n == 2) {
         terraintexture->setActive(true);
         snowpart->setActive(true);
-        skybox = skysnow;
+        scenes().looks().skybox = skysnow;
     } else if (n == 3) {
         rockterrain->setActive(true);
     } else if (n == 0) {
@@ -273,6 +273,7 @@ void Gameplay3_Lumbrix::banner_on() {
 }
 
 void Gameplay3_Lumbrix::doorclosee() {
+    doorclosebtn->setActive(false);  // one close per stop
     INFO->setActive(true);
     Playermode3_Lumbrix::instance->PICKPASNGER[level()]->setActive(false);
     startRoutine("dooorClosee");
@@ -285,9 +286,13 @@ cw::Routine Gameplay3_Lumbrix::dooorClosee() {
     co_await cw::waitSeconds(2.5);
     setDrag(0.01f);
     Playermode3_Lumbrix::instance->dooranimator->setBool("Door_Opner", false);
+    // The stop took the driving controls (and the pause button) away; nothing else gives them back.
+    ui->setActive(true);
 }
 
 void Gameplay3_Lumbrix::drop() {
+    // A second press would end the level, and pay, a second time.
+    dropdoorclosebtn->setActive(false);
     Playermode3_Lumbrix::instance->Door->getComponent<cw::Animator>()->setBool("Door_Opner", false);
     fade->setActive(true);
     startRoutine("droopp");

@@ -42,8 +42,6 @@ public:
     cw::Ref<cw::AudioSource> horn;
     cw::Array<cw::AudioClip> hornclip;
     cw::Material skysnow;
-    // The snow level's skybox; the runtime has no sky to draw, so the choice is kept here.
-    cw::Material skybox;
     cw::Ref<cw::Text> TotalCoins;
     cw::Ref<Playermode3_Lumbrix> game;
     int Conter = 0;

@@ -28,6 +28,8 @@ cw::Routine Player_Lumbrix::EnterDly(cw::ObjectRef other) {
     gameObject().getComponent<cw::Rigidbody>()->drag = 100;
     endView();
     co_await cw::waitSeconds(2);
+    // A completion already under way has hidden the vehicle: one arrival pays once.
+    if (!gameObject().activeInHierarchy()) co_return;
     game->startRoutine(game->C_Dly(), "C_Dly");
 }
 

@@ -164,6 +164,10 @@ private:
         g.Nameholder = part<cw::Text>(w, "Name", canvas.ref());
         g.faildistance = part<cw::Text>(w, "FailDistance", canvas.ref());
         g.flagsprit = {{"flag0"}, {"flag1"}};
+        g.road = {"road"};
+        g.mainroad = {"mainroad"};
+        g.snow = {"snow"};
+        g.skysnow = {"skysnow"};
         g.scroller = part<cw::GearButton>(w, "Gear", canvas.ref());
         g.driveBtn = part<cw::Image>(w, "Drive", canvas.ref());
         g.reverseBtn = part<cw::Image>(w, "Reverse", canvas.ref());

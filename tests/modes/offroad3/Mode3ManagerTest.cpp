@@ -46,7 +46,7 @@ TEST(Mode3ManagerSetup, TerrainFollowsTheLevel) {
         Mode3World p(c.level);
         for (const char* t : all) EXPECT_EQ(p.shown(std::string("/") + t), c.terrain && std::string(t) == c.terrain) << t;
         EXPECT_EQ(p.shown("/snowpart"), c.snow);
-        EXPECT_EQ(p.gm().skybox.name, c.snow ? "skysnow" : "");
+        EXPECT_EQ(p.w->scenes().looks().skybox.name, c.snow ? "skysnow" : "");
     }
 }
 

@@ -1,0 +1,132 @@
+#include "app/window/Meshes.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <map>
+
+namespace cw {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+void quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, float us = 1, float vs = 1) {
+    m.add(a, n, 0, 0); m.add(b, n, us, 0); m.add(c, n, us, vs);
+    m.add(a, n, 0, 0); m.add(c, n, us, vs); m.add(d, n, 0, vs);
+}
+
+Mesh box() {
+    Mesh m;
+    float h = 0.5f;
+    quad(m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});
+    quad(m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});
+    quad(m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});
+    quad(m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0});
+    quad(m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});
+    quad(m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});
+    return m;
+}
+
+Mesh plane() {
+    Mesh m;
+    quad(m, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
+    return m;
+}
+
+Mesh cylinder(int n = 20) {
+    Mesh m;
+    for (int i = 0; i < n; ++i) {
+        float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
+        Vec3 p0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
+        Vec3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
+        Vec3 lo{0, -0.5f, 0}, hi{0, 0.5f, 0};
+        m.add(p0 + lo, n0, 0, 0); m.add(p0 + hi, n0, 0, 1); m.add(p1 + hi, n1, 1, 1);
+        m.add(p0 + lo, n0, 0, 0); m.add(p1 + hi, n1, 1, 1); m.add(p1 + lo, n1, 1, 0);
+        m.add(hi, {0, 1, 0}, 0.5f, 0.5f); m.add(p1 + hi, {0, 1, 0}, 0, 0); m.add(p0 + hi, {0, 1, 0}, 1, 0);
+        m.add(lo, {0, -1, 0}, 0.5f, 0.5f); m.add(p0 + lo, {0, -1, 0}, 0, 0); m.add(p1 + lo, {0, -1, 0}, 1, 0);
+    }
+    return m;
+}
+
+// A sphere stretched in y by `stretch` between its hemispheres gives the capsule.
+Mesh sphere(float capsule, int rings = 12, int segs = 18) {
+    Mesh m;
+    float r = capsule > 0 ? 0.5f : 0.5f;
+    float half = capsule > 0 ? 0.5f - r * 0.5f : 0.0f;  // capsule: radius 0.5 of width, ends within height 1
+    auto at = [&](int ring, int seg, Vec3& p, Vec3& n) {
+        float th = kPi * static_cast<float>(ring) / static_cast<float>(rings);
+        float ph = 2 * kPi * static_cast<float>(seg) / static_cast<float>(segs);
+        n = {std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
+        p = {n.x * 0.5f, n.y * (capsule > 0 ? 0.25f : 0.5f), n.z * 0.5f};
+        if (capsule > 0) p.y += (n.y >= 0 ? half : -half);
+    };
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < segs; ++j) {
+            Vec3 p[4], n[4];
+            at(i, j, p[0], n[0]); at(i + 1, j, p[1], n[1]); at(i + 1, j + 1, p[2], n[2]); at(i, j + 1, p[3], n[3]);
+            int order[6] = {0, 1, 2, 0, 2, 3};
+            for (int k : order) m.add(p[k], n[k], 0, 0);
+        }
+    return m;
+}
+
+} // namespace
+
+void Mesh::add(Vec3 p, Vec3 n, float u, float v) {
+    pos.insert(pos.end(), {p.x, p.y, p.z});
+    nrm.insert(nrm.end(), {n.x, n.y, n.z});
+    uv.insert(uv.end(), {u, v});
+    shade.push_back(1.0f);
+}
+
+void Mesh::occludeBottom(float strength) {
+    for (size_t i = 0; i < shade.size(); ++i) {
+        float y = pos[i * 3 + 1] + 0.5f;  // 0 at the bottom of the unit shape
+        shade[i] = 1.0f - strength * std::max(0.0f, 1.0f - y * 2.5f);
+    }
+}
+
+void Mesh::draw(float r, float g, float b, float a) const {
+    if (pos.empty()) return;
+    std::vector<float> colors(shade.size() * 4);
+    for (size_t i = 0; i < shade.size(); ++i) {
+        colors[i * 4] = r * shade[i];
+        colors[i * 4 + 1] = g * shade[i];
+        colors[i * 4 + 2] = b * shade[i];
+        colors[i * 4 + 3] = a;
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, pos.data());
+    glNormalPointer(GL_FLOAT, 0, nrm.data());
+    glColorPointer(4, GL_FLOAT, 0, colors.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, uv.data());
+    glDrawArrays(GL_TRIANGLES, 0, vertices());
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+const Mesh& unitMesh(const std::string& shape) {
+    static const std::map<std::string, Mesh> meshes = [] {
+        std::map<std::string, Mesh> m;
+        m["box"] = box();
+        m["box"].occludeBottom(0.35f);
+        m["plane"] = plane();
+        m["cylinder"] = cylinder();
+        m["cylinder"].occludeBottom(0.3f);
+        m["sphere"] = sphere(0);
+        m["capsule"] = sphere(1);
+        m["capsule"].occludeBottom(0.3f);
+        return m;
+    }();
+    auto it = meshes.find(shape);
+    return it != meshes.end() ? it->second : meshes.at("box");
+}
+
+} // namespace cw

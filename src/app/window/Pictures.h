@@ -1,0 +1,36 @@
+#pragma once
+// Pictures by name: content/pictures/NAME.png, loaded once into a GL texture.
+// A name without a file gets a visible placeholder and one log line.
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace cw {
+
+class LogService;
+
+class Pictures {
+public:
+    struct Texture {
+        unsigned id = 0;
+        int width = 0, height = 0;
+        bool placeholder = false;
+    };
+
+    Pictures(std::filesystem::path dir, LogService& log);
+    ~Pictures();
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
+
+    const Texture& get(const std::string& name);
+    bool has(const std::string& name) const;  // a file exists for it
+
+private:
+    Texture load(const std::string& name);
+    std::filesystem::path dir_;
+    LogService& log_;
+    std::map<std::string, Texture> cache_;
+    Texture placeholder_;
+};
+
+} // namespace cw
