@@ -5,6 +5,8 @@
 // Each side is its fastest repetition, the one least disturbed by other work on the
 // machine, in CPU time and in wall time; the limit is checked on CPU time.
 // Unless told otherwise, each runs 5 times, interleaved, so both sides see the same load.
+// A speed goal instead reads a counter of game seconds played per iteration and asks
+// for at least `limit` times real time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,12 +23,14 @@ struct Goal {
     std::string measured;  // benchmark name, as printed
     std::string baseline;  // benchmark name, or empty for an absolute limit
     double limit;          // ratio; or microseconds when there is no baseline
+    std::string gameSeconds = {};  // counter name: a speed goal, limit in times real time
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Times {
         double cpuUs = 0, realUs = 0;
+        std::map<std::string, double> counters;
     };
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -34,7 +38,8 @@ public:
             if (r.error_occurred) continue;
             double toUs = 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit);
             if (r.run_type == Run::RT_Aggregate) continue;
-            Times t{r.GetAdjustedCPUTime() * toUs, r.GetAdjustedRealTime() * toUs};
+            Times t{r.GetAdjustedCPUTime() * toUs, r.GetAdjustedRealTime() * toUs, {}};
+            for (const auto& [name, c] : r.counters) t.counters[name] = c.value;
             auto [it, fresh] = times_.try_emplace(r.run_name.str(), t);
             if (!fresh && t.cpuUs < it->second.cpuUs) it->second = t;
         }
@@ -73,7 +78,14 @@ inline int runWithGoals(int argc, char** argv, const std::vector<Goal>& goals) {
         const RatioReporter::Times* b = g.baseline.empty() ? nullptr : reporter.find(g.baseline);
         if (!m || (!g.baseline.empty() && !b)) continue;  // filtered out of this run
         bool met;
-        if (b) {
+        if (!g.gameSeconds.empty()) {
+            auto c = m->counters.find(g.gameSeconds);
+            double played = c == m->counters.end() ? 0 : c->second;
+            double cpu = played * 1e6 / m->cpuUs, real = played * 1e6 / m->realUs;
+            met = cpu >= g.limit;
+            std::printf("%-40s %.0fx real time cpu, %.0fx wall (%.1f s played; at least %.0fx) %s\n", g.what.c_str(), cpu,
+                        real, played, g.limit, met ? "met" : "NOT MET");
+        } else if (b) {
             double cpu = m->cpuUs / b->cpuUs, real = m->realUs / b->realUs;
             met = cpu <= g.limit;
             std::printf("%-40s ratio %.2f cpu, %.2f wall (limit %.2f) %s\n", g.what.c_str(), cpu, real, g.limit,
