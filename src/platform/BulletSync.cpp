@@ -33,7 +33,9 @@ void BulletPhysics::Impl::dropAll() {
     for (auto& [s, c] : colliders) removeStandalone(*c);
     for (auto& [s, b] : bodies) removeBody(*b);
     colliders.clear();
+    watchStale = true;
     bodies.clear();
+    resyncAll = true;
     contacts.clear();
 }
 
@@ -55,15 +57,62 @@ void BulletPhysics::Impl::syncBodies() {
     }
 }
 
+ColliderFields ColliderFields::of(const Collider& c, ShapeDesc::Kind kind) {
+    ColliderFields f{c.enabled(), c.isTrigger, c.center, {}};
+    switch (kind) {
+    case ShapeDesc::Kind::Box: f.dims = static_cast<const BoxCollider&>(c).size; break;
+    case ShapeDesc::Kind::Sphere: f.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0}; break;
+    case ShapeDesc::Kind::Capsule: {
+        const auto& cap = static_cast<const CapsuleCollider&>(c);
+        f.dims = {cap.radius, cap.height, 0};
+        break;
+    }
+    }
+    return f;
+}
+
+bool ColliderWatch::unchanged() const {
+    return settled && fields == ColliderFields::of(*collider, kind) && !object->placedSince(syncedAt);
+}
+
 void BulletPhysics::Impl::syncColliders() {
-    for (auto& [serial, c] : colliders) {
+    if (watchStale) {  // what is known of the tracks that stay is kept
+        std::vector<ColliderWatch> was = std::move(watched);
+        watched.clear();
+        auto old = was.begin();
+        for (auto& [serial, t] : colliders) {
+            while (old != was.end() && old->serial < serial) ++old;
+            if (t->watched && old != was.end() && old->serial == serial) {
+                watched.push_back(*old);
+                watched.back().track = t.get();
+            } else {
+                const auto* col = static_cast<const Collider*>(t->ref.getBase());
+                watched.push_back(ColliderWatch{t.get(), col, col ? &col->gameObject() : nullptr, serial, t->kind, false, 0, {}});
+                t->watched = true;
+            }
+        }
+        watchStale = false;
+    }
+    const uint64_t clock = GameObject::placementClock();
+    for (ColliderWatch& w : watched) {
+        if (!resyncAll && w.unchanged()) continue;
+        ColliderTrack* c = w.track;
+        const uint64_t serial = c->serial;
         c->live = false;
         c->body = nullptr;
+        w.settled = false;
         // The serial names this very collider, so its class is known: no cast to check.
         auto* col = static_cast<Collider*>(c->ref.getBase());
+        w.collider = col;
+        w.object = col ? &col->gameObject() : nullptr;
+        if (col) {
+            w.fields = ColliderFields::of(*col, c->kind);
+            w.syncedAt = clock;
+        }
         Placement at = col && col->enabled() ? placementOf(col->gameObject(), &owners) : Placement{};
         if (!at.active) {
             removeStandalone(*c);
+            w.settled = col != nullptr;
             continue;
         }
         ShapeDesc desc = shapeOf(*col, c->kind, at.scale);
@@ -80,7 +129,9 @@ void BulletPhysics::Impl::syncColliders() {
         } else {
             placeStandalone(*c, desc, pose, b ? kRiderGroup : kStaticGroup, col->isTrigger);
         }
+        w.settled = b == nullptr;  // a body's colliders are its parts: they are listed every step
     }
+    resyncAll = false;
 }
 
 void BulletPhysics::Impl::placeStandalone(ColliderTrack& c, const ShapeDesc& desc, const Pose& pose, int group, bool trigger) {

@@ -15,9 +15,16 @@ bool GameObject::activeThroughParents() const {
     return true;
 }
 
+bool GameObject::parentPlacedSince(uint64_t clock) const {
+    for (const GameObject* o = detail::resolveObject(parent_); o; o = detail::resolveObject(o->parent_))
+        if (o->placedAt_ > clock) return true;
+    return false;
+}
+
 void GameObject::setActive(bool on) {
     if (isStandIn() || active_ == on) return;
     active_ = on;
+    moved();
     world_->onActiveChanged(*this);
 }
 
@@ -40,6 +47,7 @@ void GameObject::setPosition(Vec3 p) {
     if (isStandIn()) return;
     if (GameObject* parent = detail::resolveObject(parent_)) localPosition_ = parent->inverseTransformPoint(p);
     else localPosition_ = p;
+    moved();
 }
 
 Quat GameObject::rotation() const {
@@ -51,6 +59,7 @@ void GameObject::setRotation(Quat q) {
     if (isStandIn()) return;
     if (GameObject* p = detail::resolveObject(parent_)) localRotation_ = (p->rotation().inverse() * q).normalized();
     else localRotation_ = q.normalized();
+    moved();
 }
 
 void GameObject::setParent(ObjectRef parentRef, bool keepWorldPosition) {
@@ -67,6 +76,7 @@ void GameObject::setParent(ObjectRef parentRef, bool keepWorldPosition) {
     ObjectId oldParent = parent_;
     if (GameObject* old = detail::resolveObject(parent_)) std::erase(old->children_, id_);
     parent_ = newParent ? newParent->id_ : ObjectId{};
+    moved();
     if (newParent) newParent->children_.push_back(id_);
     world_->onParentChanged(*this, oldParent);
     if (keepWorldPosition) {

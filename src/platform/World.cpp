@@ -72,6 +72,7 @@ GameObject& World::newObject(std::string name, ObjectRef parentRef, bool asTempl
     GameObject& obj = *slot.obj;
     obj.id_ = ObjectId{index, slot.serial};
     obj.template_ = asTemplate;
+    obj.moved();
     ++liveCount_;
     if (GameObject* parent = parentRef.get()) {
         obj.parent_ = parent->id();
