@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <optional>
 
 #include "platform/BulletWorld.h"
@@ -58,21 +60,55 @@ void BulletPhysics::Impl::syncBodies() {
 }
 
 ColliderFields ColliderFields::of(const Collider& c, ShapeDesc::Kind kind) {
-    ColliderFields f{c.enabled(), c.isTrigger, c.center, {}};
+    ColliderFields f;
+    f.bits[0] = (c.enabled() ? 1u : 0u) | (c.isTrigger ? 2u : 0u);
+    auto put = [&f](size_t at, float v) { f.bits[at] = std::bit_cast<uint32_t>(v); };
+    put(1, c.center.x);
+    put(2, c.center.y);
+    put(3, c.center.z);
     switch (kind) {
-    case ShapeDesc::Kind::Box: f.dims = static_cast<const BoxCollider&>(c).size; break;
-    case ShapeDesc::Kind::Sphere: f.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0}; break;
-    case ShapeDesc::Kind::Capsule: {
-        const auto& cap = static_cast<const CapsuleCollider&>(c);
-        f.dims = {cap.radius, cap.height, 0};
+    case ShapeDesc::Kind::Box: {
+        Vec3 size = static_cast<const BoxCollider&>(c).size;
+        put(4, size.x);
+        put(5, size.y);
+        put(6, size.z);
         break;
     }
+    case ShapeDesc::Kind::Sphere: put(4, static_cast<const SphereCollider&>(c).radius); break;
+    case ShapeDesc::Kind::Capsule:
+        put(4, static_cast<const CapsuleCollider&>(c).radius);
+        put(5, static_cast<const CapsuleCollider&>(c).height);
+        break;
     }
     return f;
 }
 
-bool ColliderWatch::unchanged() const {
-    return settled && fields == ColliderFields::of(*collider, kind) && !object->placedSince(syncedAt);
+inline bool ColliderFields::same(const Collider& c, ShapeDesc::Kind kind) const {
+    auto diff = [this](size_t at, float v) { return bits[at] ^ std::bit_cast<uint32_t>(v); };
+    uint32_t d = bits[0] ^ ((c.enabled() ? 1u : 0u) | (c.isTrigger ? 2u : 0u));
+    d |= diff(1, c.center.x) | diff(2, c.center.y) | diff(3, c.center.z);
+    switch (kind) {
+    case ShapeDesc::Kind::Box: {
+        const Vec3& size = static_cast<const BoxCollider&>(c).size;
+        d |= diff(4, size.x) | diff(5, size.y) | diff(6, size.z);
+        break;
+    }
+    case ShapeDesc::Kind::Sphere: d |= diff(4, static_cast<const SphereCollider&>(c).radius); break;
+    case ShapeDesc::Kind::Capsule:
+        d |= diff(4, static_cast<const CapsuleCollider&>(c).radius) | diff(5, static_cast<const CapsuleCollider&>(c).height);
+        break;
+    }
+    return d == 0;
+}
+
+bool ColliderFields::anyNaN() const {
+    for (size_t i = 1; i < bits.size(); ++i)
+        if (std::isnan(std::bit_cast<float>(bits[i]))) return true;
+    return false;
+}
+
+inline bool ColliderWatch::unchanged() const {
+    return settled && fields.same(*collider, kind) && !object->placedSince(syncedAt);
 }
 
 void BulletPhysics::Impl::syncColliders() {
@@ -112,7 +148,7 @@ void BulletPhysics::Impl::syncColliders() {
         Placement at = col && col->enabled() ? placementOf(col->gameObject(), &owners) : Placement{};
         if (!at.active) {
             removeStandalone(*c);
-            w.settled = col != nullptr;
+            w.settled = col != nullptr && !w.fields.anyNaN();
             continue;
         }
         ShapeDesc desc = shapeOf(*col, c->kind, at.scale);
@@ -129,7 +165,7 @@ void BulletPhysics::Impl::syncColliders() {
         } else {
             placeStandalone(*c, desc, pose, b ? kRiderGroup : kStaticGroup, col->isTrigger);
         }
-        w.settled = b == nullptr;  // a body's colliders are its parts: they are listed every step
+        w.settled = b == nullptr && !w.fields.anyNaN();  // a body's colliders are its parts: they are listed every step
     }
     resyncAll = false;
 }

@@ -4,6 +4,7 @@
 // write-back) and BulletSync.cpp (objects to Bullet).
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -39,11 +40,16 @@ struct Child {
 };
 
 // What a collider's Bullet object was built from, besides its object's placement.
+// Kept as bits: comparing them is one branch, not eight (equal bits are equal values,
+// but for NaN, which never settles).
 struct ColliderFields {
-    bool enabled = false, isTrigger = false;
-    Vec3 center, dims;  // box: size; sphere: (radius); capsule: (radius, height)
-    bool operator==(const ColliderFields&) const = default;
+    // enabled and isTrigger; center x, y, z; box size x, y, z, or sphere radius, or
+    // capsule radius and height
+    std::array<uint32_t, 8> bits{};
     static ColliderFields of(const Collider& c, ShapeDesc::Kind kind);
+    // Read straight from the collider: building a copy to compare stalls on memory.
+    bool same(const Collider& c, ShapeDesc::Kind kind) const;
+    bool anyNaN() const;
 };
 
 struct ColliderTrack {
