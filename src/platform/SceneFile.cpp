@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/GameObject.h"
 #include "platform/Reflection.h"
@@ -31,7 +32,7 @@ struct Doc {
     std::string file;
     json root;
     std::vector<std::unique_ptr<Node>> objects, templates;
-    std::map<std::string, Node*> byPath;
+    std::unordered_map<std::string, Node*> byPath;  // looked up, never walked: long shared prefixes make a tree slow
     std::vector<std::string> errors;
 
     void error(const std::string& where, const std::string& what) { errors.push_back(file + ": " + where + ": " + what); }
@@ -90,6 +91,12 @@ const OpInfo* bindingOp(const ClassInfo& info, const std::string& call, const st
         if (fits) return &op;
     }
     return nullptr;
+}
+
+// One look-up where contains() and [] would make two.
+const json* member(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
 }
 
 // Whether a component class would satisfy a reference of this type; one
@@ -311,7 +318,7 @@ void checkNode(Doc& d, const Node& n) {
 
 struct Builder {
     World& world;
-    std::map<std::string, ObjectId> ids;
+    std::unordered_map<std::string, ObjectId> ids;
 
     ObjectId idOf(const json& v) const {
         if (!v.is_string()) return {};
@@ -324,14 +331,14 @@ struct Builder {
         GameObject& o = n.isTemplate ? world.createTemplate(j["name"].get<std::string>(), parent)
                                      : world.create(j["name"].get<std::string>(), parent);
         ids[n.path] = o.id();
-        if (j.contains("tag")) o.setTag(j["tag"].get<std::string>());
-        if (j.contains("position")) o.setLocalPosition(toVec3(j["position"]));
-        if (j.contains("rotation")) o.setLocalEulerAngles(toVec3(j["rotation"]));
-        if (j.contains("scale")) o.setLocalScale(toVec3(j["scale"]));
-        if (j.contains("active")) o.setActive(j["active"].get<bool>());
-        if (j.contains("looks")) readLooks(o.looks(), j["looks"]);
-        if (j.contains("components"))
-            for (auto& c : j["components"]) {
+        if (const json* v = member(j, "tag")) o.setTag(v->get<std::string>());
+        if (const json* v = member(j, "position")) o.setLocalPosition(toVec3(*v));
+        if (const json* v = member(j, "rotation")) o.setLocalEulerAngles(toVec3(*v));
+        if (const json* v = member(j, "scale")) o.setLocalScale(toVec3(*v));
+        if (const json* v = member(j, "active")) o.setActive(v->get<bool>());
+        if (const json* v = member(j, "looks")) readLooks(o.looks(), *v);
+        if (const json* v = member(j, "components"))
+            for (auto& c : *v) {
                 const ClassInfo* info = Registry::get().find(c["type"].get<std::string>());
                 o.addComponent(info->create());
             }
@@ -412,9 +419,10 @@ struct Builder {
     void fill(const Node& n) {
         const json& j = *n.doc;
         GameObject* o = world.resolve(ids[n.path]);
-        if (o && j.contains("components")) {
+        const json* components = member(j, "components");
+        if (o && components) {
             size_t i = 0;
-            for (auto& c : j["components"]) {
+            for (auto& c : *components) {
                 Component& comp = *o->components()[i++];
                 const ClassInfo& info = comp.classInfo();
                 for (auto& [k, v] : c.items()) {

@@ -34,10 +34,6 @@ void Script::setEnabled(bool on) {
     if (attached()) world().onScriptEnabledChanged(*this);
 }
 
-bool Script::isActiveAndEnabled() const {
-    return attached() && enabled() && gameObject().activeInHierarchy();
-}
-
 void Script::startRoutine(Routine r, std::string name) {
     if (!attached()) return;
     world().startRoutine(*this, std::move(r), std::move(name));
