@@ -143,6 +143,10 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << helpText();
         return 0;
     }
+    if (o.version) {
+        out << "coachway " << COACHWAY_VERSION << '\n';
+        return 0;
+    }
     if (o.checkContent) return checkContent(contentDir(o, {}), out, err);
     if (!o.headless) {
         if (windowRunner()) {

@@ -30,6 +30,7 @@ const std::vector<OptionInfo>& optionTable() {
                                "MODE all: every level of every mode (headless); --seed N\n"
                                "makes the driver a little late and unsteady"},
         {"--check-content", "", "validate every scene of the build list and print every error"},
+        {"--version", "", "print the version and quit"},
         {"--help", "", "show this help (also -h)"},
     };
     return table;
@@ -114,6 +115,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         else if (name == "--fresh") o.fresh = true;
         else if (name == "--check-content") o.checkContent = true;
         else if (name == "--help") o.help = true;
+        else if (name == "--version") o.version = true;
         else if (name == "--seconds" || name == "--frame") {
             double v = 0;
             bool isFrame = name == "--frame";

@@ -9,6 +9,7 @@ namespace cw::app {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     bool checkContent = false;
     bool fresh = false;

@@ -261,7 +261,11 @@ struct Parser {
     bool timelineStarted = false;
     double lastAt = 0;
 
-    void error(int line, const std::string& msg) { errors.push_back(fileName + ":" + std::to_string(line) + ": " + msg); }
+    // A long value is quoted by its two ends, so one bad line cannot make a message of megabytes.
+    void error(int line, const std::string& msg) {
+        const std::string text = msg.size() <= 400 ? msg : msg.substr(0, 240) + "..." + msg.substr(msg.size() - 120);
+        errors.push_back(fileName + ":" + std::to_string(line) + ": " + text);
+    }
 
     // `before COMMAND`: one of the set-up commands, run before the first scene is built.
     bool prelude(Args& a, const std::vector<Token>& tokens, const std::string& verb, int line, const std::string& source) {

@@ -8,10 +8,12 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <vector>
 
+#include "app/StoreFiles.h"
 #include "app/window/AudioOutput.h"
 #include "app/window/Renderer.h"
 #include "app/window/WindowControls.h"
@@ -64,10 +66,61 @@ bool saveScreenshot(const std::filesystem::path& file, int w, int h) {
     return stbi_write_png(file.string().c_str(), w, h, 3, pixels.data(), w * 3) != 0;
 }
 
+namespace {
+
+bool showsNothing(const char* driver) {
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "evdev") == 0;
+}
+
+bool requestedDriver() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked != nullptr && *asked != '\0';
+}
+
+// Frames are paced to the display when vsync is off or does not hold the swap back
+// (some drivers accept it and return at once).
+class FramePacer {
+public:
+    explicit FramePacer(bool vsync) : vsync_(vsync) {
+        SDL_DisplayMode mode{};
+        const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        period_ = 1.0 / hz;
+    }
+    // After the swap: waits out the rest of the display's frame when the swap did not.
+    void endFrame() {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double took = static_cast<double>(now - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (vsync_ && !pacing_) {
+            fastFrames_ = took < period_ * 0.5 ? fastFrames_ + 1 : 0;
+            pacing_ = fastFrames_ >= 30;
+        }
+        if ((!vsync_ || pacing_) && took < period_) SDL_Delay(static_cast<Uint32>((period_ - took) * 1000.0));
+        start_ = SDL_GetPerformanceCounter();
+    }
+
+private:
+    bool vsync_;
+    bool pacing_ = false;
+    int fastFrames_ = 0;
+    double period_ = 1.0 / 60;
+    Uint64 start_ = SDL_GetPerformanceCounter();
+};
+
+} // namespace
+
 int runWindow(const WindowOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::cerr << "coachway: cannot open a window: " << SDL_GetError()
                   << "\n(no display? try: coachway --headless --scene MainMenu --seconds 10)\n";
+        return 2;
+    }
+    // Without a display SDL falls back to a driver that shows nothing; the game would run
+    // unseen and flat out. Such a driver is used only when asked for by name.
+    if (showsNothing(SDL_GetCurrentVideoDriver()) && !requestedDriver()) {
+        std::cerr << "coachway: cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)"
+                  << "\n(try: coachway --headless --scene MainMenu --seconds 10)\n";
+        SDL_Quit();
         return 2;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -88,7 +141,7 @@ int runWindow(const WindowOptions& options) {
         SDL_Quit();
         return 2;
     }
-    SDL_GL_SetSwapInterval(1);
+    const bool vsync = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
@@ -118,13 +171,22 @@ int runWindow(const WindowOptions& options) {
         Content content = Content::open(options.contentDir);
         for (auto& e : content.errors) log.error(e);
         content.attach(world);
-        world.addEndOfFrameHook([&store] {
+        world.addEndOfFrameHook([&, backups = app::BackupAtSceneChange{}]() mutable {
             if (store.dirty()) store.commit();
+            backups.endOfFrame(world, store);
+            // The services keep a list of their calls for tests; a long play must not.
+            audio.plays.clear();
+            audio.pauses.clear();
+            audio.stops.clear();
+            ads.calls.clear();
+            analytics.events.clear();
+            app.openedUrls.clear();
         });
         std::string first = options.scene.empty() && !content.buildList.empty() ? content.buildList.front() : options.scene;
         world.scenes().load(first);
 
         Renderer renderer;
+        FramePacer pacer(vsync);
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0;
         bool running = true;
@@ -168,6 +230,7 @@ int runWindow(const WindowOptions& options) {
                 running = false;
             }
             SDL_GL_SwapWindow(window);
+            pacer.endFrame();
         }
         if (!store.commit()) std::cerr << store.lastMessage() << '\n';
     }
