@@ -2,6 +2,7 @@
 
 #ifdef COACHWAY_HAS_WINDOW
 #include "app/HeadlessRunner.h"
+#include "app/Recorder.h"
 #include "app/window/Window.h"
 #include "state/PrefStore.h"
 
@@ -17,6 +18,15 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
     w.seed = o.seed.value_or(1);
     w.seconds = o.seconds.value_or(-1);
     if (o.screenshot) w.screenshot = *o.screenshot;
+    if (o.record) {
+        std::string error;
+        std::unique_ptr<cw::app::Recorder> recorder = cw::app::Recorder::open(*o.record, w.seed, error);
+        if (!recorder) {
+            std::cerr << "coachway: " << error << '\n';
+            return 2;
+        }
+        w.session = std::move(recorder);
+    }
     if (o.scenario)
         w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
             return cw::app::playScenario(o, std::cout, std::cerr, [&](cw::app::RunnerConfig& c) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/SessionHook.h"
 #include "app/window/AudioOutput.h"
 #include "app/window/Renderer.h"
 #include "app/window/WindowScenario.h"
@@ -111,6 +112,7 @@ int runWindow(const WindowOptions& options) {
             if (store.dirty()) store.commit();
         });
         std::string first = options.scene.empty() && !content.buildList.empty() ? content.buildList.front() : options.scene;
+        if (options.session) options.session->begin(first, store, input, app);
         world.scenes().load(first);
 
         Renderer renderer;
@@ -140,7 +142,8 @@ int runWindow(const WindowOptions& options) {
             // A fixed frame time when recording a check, so the picture is repeatable.
             if (options.seconds >= 0) dt = 1.0 / 50.0;
             renderer.applyPresses();
-            world.step(dt);
+            if (options.session) options.session->step(world, input, dt);
+            else world.step(dt);
             sound.sync(world);
             elapsed += dt;
 
@@ -162,6 +165,7 @@ int runWindow(const WindowOptions& options) {
             }
             SDL_GL_SwapWindow(window);
         }
+        if (options.session) options.session->end(world, store, app);
         if (!store.commit()) std::cerr << store.lastMessage() << '\n';
     }
 
