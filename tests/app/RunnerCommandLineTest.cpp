@@ -26,7 +26,7 @@ struct RunnerBinary : ::testing::Test {
 TEST_F(RunnerBinary, HelpListsEveryOption) {
     BinaryRun r = runCoachway({"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* opt : {"--headless", "--scenario", "--scene", "--seconds", "--frame", "--data-dir", "--content",
+    for (const char* opt : {"--headless", "--scenario", "--scene", "--seconds", "--frame", "--data-dir", "--content", "--record",
                             "--seed", "--fresh", "--check-content", "--help"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt << " missing from:\n" << r.output;
     EXPECT_EQ(runCoachway({"-h"}).output, r.output);
@@ -46,6 +46,9 @@ TEST_F(RunnerBinary, BadCommandLinesExitTwoWithAMessage) {
         {{"--headless", "--fresh=yes"}, "--fresh takes no value"},
         {{"stray"}, "unexpected argument \"stray\""},
         {{"--check-content", "--scenario", "x.scn"}, "cannot be combined"},
+        {{"--headless", "--record", "s.scn"}, "--record writes a session played in the window"},
+        {{"--record", "s.scn", "--scenario", "x.scn"}, "cannot be combined with --headless, --scenario"},
+        {{"--record"}, "--record needs a value"},
     };
     for (const Case& c : cases) {
         BinaryRun r = runCoachway(c.args);
