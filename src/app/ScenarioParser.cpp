@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -241,7 +242,20 @@ struct Parser {
     bool timelineStarted = false;
     double lastAt = 0;
 
-    void error(int line, const std::string& msg) { errors.push_back(fileName + ":" + std::to_string(line) + ": " + msg); }
+    // One line a message: words quoted in it may hold line breaks or control bytes.
+    void error(int line, const std::string& msg) {
+        std::string shown;
+        for (unsigned char ch : msg) {
+            if (ch == '\n') shown += "\\n";
+            else if (ch == '\t') shown += "\\t";
+            else if (ch < 0x20 || ch == 0x7f) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02x", ch);
+                shown += hex;
+            } else shown += static_cast<char>(ch);
+        }
+        errors.push_back(fileName + ":" + std::to_string(line) + ": " + shown);
+    }
 
     // `before COMMAND`: one of the set-up commands, run before the first scene is built.
     bool prelude(Args& a, const std::vector<Token>& tokens, const std::string& verb, int line, const std::string& source) {
@@ -336,7 +350,7 @@ struct Parser {
             timelineStarted = true;
             sc.commands.push_back(std::move(c));
         } catch (const BadLine& e) {
-            error(number, verb + ": " + e.message);
+            error(number, tokens[0].display() + ": " + e.message);
         }
     }
 };
