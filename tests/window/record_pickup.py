@@ -22,7 +22,7 @@ import time
 INTRO = 13.1            # level 1's intro camera, in game seconds
 THROTTLE = 11.5         # W held: the bus reaches the bay at about 200 m
 BRAKE = 2.5             # S held: it stops inside the bay
-LEVEL_END = 56.0        # the result screen is up well before this
+LEVEL_END = 39.0        # from pulling away: the result screen is up well before this
 
 
 def xdo(*args):
@@ -67,20 +67,30 @@ def main():
             time.sleep(0.15)
             xdo("mouseup", "1")
 
+        def press(x, y, path):
+            """Clicks until the recording shows the press (a slow machine may be late)."""
+            for _ in range(20):
+                click(x, y)
+                time.sleep(0.5)
+                with open(recording) as f:
+                    if "press " + path + "\n" in f.read():
+                        return time.monotonic() - t0
+            sys.exit("the window never took the press on " + path)
+
         xdo("mousemove", "--window", wid, "640", "300")
         at(INTRO + 0.9)
-        click(640, 445)                       # StartEngineBtn
-        at(INTRO + 2.6)
-        click(640, 475)                       # the objective's OkButton
+        press(640, 445, "/Canvas/StartEnginePanel/StartEngineBtn")
+        at(INTRO + 2.3)
+        drive = press(640, 475, "/Canvas/Objective1/OkButton") + 0.2
         xdo("mousemove", "--window", wid, "640", "120")
-        at(INTRO + 3.2)
+        at(drive)
         xdo("keydown", "w")
-        at(INTRO + 3.2 + THROTTLE)
+        at(drive + THROTTLE)
         xdo("keyup", "w")
         xdo("keydown", "s")
-        at(INTRO + 3.2 + THROTTLE + BRAKE)
+        at(drive + THROTTLE + BRAKE)
         xdo("keyup", "s")
-        at(LEVEL_END)
+        at(drive + LEVEL_END)
     finally:
         if p.poll() is None:
             p.send_signal(signal.SIGTERM)
