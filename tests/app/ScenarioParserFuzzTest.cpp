@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <random>
-#include <regex>
 #include <sstream>
 
 #include "RunnerSupport.h"
@@ -24,6 +23,7 @@ namespace {
 
 constexpr std::uint64_t kSeed = 20261224;
 constexpr int kInputs = 10000;
+constexpr size_t kStretch = 24;  // lines of a seed taken at a time
 
 // Every command, header and expectation at least once, on classes this test binary has.
 const char* const kEveryLine = R"(# every kind of line
@@ -211,18 +211,20 @@ struct Mutator {
     }
 };
 
+// "FILE:LINE: message" on one line: the line number of each.
 std::vector<int> errorLines(const std::vector<std::string>& errors, const std::string& file, int lineCount,
                             const std::string& input) {
-    static const std::regex shape(R"(^([^:]+):(\d+): (\S.*)$)");
     std::vector<int> lines;
     for (auto& e : errors) {
-        std::smatch m;
-        std::string oneLine = e.substr(0, e.find('\n'));
-        if (!std::regex_match(oneLine, m, shape) || m[1] != file) {
+        size_t digits = file.size() + 1, colon = e.find(':', digits);
+        bool shaped = e.rfind(file + ":", 0) == 0 && colon != std::string::npos && colon > digits &&
+                      e.find_first_not_of("0123456789", digits) == colon && e.compare(colon, 2, ": ") == 0 &&
+                      e.size() > colon + 2 && e[colon + 2] != ' ' && e.find('\n') == std::string::npos;
+        if (!shaped) {
             ADD_FAILURE() << "error without file and line: " << e << "\ninput:\n" << input;
             continue;
         }
-        int n = std::stoi(m[2]);
+        int n = std::stoi(e.substr(digits, colon - digits));
         EXPECT_TRUE(n >= 1 && n <= lineCount) << e << "\ninput:\n" << input;
         lines.push_back(n);
     }
@@ -233,6 +235,7 @@ TEST(ScenarioParserFuzz, MutatedReplaysNeverCrashAndEveryBadLineIsNamed) {
     const std::vector<std::string> seeds = corpus();
     ASSERT_GT(seeds.size(), 5u);
     for (auto& s : seeds) {
+        // Any stretch of these must parse too: none relies on what comes before it.
         ParseResult base = parseScenario(s, "seed.scn", "/base");
         ASSERT_TRUE(base.scenario) << (base.errors.empty() ? "" : base.errors[0]);
     }
@@ -241,7 +244,14 @@ TEST(ScenarioParserFuzz, MutatedReplaysNeverCrashAndEveryBadLineIsNamed) {
     int bad = 0, good = 0, runs = 0;
     for (int i = 0; i < kInputs; ++i) {
         SCOPED_TRACE("input " + std::to_string(i) + " of seed " + std::to_string(kSeed));
+        // A stretch of a seed file is itself a good replay: its headers still come first
+        // and its times still go up.
         std::vector<std::string> lines = splitLines(seeds[mut.below(seeds.size())]);
+        if (lines.size() > kStretch) {
+            size_t from = mut.below(lines.size() - kStretch + 1);
+            lines = std::vector<std::string>(lines.begin() + static_cast<long>(from),
+                                             lines.begin() + static_cast<long>(from + kStretch));
+        }
         // Most inputs change one line, so the errors must stay at or after it; the rest
         // are shuffled, doubled, cut and spliced as a whole.
         bool local = mut.below(4) != 0;
