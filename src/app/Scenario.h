@@ -57,9 +57,7 @@ struct Command {
     std::string className, name; // class and operation / sequence / field
     std::string text;            // key, value text, contact kind
     ArgKind argKind = ArgKind::None;
-    std::string argText;         // set pref: the value as written
-    std::vector<ArgKind> argKinds;    // call, start-sequence: the overload's arguments
-    std::vector<std::string> argTexts;  // and as written, converted when it runs
+    std::string argText;         // operation argument, converted when it runs
     PrefType prefType = PrefType::Int;
     TouchPhase phase = TouchPhase::Began;
     std::vector<double> numbers;

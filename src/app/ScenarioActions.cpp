@@ -111,34 +111,30 @@ bool HeadlessRunner::perform(const Command& c, std::string& problem) {
                 problem = c.path + " has no " + c.className;
                 return false;
             }
-            std::vector<Value> args;
-            for (size_t i = 0; i < c.argKinds.size(); ++i) {
-                const std::string& text = c.argTexts[i];
-                switch (c.argKinds[i]) {
-                    case ArgKind::None: break;
-                    case ArgKind::Int: { int v = 0; parseInt(text, v); args.emplace_back(v); break; }
-                    case ArgKind::Float: { double v = 0; parseNumber(text, v); args.emplace_back(f(v)); break; }
-                    case ArgKind::String: args.emplace_back(text); break;
-                    case ArgKind::Object: {
-                        GameObject* target = object(text, problem);
-                        if (!target) return false;
-                        args.emplace_back(target->ref());
-                        break;
-                    }
+            Value arg;
+            switch (c.argKind) {
+                case ArgKind::None: break;
+                case ArgKind::Int: { int v = 0; parseInt(c.argText, v); arg = v; break; }
+                case ArgKind::Float: { double v = 0; parseNumber(c.argText, v); arg = f(v); break; }
+                case ArgKind::String: arg = c.argText; break;
+                case ArgKind::Object: {
+                    GameObject* target = object(c.argText, problem);
+                    if (!target) return false;
+                    arg = target->ref();
+                    break;
                 }
             }
-            bool sequence = c.op == Op::StartSequence;
-            if (sequence && !o->activeInHierarchy()) {
+            if (c.op == Op::Call) {
+                if (s->callOperation(c.name, arg)) return true;
+                problem = "the call was refused";
+                return false;
+            }
+            if (!o->activeInHierarchy()) {
                 problem = c.path + " is inactive: a timed sequence cannot start there";
                 return false;
             }
-            // The overload the line was read against: the same name and argument kinds.
-            const Callable* chosen = nullptr;
-            std::vector<Callable> found = callables(s->classInfo(), c.name, sequence);
-            for (const Callable& k : found)
-                if (k.args == c.argKinds) chosen = &k;
-            if (chosen && invokeCallable(*chosen, *s, c.name, args)) return true;
-            problem = sequence ? "the sequence did not start" : "the call was refused";
+            if (s->startRoutine(c.name, arg)) return true;
+            problem = "the sequence did not start";
             return false;
         }
         case Op::KeyBack: services_.input.backKey = true; return true;

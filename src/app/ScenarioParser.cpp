@@ -34,10 +34,15 @@ const ClassInfo& scriptClass(Args& a, const std::string& name) {
     return *info;
 }
 
-// Reads an argument of an operation or sequence by the kind it takes.
+// Reads the optional argument of an operation or sequence, by the kind it takes.
 void readArg(Args& a, Command& c, ArgKind kind, const std::string& what) {
+    c.argKind = kind;
+    if (kind == ArgKind::None) {
+        if (a.more()) a.fail(what + " takes no argument");
+        return;
+    }
     const Token& t = a.need((std::string(argKindName(kind)) + " argument of " + what).c_str());
-    c.argTexts.push_back(t.text);
+    c.argText = t.text;
     if (kind == ArgKind::Int) {
         int v = 0;
         if (!parseInt(t.text, v)) a.fail("\"" + t.text + "\" is not a whole number (" + what + " takes an int)");
@@ -49,51 +54,22 @@ void readArg(Args& a, Command& c, ArgKind kind, const std::string& what) {
     }
 }
 
-// The overload is the one taking as many arguments as the line gives.
 void parseCall(Args& a, Command& c, bool sequence) {
     c.path = a.path("PATH");
     c.className = a.word("CLASS");
     c.name = a.word(sequence ? "NAME" : "OPERATION");
     const ClassInfo& info = scriptClass(a, c.className);
-    std::vector<Callable> found = callables(info, c.name, sequence);
-    if (found.empty())
-        a.fail(c.className + " has no " + (sequence ? "timed sequence" : "operation") + " \"" + c.name + "\"");
-    size_t given = 0;
-    while (a.more()) {
-        a.skip();
-        ++given;
+    ArgKind kind = ArgKind::None;
+    if (sequence) {
+        const RoutineInfo* r = info.routine(c.name);
+        if (!r) a.fail(c.className + " has no timed sequence \"" + c.name + "\"");
+        kind = r->arg;
+    } else {
+        const OpInfo* o = info.op(c.name);
+        if (!o) a.fail(c.className + " has no operation \"" + c.name + "\"");
+        kind = o->arg;
     }
-    // Among overloads with as many arguments, the first the words fit.
-    auto fits = [&](const Callable& k) {
-        Args probe = a.rewind(given);
-        for (ArgKind kind : k.args) {
-            const std::string& w = probe.need("ARG").text;
-            int i = 0;
-            double d = 0;
-            if ((kind == ArgKind::Int && !parseInt(w, i)) || (kind == ArgKind::Float && !parseNumber(w, d))) return false;
-        }
-        return true;
-    };
-    const Callable* chosen = nullptr;
-    const Callable* sameCount = nullptr;
-    std::string takes;
-    for (const Callable& k : found) {
-        if (k.args.size() == given) {
-            if (!sameCount) sameCount = &k;
-            if (!chosen && fits(k)) chosen = &k;
-        }
-        takes += (takes.empty() ? "" : ", or ") + argumentsText(k.args);
-    }
-    // None fits: read against the first, which says what is wrong with the word.
-    if (!chosen) chosen = sameCount;
-    const std::string what = c.className + "." + c.name;
-    // One way to call it and too few words: say which argument is missing.
-    if (!chosen && found.size() == 1 && given < found.front().args.size()) chosen = &found.front();
-    if (!chosen) a.fail(what + " takes " + takes + "; the line gives " + std::to_string(given));
-    Args args = a.rewind(given);
-    c.argKinds = chosen->args;
-    c.argKind = c.argKinds.empty() ? ArgKind::None : c.argKinds.front();
-    for (ArgKind k : c.argKinds) readArg(args, c, k, what);
+    readArg(a, c, kind, c.className + "." + c.name);
 }
 
 void parseSetValue(Args& a, Command& c, bool isStatic) {

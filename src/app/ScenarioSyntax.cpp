@@ -207,39 +207,4 @@ bool textFits(const TypeDesc& type, const std::string& text) {
     }
 }
 
-// The one place that knows how an operation lists its arguments.
-static std::vector<ArgKind> argsOf(ArgKind one) {
-    return one == ArgKind::None ? std::vector<ArgKind>{} : std::vector<ArgKind>{one};
-}
-
-std::vector<Callable> callables(const ClassInfo& info, const std::string& name, bool sequence) {
-    std::vector<Callable> out;
-    if (sequence) {
-        for (const RoutineInfo& r : info.routines)
-            if (r.name == name) out.push_back({argsOf(r.arg), nullptr, &r});
-    } else {
-        for (const OpInfo& o : info.ops)
-            if (o.name == name) out.push_back({argsOf(o.arg), &o, nullptr});
-    }
-    return out;
-}
-
-std::string argumentsText(const std::vector<ArgKind>& args) {
-    if (args.empty()) return "no argument";
-    std::string kinds;
-    for (ArgKind k : args) kinds += (kinds.empty() ? "" : ", ") + std::string(argKindName(k));
-    return std::to_string(args.size()) + (args.size() == 1 ? " argument (" : " arguments (") + kinds + ")";
-}
-
-bool invokeCallable(const Callable& c, Script& script, const std::string& name, const std::vector<Value>& args) {
-    Value arg = args.empty() ? Value{} : args.front();
-    if (c.op) {
-        c.op->call(script, arg);
-        return true;
-    }
-    if (!c.routine || !script.gameObject().activeInHierarchy()) return false;
-    script.startRoutine(c.routine->make(script, arg), name);
-    return true;
-}
-
 } // namespace cw::scenario

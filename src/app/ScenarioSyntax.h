@@ -6,7 +6,6 @@
 
 #include "app/Scenario.h"
 #include "platform/Reflection.h"
-#include "platform/Script.h"
 
 namespace cw::scenario {
 
@@ -34,7 +33,6 @@ std::string formatNumber(double v);
 class Args {
 public:
     Args(const std::vector<Token>& tokens, size_t first) : tokens_(tokens), pos_(first), end_(tokens.size()) {}
-    Args(const std::vector<Token>& tokens, size_t first, size_t end) : tokens_(tokens), pos_(first), end_(end) {}
 
     [[noreturn]] void fail(const std::string& message) const { throw BadLine{message}; }
     bool more() const { return pos_ < end_; }
@@ -42,8 +40,6 @@ public:
     std::string word(const char* what) { return need(what).text; }
     std::string peekWord() const { return more() && !tokens_[pos_].quoted ? tokens_[pos_].text : std::string{}; }
     void skip() { ++pos_; }
-    // The same line from `n` words back.
-    Args rewind(size_t n) const { return Args(tokens_, pos_ - n, end_); }
     std::string path(const char* what);
     std::string key();
     double number(const char* what);
@@ -77,18 +73,5 @@ std::string* nameOf(const TypeDesc& type, void* address);
 bool textFits(const TypeDesc& type, const std::string& text);
 
 Expectation parseExpectation(Args& a);
-
-// An operation or timed sequence as a replay calls it: overloads share a name and
-// are told apart by their arguments.
-struct Callable {
-    std::vector<ArgKind> args;
-    const OpInfo* op = nullptr;
-    const RoutineInfo* routine = nullptr;
-};
-std::vector<Callable> callables(const ClassInfo& info, const std::string& name, bool sequence);
-// "no argument", "1 argument (int)", "2 arguments (object, float)".
-std::string argumentsText(const std::vector<ArgKind>& args);
-// Runs it on `script` with the arguments converted; false when it did not start.
-bool invokeCallable(const Callable& c, Script& script, const std::string& name, const std::vector<Value>& args);
 
 } // namespace cw::scenario
