@@ -241,10 +241,7 @@ void Recorder::end(World& world, const PrefStore& store, const AppService& app) 
     }
     for (auto& [key, value] : keysAtStart_)
         if (!now.count(key) && writable(key, value)) line("expect pref absent " + scenarioWord(key));
-    std::set<std::string> links(app.openedUrls.begin(), app.openedUrls.end());
-    for (auto& url : links)
-        line("expect link " + scenario::Token{url, true}.display() + " " +
-             std::to_string(std::count(app.openedUrls.begin(), app.openedUrls.end(), url)));
+    // Links are not listed: a long session lets its lists of calls go frame by frame.
     line(app.quitRequested ? "expect quit" : "expect no-quit");
     ended_ = true;
     if (input_) input_->playerAction = nullptr;

@@ -105,6 +105,21 @@ void parseEnable(Args& a, Command& c, Op op) {
 
 using CommandParser = std::function<void(Args&, Command&)>;
 
+// One line a message: words quoted in it may hold line breaks or control bytes.
+std::string oneLine(const std::string& msg) {
+    std::string shown;
+    for (unsigned char ch : msg) {
+        if (ch == '\n') shown += "\\n";
+        else if (ch == '\t') shown += "\\t";
+        else if (ch < 0x20 || ch == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", ch);
+            shown += hex;
+        } else shown += static_cast<char>(ch);
+    }
+    return shown;
+}
+
 const std::map<std::string, CommandParser, std::less<>>& commandTable() {
     static const std::map<std::string, CommandParser, std::less<>> table = {
         {"at", [](Args& a, Command& c) { c.op = Op::At; c.seconds = seconds(a, "T"); }},
@@ -242,20 +257,7 @@ struct Parser {
     bool timelineStarted = false;
     double lastAt = 0;
 
-    // One line a message: words quoted in it may hold line breaks or control bytes.
-    void error(int line, const std::string& msg) {
-        std::string shown;
-        for (unsigned char ch : msg) {
-            if (ch == '\n') shown += "\\n";
-            else if (ch == '\t') shown += "\\t";
-            else if (ch < 0x20 || ch == 0x7f) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02x", ch);
-                shown += hex;
-            } else shown += static_cast<char>(ch);
-        }
-        errors.push_back(fileName + ":" + std::to_string(line) + ": " + shown);
-    }
+    void error(int line, const std::string& msg) { errors.push_back(fileName + ":" + std::to_string(line) + ": " + msg); }
 
     // `before COMMAND`: one of the set-up commands, run before the first scene is built.
     bool prelude(Args& a, const std::vector<Token>& tokens, const std::string& verb, int line, const std::string& source) {
@@ -325,7 +327,7 @@ struct Parser {
     void line(const std::string& raw, int number) {
         std::vector<Token> tokens;
         std::string problem;
-        if (!tokenize(raw, tokens, problem)) return error(number, problem);
+        if (!tokenize(raw, tokens, problem)) return error(number, oneLine(problem));
         if (tokens.empty()) return;
         std::string source;
         for (auto& t : tokens) source += (source.empty() ? "" : " ") + t.display();
@@ -350,7 +352,7 @@ struct Parser {
             timelineStarted = true;
             sc.commands.push_back(std::move(c));
         } catch (const BadLine& e) {
-            error(number, tokens[0].display() + ": " + e.message);
+            error(number, oneLine(tokens[0].display() + ": " + e.message));
         }
     }
 };

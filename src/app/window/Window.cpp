@@ -12,12 +12,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/SessionHook.h"
 #include "app/window/AudioOutput.h"
 #include "app/window/Renderer.h"
 #include "app/window/WindowScenario.h"
 #include "platform/SceneFile.h"
 #include "platform/World.h"
+#include "app/SessionHook.h"
 #include "state/PrefStore.h"
 #if __has_include("platform/BulletPhysics.h")
 #include "platform/BulletPhysics.h"
