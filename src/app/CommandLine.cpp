@@ -12,6 +12,8 @@ const std::vector<OptionInfo>& optionTable() {
     static const std::vector<OptionInfo> table = {
         {"--headless", "", "run without a window (the scenario runner and scene runs)"},
         {"--scenario", "FILE", "play a scenario file and check its expectations (with --headless)"},
+        {"--record", "FILE", "window: write the session played as a scenario FILE that replays\n"
+                             "headless to the same end (docs/scenarios.md)"},
         {"--scene", "NAME", "the scene to start in (default: the scenario's, else the first\n"
                             "of the build list)"},
         {"--seconds", "S", "without a scenario: run the scene until S seconds of game time\n"
@@ -26,8 +28,6 @@ const std::vector<OptionInfo>& optionTable() {
         {"--screenshot", "FILE", "window: after --seconds S of play, save the picture as PNG and quit"},
         {"--autoplay", "MODE", "the driver plays MODE's LEVEL (or all), given after MODE:\n"
                                "pickup, free, offroad, mode3, city, maze, parking, route"},
-        {"--record", "FILE", "window: write the session played as a scenario FILE that replays\n"
-                             "headless to the same end (docs/scenarios.md)"},
         {"--check-content", "", "validate every scene of the build list and print every error"},
         {"--help", "", "show this help (also -h)"},
     };
@@ -38,10 +38,10 @@ std::string helpText() {
     std::ostringstream out;
     out << "Usage: coachway [OPTIONS]\n"
            "       coachway --headless --scenario FILE [--data-dir DIR] [--content DIR] [--seed N] [--fresh]\n"
+           "       coachway --record FILE [--scene NAME] [--data-dir DIR] [--seed N] [--fresh]\n"
            "       coachway --headless --scene NAME --seconds S\n"
            "       coachway --check-content [--content DIR]\n"
-           "       coachway [--headless] --autoplay MODE [LEVEL|all] [--seed N]\n"
-           "       coachway --record FILE [--scene NAME] [--data-dir DIR] [--seed N]\n\n"
+           "       coachway [--headless] --autoplay MODE [LEVEL|all] [--seed N]\n\n"
            "Options:\n";
     for (const OptionInfo& o : optionTable()) {
         std::string left = std::string("  ") + o.name + (*o.value ? std::string(" ") + o.value : "");
@@ -134,10 +134,10 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
                 return false;
             }
             if (name == "--scenario") o.scenario = value;
+            else if (name == "--record") o.record = value;
             else if (name == "--scene") o.scene = value;
             else if (name == "--data-dir") o.dataDir = value;
             else if (name == "--screenshot") o.screenshot = value;
-            else if (name == "--record") o.record = value;
             else if (name == "--autoplay") {
                 o.autoplay = value;
                 if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) {
@@ -154,6 +154,11 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             else o.content = value;
         }
     }
+    if (o.record && (o.headless || o.scenario || o.autoplay || o.checkContent)) {
+        error = "--record writes a session played in the window; it cannot be combined with --headless, "
+                "--scenario, --autoplay or --check-content";
+        return false;
+    }
     if (o.checkContent && (o.scenario || o.scene || o.seconds)) {
         error = "--check-content cannot be combined with --scenario, --scene or --seconds";
         return false;
@@ -168,11 +173,6 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     }
     if (o.autoplay && !o.headless && !o.autoplayLevel) {
         error = "--autoplay in the window plays one level: give MODE LEVEL";
-        return false;
-    }
-    if (o.record && (o.headless || o.scenario || o.autoplay || o.checkContent)) {
-        error = "--record writes a session played in the window; it cannot be combined with --headless, "
-                "--scenario, --autoplay or --check-content";
         return false;
     }
     if (o.scenario && o.seconds) {

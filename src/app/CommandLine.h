@@ -13,6 +13,7 @@ struct Options {
     bool checkContent = false;
     bool fresh = false;
     std::optional<std::string> scenario;
+    std::optional<std::string> record;    // window session written as a scenario
     std::optional<std::string> scene;
     std::optional<double> seconds;
     std::optional<double> frame;
@@ -20,7 +21,6 @@ struct Options {
     std::optional<std::string> content;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> screenshot;
-    std::optional<std::string> record;    // window session written as a scenario
     std::optional<std::string> autoplay;  // mode the driver plays
     std::optional<int> autoplayLevel;     // 1-based; none: every level
 };

@@ -2,9 +2,9 @@
 
 #ifdef COACHWAY_HAS_WINDOW
 #include "app/HeadlessRunner.h"
-#include "app/Recorder.h"
 #include "app/window/Window.h"
 #include "state/PrefStore.h"
+#include "app/Recorder.h"
 
 #include <iostream>
 
