@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "RunnerSupport.h"
+#include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/Recorder.h"
 #include "app/ScenarioSyntax.h"
@@ -294,6 +295,10 @@ TEST(Recorder, NumbersAreWrittenSoTheyReadBackToTheSameFloat) {
     EXPECT_EQ(scenarioWord("/Canvas/Two words"), "\"/Canvas/Two words\"");
     EXPECT_EQ(scenarioWord("#Template/Body"), "\"#Template/Body\"");
     EXPECT_EQ(scenarioWord(""), "\"\"");
+}
+
+TEST(Recorder, TheHelpNamesTheOption) {
+    EXPECT_NE(helpText().find("--record FILE"), std::string::npos) << helpText();
 }
 
 TEST(Recorder, AFileThatCannotBeWrittenIsRefusedWithAMessage) {

@@ -26,7 +26,7 @@ struct RunnerBinary : ::testing::Test {
 TEST_F(RunnerBinary, HelpListsEveryOption) {
     BinaryRun r = runCoachway({"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* opt : {"--headless", "--scenario", "--scene", "--seconds", "--frame", "--data-dir", "--content", "--record",
+    for (const char* opt : {"--headless", "--scenario", "--scene", "--seconds", "--frame", "--data-dir", "--content",
                             "--seed", "--fresh", "--check-content", "--help"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt << " missing from:\n" << r.output;
     EXPECT_EQ(runCoachway({"-h"}).output, r.output);
