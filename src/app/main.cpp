@@ -16,8 +16,6 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
     w.storeFile = PrefStore::defaultFile(o.dataDir ? o.dataDir->c_str() : nullptr);
     w.scene = o.scene.value_or("");
     w.seed = o.seed.value_or(1);
-    w.seconds = o.seconds.value_or(-1);
-    if (o.screenshot) w.screenshot = *o.screenshot;
     if (o.record) {
         std::string error;
         std::unique_ptr<cw::app::Recorder> recorder = cw::app::Recorder::open(*o.record, w.seed, error);
@@ -27,6 +25,8 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
         }
         w.session = std::move(recorder);
     }
+    w.seconds = o.seconds.value_or(-1);
+    if (o.screenshot) w.screenshot = *o.screenshot;
     if (o.scenario)
         w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
             return cw::app::playScenario(o, std::cout, std::cerr, [&](cw::app::RunnerConfig& c) {
