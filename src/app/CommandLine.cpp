@@ -12,6 +12,8 @@ const std::vector<OptionInfo>& optionTable() {
     static const std::vector<OptionInfo> table = {
         {"--headless", "", "run without a window (the scenario runner and scene runs)"},
         {"--scenario", "FILE", "play a scenario file and check its expectations (with --headless)"},
+        {"--record", "FILE", "window: write the session played as a scenario FILE that replays\n"
+                             "headless to the same end (docs/scenarios.md)"},
         {"--scene", "NAME", "the scene to start in (default: the scenario's, else the first\n"
                             "of the build list)"},
         {"--seconds", "S", "without a scenario: run the scene until S seconds of game time\n"
@@ -40,6 +42,7 @@ std::string helpText() {
     std::ostringstream out;
     out << "Usage: coachway [OPTIONS]\n"
            "       coachway --headless --scenario FILE [--data-dir DIR] [--content DIR] [--seed N] [--fresh]\n"
+           "       coachway --record FILE [--scene NAME] [--data-dir DIR] [--seed N] [--fresh]\n"
            "       coachway --headless --scene NAME --seconds S\n"
            "       coachway --check-content [--content DIR]\n"
            "       coachway [--headless] --autoplay MODE [LEVEL|all] [--seed N]\n"
@@ -137,6 +140,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
                 return false;
             }
             if (name == "--scenario") o.scenario = value;
+            else if (name == "--record") o.record = value;
             else if (name == "--scene") o.scene = value;
             else if (name == "--data-dir") o.dataDir = value;
             else if (name == "--screenshot") o.screenshot = value;
@@ -155,6 +159,11 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             }
             else o.content = value;
         }
+    }
+    if (o.record && (o.headless || o.scenario || o.autoplay || o.checkContent)) {
+        error = "--record writes a session played in the window; it cannot be combined with --headless, "
+                "--scenario, --autoplay or --check-content";
+        return false;
     }
     if (o.checkContent && (o.scenario || o.scene || o.seconds)) {
         error = "--check-content cannot be combined with --scenario, --scene or --seconds";

@@ -14,6 +14,7 @@ struct Options {
     bool checkContent = false;
     bool fresh = false;
     std::optional<std::string> scenario;
+    std::optional<std::string> record;    // window session written as a scenario
     std::optional<std::string> scene;
     std::optional<double> seconds;
     std::optional<double> frame;

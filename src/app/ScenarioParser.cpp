@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -123,6 +124,21 @@ void parseEnable(Args& a, Command& c, Op op) {
 }
 
 using CommandParser = std::function<void(Args&, Command&)>;
+
+// One line a message: words quoted in it may hold line breaks or control bytes.
+std::string oneLine(const std::string& msg) {
+    std::string shown;
+    for (unsigned char ch : msg) {
+        if (ch == '\n') shown += "\\n";
+        else if (ch == '\t') shown += "\\t";
+        else if (ch < 0x20 || ch == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", ch);
+            shown += hex;
+        } else shown += static_cast<char>(ch);
+    }
+    return shown;
+}
 
 const std::map<std::string, CommandParser, std::less<>>& commandTable() {
     static const std::map<std::string, CommandParser, std::less<>> table = {
@@ -335,7 +351,7 @@ struct Parser {
     void line(const std::string& raw, int number) {
         std::vector<Token> tokens;
         std::string problem;
-        if (!tokenize(raw, tokens, problem)) return error(number, problem);
+        if (!tokenize(raw, tokens, problem)) return error(number, oneLine(problem));
         if (tokens.empty()) return;
         std::string source;
         for (auto& t : tokens) source += (source.empty() ? "" : " ") + t.display();
@@ -360,7 +376,7 @@ struct Parser {
             timelineStarted = true;
             sc.commands.push_back(std::move(c));
         } catch (const BadLine& e) {
-            error(number, verb + ": " + e.message);
+            error(number, oneLine(tokens[0].display() + ": " + e.message));
         }
     }
 };

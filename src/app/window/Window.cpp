@@ -20,6 +20,7 @@
 #include "app/window/WindowScenario.h"
 #include "platform/SceneFile.h"
 #include "platform/World.h"
+#include "app/SessionHook.h"
 #include "state/PrefStore.h"
 #if __has_include("platform/BulletPhysics.h")
 #include "platform/BulletPhysics.h"
@@ -183,6 +184,7 @@ int runWindow(const WindowOptions& options) {
             app.openedUrls.clear();
         });
         std::string first = options.scene.empty() && !content.buildList.empty() ? content.buildList.front() : options.scene;
+        if (options.session) options.session->begin(first, store, input, app);
         world.scenes().load(first);
 
         Renderer renderer;
@@ -208,7 +210,8 @@ int runWindow(const WindowOptions& options) {
             if (options.seconds >= 0) dt = 1.0 / 50.0;
             controls.frame(window, world, input, static_cast<float>(dt), ImGui::GetIO().WantTextInput);
             renderer.applyPresses();
-            world.step(dt);
+            if (options.session) options.session->step(world, input, dt);
+            else world.step(dt);
             sound.sync(world);
             elapsed += dt;
 
@@ -232,6 +235,7 @@ int runWindow(const WindowOptions& options) {
             SDL_GL_SwapWindow(window);
             pacer.endFrame();
         }
+        if (options.session) options.session->end(world, store, app);
         if (!store.commit()) std::cerr << store.lastMessage() << '\n';
     }
 

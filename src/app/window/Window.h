@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace cw {
 
 class AudioService;
+class SessionHook;
 class World;
 
 struct WindowOptions {
@@ -22,6 +24,8 @@ struct WindowOptions {
     // A scenario or an autoplay run shown in the window: it runs the replay, given the window's audio
     // and what to do after each frame (draw, keep time; false once the window closed).
     std::function<int(AudioService& audio, std::function<bool(World&)> afterFrame)> scenario;
+    // Watches the session and steps the world for it (--record).
+    std::shared_ptr<SessionHook> session;
 };
 
 // Returns the process exit code.
