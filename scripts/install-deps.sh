@@ -6,7 +6,7 @@ pkgs=(build-essential cmake pkg-config git
       libsdl2-dev libgl-dev libimgui-dev
       googletest libgtest-dev libgmock-dev libbenchmark-dev
       libstb-dev fonts-dejavu-core librsvg2-bin python3
-      xvfb xauth libgl1-mesa-dri)
+      xvfb xauth libgl1-mesa-dri xdotool)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

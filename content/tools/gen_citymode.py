@@ -9,6 +9,7 @@ Run from anywhere: python3 content/tools/gen_citymode.py
 import json
 import os
 from scenebuild import obj, shape, box, ui, label  # noqa: E402
+import autoroute
 
 MANAGER = "/GMcity"
 CANVAS = "/Canvas"
@@ -116,7 +117,8 @@ def level(index, plan):
                                           "pos": f"{root}/StopAlign/Target"}],
                 children=[obj("Target", pos=[0, 0.1, drop_z])])
     return obj(f"Level{index}", pos=[base, 0, 0], active=False,
-               children=[obj("Path", children=legs), *street, *blocks, *volumes, instruction, align])
+               children=[obj("Path", children=legs), *street, *blocks, *volumes, instruction, align,
+                         autoroute.city(index, root, plan, ["/" + v[0] for v in VEHICLES])])
 
 
 def vehicle(index, color, size):

@@ -11,6 +11,8 @@ points along its road and a pavement on the kerb side where passengers wait or g
 import json
 import os
 
+import autoroute
+
 MANAGER = "/GameManager"
 BUS = "/Bus"
 CANVAS = "/Canvas"
@@ -269,6 +271,10 @@ def level_root(index, plan):
                 continue
             x, z = route[(slot * 5 + 2) % len(route)]
             slot += 1
+            if tag in ("Hurdle", "Bomb") and has_pick and PICK_Z - 45 < z < PICK_Z + 15:
+                # Keep the way into the pick-up bay clear: a bus swerving back cannot square up in time.
+                x, z = route[(slot * 5 + 2) % len(route)]
+                slot += 1
             if tag == "Hurdle":
                 # Barriers sit in the driving lane; the bus swerves into the other lane to pass.
                 items.append(obj(name, pos=[x, 0.6, z], tag="Hurdle", looks=shape("box", [2.4, 1.2, 0.6], "#ff9800"),
@@ -281,6 +287,8 @@ def level_root(index, plan):
         items.append(obj("CameraGlide", pos=[LANE, 1.5, PICK_Z - 40], tag="Pos",
                          components=[box_collider([4.5, 3, 2], trigger=True)]))
     children.append(obj("Pickups", children=items))
+    hazards = [(i["position"][0], i["position"][2]) for i in items if i.get("tag") in ("Hurdle", "Bomb")]
+    children.append(autoroute.pickup(index, root, globals(), has_pick, has_drop, hazards))
 
     record = {"levelno": str(n), "PlayerStartPoint": f"{root}/StartPoint",
               "PlayerFinishPoint": f"{root}/FinishPoint", "Time": 120.0, "isPickAndDropMission": pick_and_drop}

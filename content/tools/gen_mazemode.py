@@ -11,6 +11,7 @@ Run from anywhere: python3 content/tools/gen_mazemode.py
 import json
 import os
 from scenebuild import obj, shape, box, ui, label  # noqa: E402
+import autoroute
 
 MANAGER = "/GameManager"
 CANVAS = "/Canvas"
@@ -134,6 +135,7 @@ def level(index, plan):
         # The shutter rolls up when its animator is enabled; it never blocks the road.
         children.append(obj("ShutterGate", pos=[x, 6.5, z], looks=shape("box", [19, 1, 0.5], "#90a4ae"),
                             components=[{"type": "Animator", "enabled": False}]))
+    children.append(autoroute.maze(index, plan, ["/" + v[0] for v in VEHICLES]))
     return obj(f"Level{index + 1}", pos=[base, 0, 0], active=False, children=children)
 
 

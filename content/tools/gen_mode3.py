@@ -11,6 +11,7 @@ Run from anywhere: python3 content/tools/gen_mode3.py
 import json
 import os
 from scenebuild import obj, shape, box, ui, label  # noqa: E402
+import autoroute
 
 MANAGER = "/Gameplay3_Lumbrix"
 CANVAS = "/Canvas"
@@ -94,7 +95,8 @@ def level(index, plan):
         label("Text", [310, 220, 660, 200], f"OFF-ROAD LEVEL {index + 1}: pick up the passengers and reach the end", 28),
         button("OkButton", [540, 450, 200, 70], "OK", "INFOOK", color="#43a047")])
     return obj(f"Level{index}", pos=[LEVEL_SPACING * index, 0, 0], active=False,
-               children=[*track, *volumes, instruction])
+               children=[*track, *volumes, instruction,
+                         autoroute.mode3(index, f"/Level{index}", plan, ["/" + v[0] for v in VEHICLES])])
 
 
 def poses(name, pick):

@@ -8,6 +8,7 @@ Run from anywhere: python3 content/tools/gen_parking.py
 import json
 import os
 from scenebuild import obj, shape, box, ui  # noqa: E402
+import autoroute
 
 MANAGER = "/GameManager"
 CANVAS = "/Canvas"
@@ -31,6 +32,34 @@ LEVELS = [
     {"goal": (15, 95), "yaw": 270,
      "obstacles": [("car", 15, 86, 90), ("car", 15, 104, 90), ("barrier", 0, 40, -20), ("barrier", 8, 62, 20),
                    ("cone", 5, 75, 0)]},
+    {"goal": (-20, 100), "yaw": 0,
+     "obstacles": [("car", -26, 100, 0), ("car", -14, 100, 0), ("barrier", -10, 45, 0), ("cone", 10, 60, 0)]},
+    {"goal": (25, 40), "yaw": 90,
+     "obstacles": [("car", 25, 32, 90), ("car", 25, 48, 90), ("barrier", 0, 70, 0), ("cone", -10, 30, 0)]},
+    {"goal": (0, 105), "yaw": 0,
+     "obstacles": [("barrier", -8, 40, 0), ("barrier", 8, 70, 0), ("car", -6, 105, 0), ("car", 6, 105, 0)]},
+    {"goal": (-25, 55), "yaw": 270,
+     "obstacles": [("car", -25, 47, 90), ("car", -25, 63, 90), ("cone", -5, 40, 0), ("cone", -5, 70, 0),
+                   ("barrier", 10, 55, 90)]},
+    {"goal": (18, 110), "yaw": 0,
+     "obstacles": [("barrier", 0, 30, 0), ("barrier", 20, 60, 0), ("car", 12, 110, 0), ("car", 24, 110, 0),
+                   ("cone", -15, 80, 0)]},
+    {"goal": (-15, 60), "yaw": 0,
+     "obstacles": [("car", -21, 60, 0), ("car", -9, 60, 0), ("barrier", 0, 85, 0), ("cone", 15, 40, 0)]},
+    {"goal": (30, 90), "yaw": 0,
+     "obstacles": [("barrier", 10, 40, 30), ("barrier", 20, 70, -30), ("car", 24, 92, 0), ("car", 36, 92, 0)]},
+    {"goal": (-28, 110), "yaw": 270,
+     "obstacles": [("car", -28, 102, 90), ("car", -28, 118, 90), ("barrier", -5, 50, 0), ("barrier", 5, 80, 0),
+                   ("cone", -15, 95, 0)]},
+    {"goal": (10, 75), "yaw": 180,
+     "obstacles": [("car", 4, 75, 0), ("car", 16, 75, 0), ("barrier", -10, 30, 0), ("barrier", 10, 40, 0),
+                   ("cone", 0, 100, 0)]},
+    {"goal": (-10, 65), "yaw": 270,
+     "obstacles": [("car", -10, 57, 90), ("car", -10, 73, 90), ("barrier", -25, 95, 0), ("cone", 10, 30, 0),
+                   ("cone", 10, 100, 0)]},
+    {"goal": (0, 85), "yaw": 180,
+     "obstacles": [("car", -6, 85, 0), ("car", 6, 85, 0), ("barrier", 0, 40, 0), ("barrier", -20, 60, 20),
+                   ("barrier", 20, 60, -20), ("cone", 0, 110, 0)]},
 ]
 OBSTACLE_LOOKS = {
     "cone": ("cylinder", [0.6, 1.0, 0.6], "#ff6d00"),
@@ -87,6 +116,7 @@ def level(index, plan):
         goal,
         *walls,
         *obstacles,
+        autoroute.parking(index, plan, OBSTACLE_LOOKS, ["/" + v[0] for v in VEHICLES]),
     ])
 
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/AutoplayRun.h"
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
 #include "app/ScenarioSyntax.h"
@@ -49,7 +50,9 @@ RunnerConfig config(const Options& o, const std::string& content) {
     return c;
 }
 
-int playScenario(const Options& o, std::ostream& out, std::ostream& err) {
+} // namespace
+
+int playScenario(const Options& o, std::ostream& out, std::ostream& err, const std::function<void(RunnerConfig&)>& host) {
     scenario::ParseResult parsed = scenario::loadScenario(*o.scenario);
     if (!parsed.scenario) {
         for (auto& e : parsed.errors) err << e << '\n';
@@ -59,12 +62,19 @@ int playScenario(const Options& o, std::ostream& out, std::ostream& err) {
     }
     const scenario::Scenario& sc = *parsed.scenario;
     RunnerConfig c = config(o, contentDir(o, sc.content ? sc.content->string() : std::string{}));
+    if (host) host(c);
     c.fresh = c.fresh || sc.storeFresh;
     if (!o.seed && sc.seed) c.seed = *sc.seed;
     if (!o.frame && sc.frame) c.frame = *sc.frame;
     std::string scene = o.scene ? *o.scene : sc.scene.value_or("");
+    if (int line = scenario::stepLimitLine(sc, c.frame)) {
+        err << sc.fileName << ":" << line << ": the timeline passes " << scenario::kMaxSteps << " frames of "
+            << scenario::formatNumber(c.frame) << " s; use a longer frame or a shorter scenario\n";
+        return 2;
+    }
 
     HeadlessRunner runner(c, out);
+    runner.setPrelude(sc.prelude);
     out << "scenario " << sc.fileName << " (frame " << scenario::formatNumber(c.frame) << " s, seed " << c.seed
         << ")" << std::endl;
     std::string error;
@@ -75,6 +85,8 @@ int playScenario(const Options& o, std::ostream& out, std::ostream& err) {
     }
     return runner.play(sc);
 }
+
+namespace {
 
 int runScene(const Options& o, std::ostream& out, std::ostream& err) {
     HeadlessRunner runner(config(o, contentDir(o, {})), out);
@@ -132,6 +144,7 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
                "Run with --headless (for example: coachway --headless --scenario FILE); see --help.\n";
         return 2;
     }
+    if (o.autoplay) return runAutoplay(o, out, err);
     if (o.scenario) return playScenario(o, out, err);
     return runScene(o, out, err);
 }

@@ -15,6 +15,12 @@ namespace cw::app {
 using WindowRunner = std::function<int(const Options&)>;
 bool setWindowRunner(WindowRunner runner);
 
+struct RunnerConfig;
+
+// Plays --scenario; `host` (the window) may add its audio and its drawing to the run.
+int playScenario(const Options& o, std::ostream& out, std::ostream& err,
+                 const std::function<void(RunnerConfig&)>& host = {});
+
 // Exit codes: 0 fine, 1 a check failed, 2 bad input.
 int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runMain(int argc, char** argv);

@@ -24,6 +24,8 @@ const std::vector<OptionInfo>& optionTable() {
         {"--seed", "N", "seed of the random generator (default: the scenario's, else 1)"},
         {"--fresh", "", "remove the saved-progress file in the data folder before starting"},
         {"--screenshot", "FILE", "window: after --seconds S of play, save the picture as PNG and quit"},
+        {"--autoplay", "MODE", "the driver plays MODE's LEVEL (or all), given after MODE:\n"
+                               "pickup, free, offroad, mode3, city, maze, parking, route"},
         {"--check-content", "", "validate every scene of the build list and print every error"},
         {"--help", "", "show this help (also -h)"},
     };
@@ -35,7 +37,8 @@ std::string helpText() {
     out << "Usage: coachway [OPTIONS]\n"
            "       coachway --headless --scenario FILE [--data-dir DIR] [--content DIR] [--seed N] [--fresh]\n"
            "       coachway --headless --scene NAME --seconds S\n"
-           "       coachway --check-content [--content DIR]\n\n"
+           "       coachway --check-content [--content DIR]\n"
+           "       coachway [--headless] --autoplay MODE [LEVEL|all] [--seed N]\n\n"
            "Options:\n";
     for (const OptionInfo& o : optionTable()) {
         std::string left = std::string("  ") + o.name + (*o.value ? std::string(" ") + o.value : "");
@@ -131,6 +134,19 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             else if (name == "--scene") o.scene = value;
             else if (name == "--data-dir") o.dataDir = value;
             else if (name == "--screenshot") o.screenshot = value;
+            else if (name == "--autoplay") {
+                o.autoplay = value;
+                if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) {
+                    const std::string& level = args[++i];
+                    int n = 0;
+                    auto [p, ec] = std::from_chars(level.data(), level.data() + level.size(), n);
+                    if (level != "all" && (ec != std::errc() || p != level.data() + level.size() || n < 1)) {
+                        error = "--autoplay: \"" + level + "\" is not a level (a whole number from 1, or all)";
+                        return false;
+                    }
+                    if (level != "all") o.autoplayLevel = n;
+                }
+            }
             else o.content = value;
         }
     }
@@ -140,6 +156,14 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     }
     if (o.screenshot && (o.headless || !o.seconds)) {
         error = "--screenshot needs the window and --seconds S";
+        return false;
+    }
+    if (o.autoplay && (o.scenario || o.scene || o.checkContent)) {
+        error = "--autoplay cannot be combined with --scenario, --scene or --check-content";
+        return false;
+    }
+    if (o.autoplay && !o.headless && !o.autoplayLevel) {
+        error = "--autoplay in the window plays one level: give MODE LEVEL";
         return false;
     }
     if (o.scenario && o.seconds) {

@@ -20,6 +20,8 @@ struct Options {
     std::optional<std::string> content;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> screenshot;
+    std::optional<std::string> autoplay;  // mode the driver plays
+    std::optional<int> autoplayLevel;     // 1-based; none: every level
 };
 
 struct OptionInfo {

@@ -61,6 +61,7 @@ bool HeadlessRunner::start(const std::string& scene, std::string& error) {
         if (!removeStoreFile(config_.storeFile, config_.storeFile.parent_path(), error)) return false;
     }
     openStore();
+    if (config_.beforeScene) config_.beforeScene();
 
     Content content = Content::open(config_.content);
     if (!content.errors.empty()) {
@@ -84,7 +85,18 @@ bool HeadlessRunner::start(const std::string& scene, std::string& error) {
         return false;
     }
 
-    world_ = std::make_unique<World>(services_.services());
+    for (const Command& c : prelude_) {
+        trace_.line(c.source);
+        std::string problem;
+        if (!perform(c, problem)) {
+            error = c.source + ": " + problem;
+            return false;
+        }
+    }
+
+    HeadlessServices& hs = services_;
+    world_ = std::make_unique<World>(Services{hs.log, hs.random, hs.app, config_.audio ? *config_.audio : hs.audio,
+                                              hs.input, hs.ads, hs.analytics});
     content.attach(*world_);
     SceneSource files = content.source();
     world_->scenes().setSource([this, files](const std::string& name) {
@@ -102,6 +114,7 @@ bool HeadlessRunner::start(const std::string& scene, std::string& error) {
     });
 
     world_->scenes().load(first);
+    startRequests_ = world_->scenes().requests().size();
     step();
     if (world_->scenes().activeName() != first) {
         error = "scene \"" + first + "\" could not be loaded (see the errors above)";
@@ -118,6 +131,7 @@ void HeadlessRunner::step() {
     }
     ++frames_;
     world_->step(config_.frame);
+    if (config_.afterFrame && !config_.afterFrame(*world_)) stopped_ = true;
     // Input that lasts one frame: the back key, and touch phases other than held.
     in.backKey = false;
     std::erase_if(in.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -128,7 +142,7 @@ void HeadlessRunner::step() {
 }
 
 void HeadlessRunner::stepUntil(double t) {
-    while (now() + kEps < t) step();
+    while (now() + kEps < t && !stopped_) step();
 }
 
 void HeadlessRunner::runUntil(double t) { stepUntil(t); }
@@ -160,10 +174,13 @@ void HeadlessRunner::runCommand(const Command& c) {
             for (;;) {
                 Outcome o = check(c.expect);
                 if (o.ok) return record(c, true, c.source, {});
-                if (now() + kEps >= deadline) return record(c, false, c.source, o.detail + " (gave up after " + formatNumber(c.seconds) + " s)");
+                if (now() + kEps >= deadline || stopped_) return record(c, false, c.source, o.detail + " (gave up after " + formatNumber(c.seconds) + " s)");
                 step();
             }
         }
+        case Op::Autoplay:
+            trace_.line(c.source);
+            return autoplay(c);
         case Op::Expect: {
             Outcome o = check(c.expect);
             return record(c, o.ok, c.source, o.detail);
@@ -179,7 +196,8 @@ void HeadlessRunner::runCommand(const Command& c) {
 
 int HeadlessRunner::play(const Scenario& sc) {
     scenarioName_ = sc.fileName;
-    for (const Command& c : sc.commands) runCommand(c);
+    for (const Command& c : sc.commands)
+        if (!stopped_) runCommand(c);
     finish();
     for (auto& f : failures_) out_ << "failed: " << f << '\n';
     out_ << passed_ << " passed, " << failures_.size() << " failed" << std::endl;

@@ -4,6 +4,7 @@
 // and scenario files played against all of it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -23,6 +24,11 @@ struct RunnerConfig {
     bool fresh = false;               // remove the store file before opening it
     std::uint64_t seed = 1;
     double frame = scenario::kDefaultFrame;
+    // A window showing the run: its audio service stands in for the recording one,
+    // and after every frame it draws; returning false (the window closed) ends the run.
+    AudioService* audio = nullptr;
+    std::function<bool(World&)> afterFrame;
+    std::function<void()> beforeScene;  // runs once the store is open, before the first scene loads
 };
 
 // What one expectation found.
@@ -59,6 +65,8 @@ public:
     // Carries out one command; false with the reason when it could not act.
     bool perform(const scenario::Command& c, std::string& problem);
     Outcome check(const scenario::Expectation& e);
+    // `before` lines, run by start() once the store is open and before the first scene is built.
+    void setPrelude(std::vector<scenario::Command> lines) { prelude_ = std::move(lines); }
 
 private:
     struct ContactSeen {
@@ -71,9 +79,12 @@ private:
     void settleInputAfterFrame();
     void stepUntil(double t);
     void runCommand(const scenario::Command& c);
+    void autoplay(const scenario::Command& c);
     void record(const scenario::Command& c, bool ok, const std::string& what, const std::string& detail);
     GameObject* object(const std::string& path, std::string& problem);
     Component* componentOf(GameObject& o, const std::string& className);
+    Outcome checkMore(const scenario::Expectation& e, GameObject* o);
+    bool performMore(const scenario::Command& c, GameObject* o, std::string& problem);
 
     RunnerConfig config_;
     std::ostream& out_;
@@ -82,7 +93,9 @@ private:
     std::unique_ptr<PrefStore> store_;
     std::unique_ptr<World> world_;
     std::string scenarioName_;
+    std::vector<scenario::Command> prelude_;
     long long frames_ = 0;
+    size_t startRequests_ = 0;  // scene requests made by start() itself
     std::string lastStoreMessage_;
     std::vector<ContactSeen> contacts_;
     // Input held across frames.
@@ -92,6 +105,7 @@ private:
     int passed_ = 0;
     std::vector<std::string> failures_;
     bool finished_ = false;
+    bool stopped_ = false;
 };
 
 } // namespace cw::app

@@ -17,7 +17,11 @@ enum class Check {
     Shown, Hidden, Exists, Gone, Text, Interactable, NotInteractable, Slider, Fill,
     PrefInt, PrefFloat, PrefString, PrefAbsent, Log, LogCount, NoLog, Warnings, Errors,
     Ad, NoAd, Analytics, NoAnalytics, Scene, Requested, Static, Field, Timescale, Volume,
-    Position, SpeedBelow, SpeedAbove, Contact
+    Position, SpeedBelow, SpeedAbove, Contact,
+    SoundPlayed, SoundPaused, SoundStopped, SoundPlaying, SoundSilent, Clip, Picture,
+    Enabled, Disabled, AnimatorBool, AnimatorState, Rotation, Scale,
+    ControlScheme, Quality, FrameRate, SleepTimeout, Skybox, Vibrations,
+    Link, NoLink, Quit, NoQuit, NotRequested
 };
 
 struct Expectation {
@@ -29,6 +33,9 @@ struct Expectation {
     double value = 0;
     double tolerance = 0;
     Vec3 point;
+    bool isVector = false;       // field or static compared as X Y Z
+    bool hasTolerance = false;
+    bool flag = false;           // animator parameter
     int count = 0;
     bool hasCount = false;
     std::string source;          // as written, for the trace
@@ -37,7 +44,7 @@ struct Expectation {
 enum class Op {
     At, Wait, WaitUntil, Press, Down, Up, Slide, Call, StartSequence, KeyBack, Touch, Drive, Place,
     SetPref, DeletePref, SetStatic, SetField, Activate, Deactivate, Contact, Timescale,
-    RamOk, Memory, Expect
+    RamOk, Memory, Expect, Enable, Disable, SetAnimator, Autoplay
 };
 
 enum class PrefType { Int, Float, String };
@@ -58,6 +65,7 @@ struct Command {
     bool hasSeconds = false;
     bool flag = false;
     int integer = 0;
+    int finger = 0;              // touch: which finger
     Expectation expect;
 };
 
@@ -69,6 +77,9 @@ struct Scenario {
     std::optional<std::uint64_t> seed;
     bool storeFresh = false;
     std::optional<std::filesystem::path> content;  // resolved against the scenario's folder
+    // `before ...` lines: saved keys, statics and the system memory set up
+    // before the first scene is built.
+    std::vector<Command> prelude;
     std::vector<Command> commands;
 };
 
@@ -80,6 +91,16 @@ struct ParseResult {
 // Longest scenario time a file may ask for, so a typo cannot run for days.
 inline constexpr double kMaxScenarioSeconds = 3600;
 inline constexpr double kDefaultFrame = 0.02;
+inline constexpr double kMinFrame = 0.001;
+inline constexpr double kMaxFrame = 1.0 / 3.0;
+// Most frames one run may step, so a tiny frame time cannot turn a long timeline
+// into hours of stepping.
+inline constexpr long long kMaxSteps = 2'000'000;
+inline constexpr int kMaxFingers = 10;
+
+// The line of the first command whose worst-case timeline (every `wait-until`
+// taking its full `within`) passes kMaxSteps at this frame time; 0 when none does.
+int stepLimitLine(const Scenario& sc, double frame);
 
 ParseResult parseScenario(const std::string& text, const std::string& fileName,
                           const std::filesystem::path& baseDir);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "app/HeadlessRunner.h"
 #include "app/ScenarioSyntax.h"
 #include "platform/Components.h"
@@ -19,6 +22,50 @@ std::string unpressable(const GameObject& o, const Button& b) {
     if (!b.enabled()) return "its Button is disabled";
     if (!b.interactable) return "it is not interactable";
     return {};
+}
+
+// Vectors take X Y Z; pictures, clips and materials a name; the rest their text.
+bool setValue(const TypeDesc& type, void* address, const Command& c) {
+    if (c.flag && type.kind == Kind::Vec3) {
+        *static_cast<Vec3*>(address) = Vec3{f(c.numbers[0]), f(c.numbers[1]), f(c.numbers[2])};
+        return true;
+    }
+    if (std::string* name = nameOf(type, address)) {
+        *name = c.text;
+        return true;
+    }
+    return valueFromText(type, address, c.text);
+}
+
+bool insideCollider(const GameObject& volume, const Collider& col, Vec3 point, float margin) {
+    Vec3 local = volume.inverseTransformPoint(point) - col.center;
+    Vec3 s = volume.localScale();
+    float grow = margin / std::max(1e-3f, std::min({std::abs(s.x), std::abs(s.y), std::abs(s.z)}));
+    if (auto* box = dynamic_cast<const BoxCollider*>(&col))
+        return std::abs(local.x) <= box->size.x / 2 + grow && std::abs(local.y) <= box->size.y / 2 + grow &&
+               std::abs(local.z) <= box->size.z / 2 + grow;
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(&col)) return local.length() <= sphere->radius + grow;
+    if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&col))
+        return std::hypot(local.x, local.z) <= capsule->radius + grow && std::abs(local.y) <= capsule->height / 2 + grow;
+    return true;
+}
+
+// Why the physics would not report this trigger contact, or empty when it might.
+std::string unlikeThePhysics(const GameObject& self, const GameObject& volume) {
+    std::vector<const Collider*> colliders;
+    for (auto& comp : volume.components())
+        if (auto* col = dynamic_cast<const Collider*>(comp.get())) colliders.push_back(col);
+    if (colliders.empty()) return volume.path() + " has no collider";
+    std::vector<const Collider*> enabled;
+    for (auto* col : colliders)
+        if (col->enabled()) enabled.push_back(col);
+    if (enabled.empty()) return volume.path() + "'s collider is disabled";
+    if (!volume.activeInHierarchy()) return volume.path() + " is inactive";
+    // The vehicle's origin may sit a few metres from the part that touches.
+    constexpr float kReach = 3.0f;
+    for (auto* col : enabled)
+        if (insideCollider(volume, *col, self.position(), kReach)) return {};
+    return self.path() + " is not in the volume " + volume.path();
 }
 
 } // namespace
@@ -93,12 +140,15 @@ bool HeadlessRunner::perform(const Command& c, std::string& problem) {
         case Op::KeyBack: services_.input.backKey = true; return true;
         case Op::Touch: {
             Touch t;
+            t.fingerId = c.finger;
             t.phase = c.phase;
             t.position = Vec3{f(c.numbers[0]), f(c.numbers[1]), 0};
             t.deltaPosition = Vec3{f(c.numbers[2]), f(c.numbers[3]), 0};
+            // One entry per finger, in finger order, as a device lists them.
             auto& touches = services_.input.touches;
-            if (touches.empty()) touches.push_back(t);
-            else touches[0] = t;
+            auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& x) { return x.fingerId >= c.finger; });
+            if (it != touches.end() && it->fingerId == c.finger) *it = t;
+            else touches.insert(it, t);
             return true;
         }
         case Op::Drive: {
@@ -129,7 +179,7 @@ bool HeadlessRunner::perform(const Command& c, std::string& problem) {
         case Op::DeletePref: store_->deleteKey(c.text); return true;
         case Op::SetStatic: {
             const StaticInfo* s = Registry::get().find(c.className)->staticField(c.name);
-            if (valueFromText(*s->type, s->address, c.text)) return true;
+            if (setValue(*s->type, s->address, c)) return true;
             problem = "the value was refused";
             return false;
         }
@@ -140,7 +190,7 @@ bool HeadlessRunner::perform(const Command& c, std::string& problem) {
                 return false;
             }
             const FieldInfo* field = comp->classInfo().field(c.name);
-            if (!valueFromText(*field->type, field->address(comp), c.text)) {
+            if (!setValue(*field->type, field->address(comp), c)) {
                 problem = "the value was refused";
                 return false;
             }
@@ -158,6 +208,10 @@ bool HeadlessRunner::perform(const Command& c, std::string& problem) {
                 problem = c.path + " is inactive: it gets no contacts";
                 return false;
             }
+            if (c.text == "enter" || c.text == "stay") {
+                std::string unlike = unlikeThePhysics(*o, *other);
+                if (!unlike.empty()) trace_.line("scenario warning: " + c.source + ": " + unlike + "; delivered anyway");
+            }
             if (c.text == "enter") world_->sendTriggerEnter(o->ref(), other->ref());
             else if (c.text == "stay") world_->sendTriggerStay(o->ref(), other->ref());
             else if (c.text == "exit") world_->sendTriggerExit(o->ref(), other->ref());
@@ -167,6 +221,31 @@ bool HeadlessRunner::perform(const Command& c, std::string& problem) {
         case Op::Timescale: world_->time().timeScale = f(c.numbers[0]); return true;
         case Op::RamOk: services_.ads.ram_ok = c.flag; return true;
         case Op::Memory: services_.app.systemMemoryMB = c.integer; return true;
+        default: return performMore(c, o, problem);
+    }
+}
+
+bool HeadlessRunner::performMore(const Command& c, GameObject* o, std::string& problem) {
+    switch (c.op) {
+        case Op::Enable:
+        case Op::Disable: {
+            Component* comp = componentOf(*o, c.className);
+            if (!comp) {
+                problem = c.path + " has no " + c.className;
+                return false;
+            }
+            comp->setEnabled(c.op == Op::Enable);
+            return true;
+        }
+        case Op::SetAnimator: {
+            Animator* a = o->getComponent<Animator>().get();
+            if (!a) {
+                problem = c.path + " has no Animator";
+                return false;
+            }
+            a->setBool(c.text, c.flag);
+            return true;
+        }
         default: problem = "not a command"; return false;
     }
 }

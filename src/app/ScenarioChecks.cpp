@@ -6,6 +6,9 @@
 #include "app/ScenarioSyntax.h"
 #include "platform/Components.h"
 #include "platform/Vehicle.h"
+#if __has_include("platform/SceneLooks.h")
+#include "platform/SceneLooks.h"
+#endif
 #include "state/PrefStore.h"
 
 namespace cw::app {
@@ -32,8 +35,22 @@ Outcome never(int n, const std::string& what) {
 
 std::string inQuotes(const std::string& s) { return Token{s, true}.display(); }
 
-// Plain values compare by value (floats to a small relative tolerance); others by text.
-Outcome sameValue(const TypeDesc& type, const void* address, const std::string& want) {
+std::string vecText(Vec3 v) { return formatNumber(v.x) + " " + formatNumber(v.y) + " " + formatNumber(v.z); }
+
+bool within(Vec3 a, Vec3 b, double tol) {
+    return std::abs(a.x - b.x) <= tol + 1e-6 && std::abs(a.y - b.y) <= tol + 1e-6 && std::abs(a.z - b.z) <= tol + 1e-6;
+}
+
+// Plain values compare by value (floats to a small relative tolerance, or the one
+// given); vectors by X Y Z; pictures, clips and materials by name; others by text.
+Outcome sameValue(const TypeDesc& type, void* address, const Expectation& e) {
+    const std::string& want = e.text;
+    if (type.kind == Kind::Vec3) {
+        Vec3 v = *static_cast<const Vec3*>(address);
+        return within(v, e.point, e.hasTolerance ? e.tolerance : 0.001) ? pass() : fail("it is " + vecText(v));
+    }
+    if (const std::string* name = nameOf(type, address))
+        return *name == want ? pass() : fail("it is " + inQuotes(*name));
     std::string actual = valueToText(type, address);
     bool same = false;
     switch (type.kind) {
@@ -41,7 +58,9 @@ Outcome sameValue(const TypeDesc& type, const void* address, const std::string& 
         case Kind::Float: {
             float v = 0;
             float a = *static_cast<const float*>(address);
-            same = valueFromText(type, &v, want) && std::abs(a - v) <= 1e-4f * std::max(1.0f, std::abs(v));
+            same = valueFromText(type, &v, want);
+            double tol = e.hasTolerance ? e.tolerance + 1e-9 : 1e-4 * std::max(1.0f, std::abs(v));
+            same = same && std::abs(static_cast<double>(a) - v) <= tol;
             break;
         }
         case Kind::Bool: { bool v = false; same = valueFromText(type, &v, want) && *static_cast<const bool*>(address) == v; break; }
@@ -49,6 +68,26 @@ Outcome sameValue(const TypeDesc& type, const void* address, const std::string& 
     }
     if (same) return pass();
     return fail("it is " + (type.kind == Kind::String ? inQuotes(actual) : actual));
+}
+
+int countPlays(const std::vector<AudioService::Play>& list, const std::string& source, const std::string* clip) {
+    int n = 0;
+    for (auto& p : list)
+        if (p.source == source && (!clip || p.clip == *clip)) ++n;
+    return n;
+}
+
+const char* schemeName(ControlScheme s) {
+    switch (s) {
+        case ControlScheme::Buttons: return "Buttons";
+        case ControlScheme::Tilt: return "Tilt";
+        case ControlScheme::Wheel: return "Wheel";
+    }
+    return "?";
+}
+
+Outcome sameInt(int actual, int want, const std::string& what) {
+    return actual == want ? pass() : fail(what + " is " + std::to_string(actual));
 }
 
 // What the key holds, told apart by reading it with two different defaults.
@@ -133,16 +172,16 @@ Outcome HeadlessRunner::check(const Expectation& e) {
         }
         case Check::Static: {
             const StaticInfo* s = Registry::get().find(e.className)->staticField(e.member);
-            return sameValue(*s->type, s->address, e.text);
+            return sameValue(*s->type, s->address, e);
         }
         case Check::Field: {
             Component* c = componentOf(*o, e.className);
             if (!c) return fail(e.path + " has no " + e.className);
             const FieldInfo* f = c->classInfo().field(e.member);
-            return sameValue(*f->type, f->address(c), e.text);
+            return sameValue(*f->type, f->address(c), e);
         }
         case Check::Timescale: return near(world_->time().timeScale, e.value, e.tolerance, "the time scale");
-        case Check::Volume: return near(services_.audio.listenerVolume, e.value, e.tolerance, "the volume");
+        case Check::Volume: return near(world_->services().audio.listenerVolume, e.value, e.tolerance, "the volume");
         case Check::Position: {
             Vec3 p = o->position();
             bool ok = std::abs(p.x - e.point.x) <= e.tolerance + 1e-6 && std::abs(p.y - e.point.y) <= e.tolerance + 1e-6 &&
@@ -167,8 +206,99 @@ Outcome HeadlessRunner::check(const Expectation& e) {
                     return pass();
             return fail("no such contact was reported");
         }
+        default: return checkMore(e, o);
     }
-    return fail("unknown expectation");
+}
+
+Outcome HeadlessRunner::checkMore(const Expectation& e, GameObject* o) {
+    AppService& app = services_.app;
+    switch (e.check) {
+        case Check::SoundPlayed:
+        case Check::SoundPaused:
+        case Check::SoundStopped: {
+            const AudioService& audio = services_.audio;
+            const std::string source = o->path();
+            int n = e.check == Check::SoundPlayed ? countPlays(audio.plays, source, &e.text)
+                  : e.check == Check::SoundPaused ? countPlays(audio.pauses, source, nullptr)
+                                                  : countPlays(audio.stops, source, nullptr);
+            return counted(n, e, e.check == Check::SoundPlayed ? "played" : e.check == Check::SoundPaused ? "paused" : "stopped");
+        }
+        case Check::SoundPlaying:
+        case Check::SoundSilent: {
+            AudioSource* a = o->getComponent<AudioSource>().get();
+            if (!a) return fail(e.path + " has no AudioSource");
+            bool playing = a->isPlaying() && !a->isPaused();
+            if (playing == (e.check == Check::SoundPlaying)) return pass();
+            return fail(playing ? "it is playing " + inQuotes(a->clip.name) : a->isPaused() ? "it is paused" : "it is not playing");
+        }
+        case Check::Clip: {
+            AudioSource* a = o->getComponent<AudioSource>().get();
+            if (!a) return fail(e.path + " has no AudioSource");
+            return a->clip.name == e.text ? pass() : fail("the clip is " + inQuotes(a->clip.name));
+        }
+        case Check::Picture: {
+            Image* i = o->getComponent<Image>().get();
+            if (!i) return fail(e.path + " has no Image");
+            return i->sprite.name == e.text ? pass() : fail("the picture is " + inQuotes(i->sprite.name));
+        }
+        case Check::Enabled:
+        case Check::Disabled: {
+            Component* c = componentOf(*o, e.className);
+            if (!c) return fail(e.path + " has no " + e.className);
+            if (c->enabled() == (e.check == Check::Enabled)) return pass();
+            return fail(c->enabled() ? "it is enabled" : "it is disabled");
+        }
+        case Check::AnimatorBool:
+        case Check::AnimatorState: {
+            Animator* a = o->getComponent<Animator>().get();
+            if (!a) return fail(e.path + " has no Animator");
+            if (e.check == Check::AnimatorState)
+                return a->state() == e.text ? pass() : fail("the state is " + inQuotes(a->state()));
+            bool v = a->getBool(e.text);
+            return v == e.flag ? pass() : fail(inQuotes(e.text) + " is " + (v ? "true" : "false"));
+        }
+        case Check::Rotation: {
+            // Compared as rotations: several angle triples name the same one.
+            float apart = angleBetween(o->rotation(), Quat::euler(e.point));
+            if (apart <= e.tolerance + 1e-4) return pass();
+            return fail("it is rotated " + vecText(o->eulerAngles()));
+        }
+        case Check::Scale: {
+            Vec3 s = o->localScale();
+            return within(s, e.point, e.tolerance) ? pass() : fail("its scale is " + vecText(s));
+        }
+        case Check::ControlScheme: {
+            const char* now = schemeName(VehicleSettings::controlScheme);
+            return e.text == now ? pass() : fail(std::string("the ControlScheme is ") + now);
+        }
+        case Check::Quality: return sameInt(app.qualityLevel, e.count, "the quality level");
+        case Check::FrameRate: return sameInt(app.targetFrameRate, e.count, "the frame-rate target");
+        case Check::SleepTimeout: return sameInt(app.sleepTimeout, e.count, "the sleep time-out");
+        case Check::Skybox: {
+#if __has_include("platform/SceneLooks.h")
+            const std::string& sky = world_->scenes().looks().skybox.name;
+            return sky == e.text ? pass() : fail("the skybox is " + inQuotes(sky));
+#else
+            return fail("this build keeps no skybox");
+#endif
+        }
+        case Check::Vibrations: return counted(app.vibrations, e, "vibrated");
+        case Check::Link:
+        case Check::NoLink: {
+            int n = static_cast<int>(std::count(app.openedUrls.begin(), app.openedUrls.end(), e.text));
+            return e.check == Check::Link ? counted(n, e, "opened") : never(n, "opened");
+        }
+        case Check::Quit: return app.quitRequested ? pass() : fail("no quit was requested");
+        case Check::NoQuit: return app.quitRequested ? fail("a quit was requested") : pass();
+        case Check::NotRequested: {
+            // The start-up load is the runner's, not the game's.
+            auto& r = world_->scenes().requests();
+            int n = 0;
+            for (size_t i = startRequests_; i < r.size(); ++i) n += r[i] == e.text;
+            return never(n, "asked for");
+        }
+        default: return fail("unknown expectation");
+    }
 }
 
 } // namespace cw::app

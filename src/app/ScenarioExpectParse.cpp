@@ -9,6 +9,7 @@ namespace {
 
 constexpr double kTolerance = 0.001;
 constexpr double kPositionTolerance = 0.01;
+constexpr double kAngleTolerance = 0.5;  // degrees
 
 double tolerance(Args& a, double def) {
     if (!a.more()) return def;
@@ -24,6 +25,11 @@ void optionalCount(Args& a, Expectation& e) {
     if (e.count < 0) a.fail("N must not be negative");
 }
 
+Vec3 vec3(Args& a) {
+    double x = a.number("X"), y = a.number("Y"), z = a.number("Z");
+    return Vec3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
 int count(Args& a) {
     int n = a.integer("N");
     if (n < 0) a.fail("N must not be negative");
@@ -34,6 +40,53 @@ std::string sceneName(Args& a) {
     std::string n = a.need("NAME").text;
     if (!isPlainSceneName(n)) a.fail("\"" + n + "\" is not a plain scene name");
     return n;
+}
+
+// The value a static or field should hold: X Y Z for a vector, else one word or
+// text; numbers and vectors may take a tolerance.
+void memberValue(Args& a, Expectation& e, const Member& m) {
+    e.className = m.className;
+    e.member = m.name;
+    if (m.type->kind == Kind::Vec3) {
+        e.isVector = true;
+        e.point = vec3(a);
+    } else {
+        e.text = a.need("VALUE").text;
+        if (!textFits(*m.type, e.text)) a.fail("\"" + e.text + "\" is not a valid " + m.type->name);
+    }
+    if (a.more()) {
+        if (m.type->kind != Kind::Vec3 && m.type->kind != Kind::Float)
+            a.fail("a tolerance applies to float and vector values, not to a " + m.type->name);
+        e.tolerance = tolerance(a, 0);
+        e.hasTolerance = true;
+    }
+}
+
+std::string className(Args& a) {
+    std::string name = a.word("CLASS");
+    if (!Registry::get().find(name)) a.fail("unknown class \"" + name + "\"");
+    return name;
+}
+
+std::string quoted(Args& a, const char* what) { return a.need(what).text; }
+
+void sound(Args& a, Expectation& e) {
+    e.path = a.path("PATH");
+    std::string w = a.word("played|paused|stopped|playing|silent");
+    if (w == "played") {
+        e.check = Check::SoundPlayed;
+        e.text = quoted(a, "\"CLIP\"");
+        optionalCount(a, e);
+    } else if (w == "paused" || w == "stopped") {
+        e.check = w == "paused" ? Check::SoundPaused : Check::SoundStopped;
+        optionalCount(a, e);
+    } else if (w == "playing") {
+        e.check = Check::SoundPlaying;
+    } else if (w == "silent") {
+        e.check = Check::SoundSilent;
+    } else {
+        a.fail("expected played, paused, stopped, playing or silent, not \"" + w + "\"");
+    }
 }
 
 using ExpectParser = std::function<void(Args&, Expectation&)>;
@@ -87,26 +140,54 @@ const std::map<std::string, ExpectParser, std::less<>>& expectTable() {
         {"requested", [](Args& a, Expectation& e) { e.check = Check::Requested; e.text = sceneName(a); }},
         {"static", [](Args& a, Expectation& e) {
              e.check = Check::Static;
-             Member m = member(a, true);
-             e.className = m.className; e.member = m.name; e.text = a.need("VALUE").text;
-             if (!textFits(*m.type, e.text)) a.fail("\"" + e.text + "\" is not a valid " + m.type->name);
+             memberValue(a, e, member(a, true));
          }},
         {"field", [](Args& a, Expectation& e) {
              e.check = Check::Field;
              e.path = a.path("PATH");
-             Member m = member(a, false);
-             e.className = m.className; e.member = m.name; e.text = a.need("VALUE").text;
-             if (!textFits(*m.type, e.text)) a.fail("\"" + e.text + "\" is not a valid " + m.type->name);
+             memberValue(a, e, member(a, false));
          }},
         {"timescale", [](Args& a, Expectation& e) { e.check = Check::Timescale; e.value = a.number("X"); e.tolerance = kTolerance; }},
         {"volume", [](Args& a, Expectation& e) { e.check = Check::Volume; e.value = a.number("X"); e.tolerance = kTolerance; }},
         {"position", [](Args& a, Expectation& e) {
              e.check = Check::Position;
              e.path = a.path("PATH");
-             double x = a.number("X"), y = a.number("Y"), z = a.number("Z");
-             e.point = Vec3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+             e.point = vec3(a);
              e.tolerance = tolerance(a, kPositionTolerance);
          }},
+        {"rotation", [](Args& a, Expectation& e) {
+             e.check = Check::Rotation; e.path = a.path("PATH"); e.point = vec3(a); e.tolerance = tolerance(a, kAngleTolerance);
+         }},
+        {"scale", [](Args& a, Expectation& e) {
+             e.check = Check::Scale; e.path = a.path("PATH"); e.point = vec3(a); e.tolerance = tolerance(a, kTolerance);
+         }},
+        {"sound", sound},
+        {"clip", [](Args& a, Expectation& e) { e.check = Check::Clip; e.path = a.path("PATH"); e.text = quoted(a, "\"CLIP\""); }},
+        {"picture", [](Args& a, Expectation& e) { e.check = Check::Picture; e.path = a.path("PATH"); e.text = quoted(a, "\"PICTURE\""); }},
+        {"enabled", [](Args& a, Expectation& e) { e.check = Check::Enabled; e.path = a.path("PATH"); e.className = className(a); }},
+        {"disabled", [](Args& a, Expectation& e) { e.check = Check::Disabled; e.path = a.path("PATH"); e.className = className(a); }},
+        {"animator", [](Args& a, Expectation& e) {
+             e.check = Check::AnimatorBool; e.path = a.path("PATH"); e.text = quoted(a, "\"PARAMETER\""); e.flag = a.boolean("true|false");
+         }},
+        {"animator-state", [](Args& a, Expectation& e) {
+             e.check = Check::AnimatorState; e.path = a.path("PATH"); e.text = quoted(a, "\"STATE\"");
+         }},
+        {"control-scheme", [](Args& a, Expectation& e) {
+             e.check = Check::ControlScheme;
+             e.text = a.word("Buttons|Tilt|Wheel");
+             if (e.text != "Buttons" && e.text != "Tilt" && e.text != "Wheel")
+                 a.fail("the ControlScheme is Buttons, Tilt or Wheel, not \"" + e.text + "\"");
+         }},
+        {"quality", [](Args& a, Expectation& e) { e.check = Check::Quality; e.count = a.integer("N"); }},
+        {"frame-rate", [](Args& a, Expectation& e) { e.check = Check::FrameRate; e.count = a.integer("N"); }},
+        {"sleep-timeout", [](Args& a, Expectation& e) { e.check = Check::SleepTimeout; e.count = a.integer("N"); }},
+        {"skybox", [](Args& a, Expectation& e) { e.check = Check::Skybox; e.text = quoted(a, "\"MATERIAL\""); }},
+        {"vibrations", [](Args& a, Expectation& e) { e.check = Check::Vibrations; e.count = count(a); e.hasCount = true; }},
+        {"link", [](Args& a, Expectation& e) { e.check = Check::Link; e.text = quoted(a, "\"URL\""); optionalCount(a, e); }},
+        {"no-link", [](Args& a, Expectation& e) { e.check = Check::NoLink; e.text = quoted(a, "\"URL\""); }},
+        {"quit", [](Args&, Expectation& e) { e.check = Check::Quit; }},
+        {"no-quit", [](Args&, Expectation& e) { e.check = Check::NoQuit; }},
+        {"not-requested", [](Args& a, Expectation& e) { e.check = Check::NotRequested; e.text = sceneName(a); }},
         {"speed", [](Args& a, Expectation& e) {
              e.path = a.path("PATH");
              std::string w = a.word("below|above");

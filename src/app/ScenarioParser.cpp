@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -75,11 +76,30 @@ void parseSetValue(Args& a, Command& c, bool isStatic) {
     Member m = member(a, isStatic);
     c.className = m.className;
     c.name = m.name;
+    if (m.type->kind == Kind::Vec3) {
+        c.numbers = {a.number("X"), a.number("Y"), a.number("Z")};
+        c.flag = true;
+        return;
+    }
     c.text = a.need("VALUE").text;
-    if (!isPlain(*m.type))
-        a.fail(c.className + "." + c.name + " is a " + m.type->name + "; only int, float, bool and string can be set");
+    if (!isPlain(*m.type) && !isNamed(*m.type))
+        a.fail(c.className + "." + c.name + " is a " + m.type->name +
+               "; only int, float, bool and string can be set, and vectors, pictures, clips and materials");
     if (!textFits(*m.type, c.text))
         a.fail("\"" + c.text + "\" is not a valid " + m.type->name + " for " + c.className + "." + c.name);
+}
+
+// A registered class of a component or script, for enable, disable and their expectations.
+std::string componentClass(Args& a) {
+    std::string name = a.word("CLASS");
+    if (!Registry::get().find(name)) a.fail("unknown class \"" + name + "\"");
+    return name;
+}
+
+void parseEnable(Args& a, Command& c, Op op) {
+    c.op = op;
+    c.path = a.path("PATH");
+    c.className = componentClass(a);
 }
 
 using CommandParser = std::function<void(Args&, Command&)>;
@@ -94,6 +114,12 @@ const std::map<std::string, CommandParser, std::less<>>& commandTable() {
              if (c.seconds < 0 || c.seconds > kMaxScenarioSeconds) a.fail("within S must be 0 to 3600 s");
              if (a.peekWord() == "expect") a.skip();
              c.expect = parseExpectation(a);
+         }},
+        {"autoplay", [](Args& a, Command& c) {
+             // The driver takes the wheel until the level is won or lost.
+             c.op = Op::Autoplay;
+             if (!a.takeLastPair("within", c.seconds)) a.fail("expected \"autoplay within S\"");
+             if (c.seconds < 0 || c.seconds > kMaxScenarioSeconds) a.fail("within S must be 0 to 3600 s");
          }},
         {"press", [](Args& a, Command& c) { c.op = Op::Press; c.path = a.path("PATH"); }},
         {"down", [](Args& a, Command& c) { c.op = Op::Down; c.path = a.path("PATH"); }},
@@ -117,9 +143,14 @@ const std::map<std::string, CommandParser, std::less<>>& commandTable() {
              else if (p == "ended") c.phase = TouchPhase::Ended;
              else a.fail("touch phase must be began, moved or ended, not \"" + p + "\"");
              c.numbers = {a.number("X"), a.number("Y"), 0, 0};
-             if (a.more()) {
+             if (a.more() && a.peekWord() != "finger") {
                  c.numbers[2] = a.number("DX");
                  c.numbers[3] = a.number("DY");
+             }
+             if (a.more()) {
+                 if (a.word("finger") != "finger") a.fail("expected \"finger N\"");
+                 c.finger = a.integer("N");
+                 if (c.finger < 0 || c.finger >= kMaxFingers) a.fail("finger N must be 0 to 9");
              }
          }},
         {"drive", [](Args& a, Command& c) {
@@ -145,7 +176,7 @@ const std::map<std::string, CommandParser, std::less<>>& commandTable() {
              }
          }},
         {"set", [](Args& a, Command& c) {
-             std::string what = a.word("pref|static|field");
+             std::string what = a.word("pref|static|field|animator");
              if (what == "pref") {
                  c.op = Op::SetPref;
                  c.prefType = prefType(a);
@@ -163,8 +194,13 @@ const std::map<std::string, CommandParser, std::less<>>& commandTable() {
              } else if (what == "field") {
                  c.op = Op::SetField;
                  parseSetValue(a, c, false);
+             } else if (what == "animator") {
+                 c.op = Op::SetAnimator;
+                 c.path = a.path("PATH");
+                 c.text = a.need("\"PARAMETER\"").text;
+                 c.flag = a.boolean("true|false");
              } else {
-                 a.fail("expected \"set pref\", \"set static\" or \"set field\"");
+                 a.fail("expected \"set pref\", \"set static\", \"set field\" or \"set animator\"");
              }
          }},
         {"delete", [](Args& a, Command& c) {
@@ -190,6 +226,8 @@ const std::map<std::string, CommandParser, std::less<>>& commandTable() {
              if (c.integer < 0) a.fail("MB must not be negative");
          }},
         {"expect", [](Args& a, Command& c) { c.op = Op::Expect; c.expect = parseExpectation(a); }},
+        {"enable", [](Args& a, Command& c) { parseEnable(a, c, Op::Enable); }},
+        {"disable", [](Args& a, Command& c) { parseEnable(a, c, Op::Disable); }},
     };
     return table;
 }
@@ -204,6 +242,32 @@ struct Parser {
     double lastAt = 0;
 
     void error(int line, const std::string& msg) { errors.push_back(fileName + ":" + std::to_string(line) + ": " + msg); }
+
+    // `before COMMAND`: one of the set-up commands, run before the first scene is built.
+    bool prelude(Args& a, const std::vector<Token>& tokens, const std::string& verb, int line, const std::string& source) {
+        if (verb != "before") return false;
+        if (timelineStarted) a.fail("\"before\" lines must come before the first command");
+        if (tokens.size() < 2 || tokens[1].quoted) a.fail("expected \"before pref|static|delete|memory|ram_ok ...\"");
+        std::string what = tokens[1].text;
+        Args rest(tokens, 2);
+        Command c;
+        c.line = line;
+        c.source = source;
+        if (what == "pref" || what == "static") {
+            std::vector<Token> asSet{Token{"set", false}};
+            asSet.insert(asSet.end(), tokens.begin() + 1, tokens.end());
+            Args set(asSet, 1);
+            commandTable().at("set")(set, c);
+            set.end();
+        } else if (what == "delete" || what == "memory" || what == "ram_ok") {
+            commandTable().at(what)(rest, c);
+            rest.end();
+        } else {
+            a.fail("\"before " + what + "\": only pref, static, delete pref, memory and ram_ok can come before the scene");
+        }
+        sc.prelude.push_back(std::move(c));
+        return true;
+    }
 
     bool header(Args& a, const std::string& verb, int line) {
         static const char* names[] = {"scene", "frame", "seed", "store", "content"};
@@ -220,7 +284,8 @@ struct Parser {
             sc.sceneLine = line;
         } else if (verb == "frame") {
             double f = a.number("SECONDS");
-            if (!(f > 0) || f > 1.0 / 3.0) a.fail("frame time must be above 0 and at most 0.333 s");
+            if (!(f >= kMinFrame) || f > kMaxFrame)
+                a.fail("frame time must be above 0 (at least 0.001 s) and at most 0.333 s, as --frame");
             sc.frame = f;
         } else if (verb == "seed") {
             const Token& t = a.need("N");
@@ -255,6 +320,7 @@ struct Parser {
         try {
             if (tokens[0].quoted) a.fail("a line starts with a command, not a quoted string");
             if (header(a, verb, number)) return;
+            if (prelude(a, tokens, verb, number, source)) return;
             auto it = commandTable().find(verb);
             if (it == commandTable().end()) a.fail("unknown command \"" + verb + "\"");
             Command c;
@@ -276,6 +342,17 @@ struct Parser {
 };
 
 } // namespace
+
+int stepLimitLine(const Scenario& sc, double frame) {
+    if (!(frame > 0)) return sc.commands.empty() ? 0 : sc.commands.front().line;
+    double t = frame;  // the first frame is stepped before the first command
+    for (const Command& c : sc.commands) {
+        if (c.op == Op::At) t = std::max(t, c.seconds);
+        else if (c.op == Op::Wait || c.op == Op::WaitUntil) t += c.seconds;
+        if (t / frame > static_cast<double>(kMaxSteps)) return c.line;
+    }
+    return 0;
+}
 
 bool isPlainSceneName(const std::string& name) {
     if (name.empty() || name.size() > 200 || !printable(name)) return false;

@@ -184,6 +184,19 @@ bool isPlain(const TypeDesc& type) {
     return type.kind == Kind::Int || type.kind == Kind::Float || type.kind == Kind::Bool || type.kind == Kind::String;
 }
 
+bool isNamed(const TypeDesc& type) {
+    return type.kind == Kind::Clip || type.kind == Kind::Sprite || type.kind == Kind::Material;
+}
+
+std::string* nameOf(const TypeDesc& type, void* address) {
+    switch (type.kind) {
+        case Kind::Clip: return &static_cast<AudioClip*>(address)->name;
+        case Kind::Sprite: return &static_cast<Sprite*>(address)->name;
+        case Kind::Material: return &static_cast<Material*>(address)->name;
+        default: return nullptr;
+    }
+}
+
 bool textFits(const TypeDesc& type, const std::string& text) {
     switch (type.kind) {
         case Kind::Int: { int v = 0; return valueFromText(type, &v, text); }

@@ -65,6 +65,10 @@ struct Member {
 };
 Member member(Args& a, bool isStatic);
 bool isPlain(const TypeDesc& type);
+// Pictures, clips and materials: set and compared by their name.
+bool isNamed(const TypeDesc& type);
+// The name inside a picture, clip or material value; null for other kinds.
+std::string* nameOf(const TypeDesc& type, void* address);
 // Whether the text converts to a value of a plain type.
 bool textFits(const TypeDesc& type, const std::string& text);
 

@@ -33,9 +33,11 @@ void TraceLog::write(LogLevel level, std::string_view text) {
 }
 
 int TraceLog::errors() const {
+    // An indented line details the error before it (a scene that could not be
+    // loaded lists why): one failure, one error.
     int n = 0;
     for (auto& l : lines())
-        if (l.level == LogLevel::Error) ++n;
+        if (l.level == LogLevel::Error && l.text.rfind("  ", 0) != 0) ++n;
     return n;
 }
 

@@ -1,8 +1,11 @@
 #include "app/App.h"
 
 #ifdef COACHWAY_HAS_WINDOW
+#include "app/HeadlessRunner.h"
 #include "app/window/Window.h"
 #include "state/PrefStore.h"
+
+#include <iostream>
 
 namespace {
 // Only the window build defines COACHWAY_HAS_WINDOW; the headless binary has no runner.
@@ -14,6 +17,13 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
     w.seed = o.seed.value_or(1);
     w.seconds = o.seconds.value_or(-1);
     if (o.screenshot) w.screenshot = *o.screenshot;
+    if (o.scenario)
+        w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
+            return cw::app::playScenario(o, std::cout, std::cerr, [&](cw::app::RunnerConfig& c) {
+                c.audio = &audio;
+                c.afterFrame = afterFrame;
+            });
+        };
     return cw::runWindow(w);
 });
 } // namespace

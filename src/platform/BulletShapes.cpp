@@ -30,9 +30,11 @@ Placement placementOf(const GameObject& o, const BodyOwners* owners) {
     chain.clear();
     for (const GameObject* p = &o; p; p = p->parent().get()) chain.push_back(p);
     Placement at;
+    // Nothing of an inactive object is used, so its pose is not worth composing.
+    for (const GameObject* p : chain)
+        if (!p->activeSelf() || p->isTemplate()) return at;
     at.active = true;
     for (const GameObject* p : chain) {
-        if (!p->activeSelf() || p->isTemplate()) at.active = false;
         if (at.body) continue;
         if (owners) {
             if (auto it = owners->find(p->id().serial); it != owners->end()) at.body = it->second;

@@ -14,15 +14,22 @@ void Slider::setValue(float v) {
     value_ = std::clamp(v, lo, hi);
 }
 
-static bool runBindings(const Button& b, const Array<Binding>& list) {
+// Tells a recorder about a player's action before it runs, so what it causes follows it.
+static void told(const Component& c, const char* action, float value) {
+    World* w = World::current();
+    if (w && w->services().input.playerAction) w->services().input.playerAction(action, c.gameObject().path(), value);
+}
+
+static bool runBindings(const Button& b, const Array<Binding>& list, const char* action) {
     if (!b.interactable || !b.enabled() || !b.gameObject().activeInHierarchy()) return false;
+    told(b, action, 0);
     for (const Binding& binding : list) binding.invoke();
     return true;
 }
 
-bool Button::click() { return runBindings(*this, onClick); }
-bool Button::pressDown() { return runBindings(*this, onDown); }
-bool Button::release() { return runBindings(*this, onUp); }
+bool Button::click() { return runBindings(*this, onClick, "press"); }
+bool Button::pressDown() { return runBindings(*this, onDown, "down"); }
+bool Button::release() { return runBindings(*this, onUp, "up"); }
 
 void AudioSource::play() {
     playing_ = true;
@@ -38,11 +45,13 @@ void AudioSource::playOneShot(const AudioClip& c) {
 
 void AudioSource::pause() {
     if (playing_) paused_ = true;
+    if (World* w = World::current()) w->services().audio.paused(gameObject().path(), clip.name);
 }
 void AudioSource::unPause() { paused_ = false; }
 void AudioSource::stop() {
     playing_ = false;
     paused_ = false;
+    if (World* w = World::current()) w->services().audio.stopped(gameObject().path(), clip.name);
 }
 
 bool Animator::getBool(const std::string& name) const {
@@ -57,6 +66,7 @@ void Image::describe(ClassBuilder<Image>& c) {
 }
 bool Slider::slide(float v) {
     if (!interactable || !enabled() || !gameObject().activeInHierarchy()) return false;
+    told(*this, "slide", v);
     float before = value_;
     setValue(v);
     if (value_ != before)

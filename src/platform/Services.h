@@ -90,11 +90,15 @@ public:
     virtual void played(const std::string& sourcePath, const std::string& clip, bool oneShot) {
         plays.push_back({sourcePath, clip, oneShot});
     }
+    // Pauses and stops scripts asked for, with the clip the source held then.
+    virtual void paused(const std::string& sourcePath, const std::string& clip) { pauses.push_back({sourcePath, clip, false}); }
+    virtual void stopped(const std::string& sourcePath, const std::string& clip) { stops.push_back({sourcePath, clip, false}); }
     struct Play {
         std::string source, clip;
         bool oneShot;
     };
     std::vector<Play> plays;
+    std::vector<Play> pauses, stops;
 };
 
 // ---- input --------------------------------------------------------------
@@ -117,6 +121,9 @@ public:
     bool backKey = false;
     // Driving input for the player's vehicle (keys or scenario "drive").
     float throttle = 0, brake = 0, steer = 0;
+    // Sees every press, release, click and slide a player makes on a widget
+    // ("down", "up", "press", "slide"), as it takes effect; the window's recorder.
+    std::function<void(const char* action, const std::string& path, float value)> playerAction;
 };
 
 // ---- ads ----------------------------------------------------------------

@@ -4,7 +4,11 @@
 // Reads and writes go to an in-memory copy, so a write is seen by the very next read.
 // The world calls commit() at the end of every frame and at quit; it writes every
 // change since the last commit in one transaction, so a crash loses at most the frame
-// under way and the file is never half-written.
+// under way and the file is never half-written. A commit never waits for another
+// program's lock: the changes stay pending and go with a later frame.
+//
+// At every scene change and at quit the file is copied, with SQLite's online backup,
+// to a last good copy beside it; a store later found damaged is replaced by that copy.
 //
 // Scripts use the static functions, which act on the current store.
 #include <cstdint>
@@ -15,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,14 +28,19 @@ class PrefStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
 
-    // Opens (creating it and its folders if needed) the store file. A file that cannot
-    // be opened or is damaged is moved aside to "<file>.damaged-<UTC time>" (never
-    // overwritten or deleted), lastMessage() and stderr say so, and the store starts
-    // empty on a fresh file.
+    // Opens (creating it and its folders if needed) the store file; lastMessage() and
+    // stderr say what was found wrong.
+    // - Rows that cannot be read are dropped and named; the file as it was is first
+    //   copied to "<file>.damaged-<UTC time>" and the other rows are served.
+    // - A file damaged as a whole (or that is no file) is moved aside to that name with
+    //   its side files as they were (never overwritten or deleted), and the last good
+    //   copy takes its place; without a sound copy the store starts empty.
+    // - A file that exists but cannot be written (another program's lock, a full disk, a
+    //   read-only folder) is read, and writes are kept and retried until it can.
     explicit PrefStore(std::filesystem::path file);
     // A store that lives and dies with the process.
     static std::unique_ptr<PrefStore> inMemory();
-    // Commits what is pending.
+    // Commits what is pending (waiting a moment for a lock) and refreshes the last good copy.
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
@@ -66,11 +76,21 @@ public:
     // pending for the next commit.
     bool commit();
     bool dirty() const { return !changed_.empty(); }
+    // Copies the file to backupFile() with SQLite's online backup (written beside it and
+    // renamed into place, so a crash never leaves half a copy). Nothing committed since
+    // the last copy, no copy. False (said once) when it cannot be made.
+    bool backup();
+    std::filesystem::path backupFile() const { return backupFileFor(file_); }
+    static std::filesystem::path backupFileFor(const std::filesystem::path& file);
+    // The file is read but cannot be written yet; changes are kept and retried.
+    bool readOnly() const { return mode_ == Mode::ReadOnly; }
+    // Keys of rows found unreadable at open, as messages name them.
+    const std::vector<std::string>& droppedKeys() const { return dropped_; }
     // Transactions written so far.
     std::uint64_t commitCount() const { return commitCount_; }
     // False when the file could not be used at all and this session's progress lives
     // in memory only (lastMessage() says why).
-    bool persistent() const { return persistent_; }
+    bool persistent() const { return mode_ != Mode::Memory; }
     const std::string& lastMessage() const { return message_; }
     const std::filesystem::path& file() const { return file_; }
 
@@ -86,12 +106,19 @@ public:
     };
 
 private:
+    using Db = std::unique_ptr<sqlite3, DbCloser>;
+    using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
     struct MemoryTag {};
     explicit PrefStore(MemoryTag);
+    enum class Mode { Writable, ReadOnly, Memory };
+    struct Attempt;
 
-    struct OpenResult;
     void open();
-    OpenResult openFile();
+    Attempt openFile();
+    bool openReadOnly(const std::string& why);
+    bool restoreBackup(std::string& age);
+    bool retryWrites();
+    bool accept(Db db, bool hasTable);
     void openMemory();
     bool prepareStatements();
     void closeDb();
@@ -101,17 +128,21 @@ private:
     const Value* find(std::string_view key) const;
     bool writeChanges();
 
-    using Db = std::unique_ptr<sqlite3, DbCloser>;
-    using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> changed_;  // written or deleted since the last commit
+    std::vector<std::string> dropped_;
     // Declared after db_ so they are finalized before it closes.
     Db db_;
     Stmt begin_, upsert_, erase_, end_, rollback_;
     std::uint64_t commitCount_ = 0;
-    bool persistent_ = false;
+    std::uint64_t backedUpAt_ = 0;
+    bool backedUp_ = false;
+    bool backupFailing_ = false;
+    Mode mode_ = Mode::Memory;
+    bool extraColumns_ = false;
+    int busyMs_ = 0;  // how long a write may wait for another program's lock
+    int retryIn_ = 0;  // commits to skip before the next write attempt in read-only mode
     bool failing_ = false;  // last commit failed; report recovery once
     std::string message_;
     PrefStore* previous_ = nullptr;

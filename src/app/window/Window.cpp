@@ -12,7 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/window/AudioOutput.h"
 #include "app/window/Renderer.h"
+#include "app/window/WindowScenario.h"
 #include "platform/SceneFile.h"
 #include "platform/World.h"
 #include "state/PrefStore.h"
@@ -85,13 +87,14 @@ int runWindow(const WindowOptions& options) {
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
     ImGui_ImplOpenGL3_Init("#version 130");
 
-    int code = 0;
-    {
+    int code = options.scenario ? playScenarioInWindow(window, options) : 0;
+    if (!options.scenario) {
         ConsoleLog log;
         RandomService random(options.seed);
         DesktopApp app;
         app.systemMemoryMB = SDL_GetSystemRAM();
-        AudioService audio;
+        AudioOutput sound(options.contentDir, log);
+        AudioService& audio = sound.service();
         InputService input;
         AdsService ads;
         AnalyticsService analytics;
@@ -138,6 +141,7 @@ int runWindow(const WindowOptions& options) {
             if (options.seconds >= 0) dt = 1.0 / 50.0;
             renderer.applyPresses();
             world.step(dt);
+            sound.sync(world);
             elapsed += dt;
 
             int w = 0, h = 0;

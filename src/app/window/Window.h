@@ -2,9 +2,13 @@
 // The window front end: plays the game in an SDL2/OpenGL window.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace cw {
+
+class AudioService;
+class World;
 
 struct WindowOptions {
     std::filesystem::path contentDir;
@@ -15,6 +19,9 @@ struct WindowOptions {
     // For checks: run this many seconds, save a PNG of the last frame, and quit.
     double seconds = -1;
     std::filesystem::path screenshot;
+    // A scenario shown in the window: it runs the replay, given the window's audio
+    // and what to do after each frame (draw, keep time; false once the window closed).
+    std::function<int(AudioService& audio, std::function<bool(World&)> afterFrame)> scenario;
 };
 
 // Returns the process exit code.

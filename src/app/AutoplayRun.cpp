@@ -1,0 +1,159 @@
+#include "app/AutoplayRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/AutoplayDriver.h"
+#include "app/HeadlessRunner.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/LevelSelection_Lumbrix.h"
+#include "frontend/Levels2_Lumbrix.h"
+#include "frontend/Levels3_Lumbrix.h"
+#include "frontend/Levels4_Lumbrix.h"
+#include "frontend/VehicleSelection_Lumbrix.h"
+#include "platform/GameObject.h"
+#include "state/PrefKeys.h"
+#include "state/PrefStore.h"
+
+namespace cw::app {
+
+namespace {
+
+constexpr double kFrame = 0.05;      // the driver looks and acts once a frame
+constexpr double kLimit = 900;       // game seconds a level may take
+
+void firstCoach() { VehicleSelection_Lumbrix::_index = 0; }
+
+struct LevelRun {
+    int level = 0;
+    std::string outcome;
+    double game = 0, wall = 0;
+    std::string trace;
+    int levelsInScene = 0;
+};
+
+std::string tail(const std::string& text, int lines) {
+    size_t at = text.size();
+    for (int n = 0; n <= lines && at > 0; ++n) {
+        size_t nl = text.rfind('\n', at - 1);
+        if (nl == std::string::npos) return text;
+        at = nl;
+    }
+    return text.substr(at + 1);
+}
+
+LevelRun playLevel(const AutoplayMode& mode, int level, const Options& o) {
+    LevelRun r;
+    r.level = level;
+    std::ostringstream trace;
+    RunnerConfig c;
+    c.content = contentDir(o, {});
+    c.seed = o.seed.value_or(1);
+    c.frame = o.frame.value_or(kFrame);
+    c.beforeScene = [&] { mode.choose(level); };
+    HeadlessRunner runner(c, trace);
+    auto began = std::chrono::steady_clock::now();
+    std::string error;
+    if (!runner.start(mode.scene, error)) {
+        r.outcome = "no scene";
+        r.trace = trace.str() + error + "\n";
+        return r;
+    }
+    runner.world().forEachObject([&](GameObject& g) {
+        if (Ref<AutoRoute> route = g.getComponent<AutoRoute>(); route && route->mode == mode.route)
+            r.levelsInScene = std::max(r.levelsInScene, route->level + 1);
+    });
+    AutoplayDriver driver(runner.world(), o.seed);
+    driver.setMode(mode.route);
+    driver.setNotes([&](const std::string& line) { trace << Trace::stamp(runner.now()) << ' ' << line << '\n'; });
+    double limit = o.seconds.value_or(kLimit);
+    AutoOutcome outcome = AutoOutcome::Playing;
+    while (outcome == AutoOutcome::Playing && runner.now() < limit) {
+        driver.beforeFrame();
+        runner.step();
+        outcome = driver.outcome();
+    }
+    driver.release();
+    runner.finish();
+    r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    r.game = runner.now();
+    r.outcome = outcome == AutoOutcome::Completed ? "completed" : outcome == AutoOutcome::Failed ? "failed"
+              : driver.hasRoute()                 ? "timed out"
+                                                  : "no route";
+    r.trace = trace.str();
+    return r;
+}
+
+void row(std::ostream& out, const char* mode, const std::string& level, const std::string& outcome, double game,
+         double wall) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%-8s %-6s %-10s %9.1f %9.3f %10.0f", mode, level.c_str(), outcome.c_str(), game,
+                  wall, wall > 0 ? game / wall : 0.0);
+    out << line << '\n';
+}
+
+} // namespace
+
+const std::vector<AutoplayMode>& autoplayModes() {
+    static const std::vector<AutoplayMode> modes = {
+        {"pickup", "GamePlay", "pickup", [](int n) { PrefStore::SetInt(Keys::LevelIndex, n); }},
+        {"free", "FreeMode", "free", [](int) {}},
+        {"offroad", "Gameplay", "offroad", [](int n) { LevelSelection::levelNO = n; firstCoach(); }},
+        {"mode3", "Gameplay_mode3", "mode3", [](int n) { Levels3_Lumbrix::LevelNo1 = n; firstCoach(); }},
+        {"city", "Citymode", "city",
+         [](int n) {
+             Levels4_Lumbrix::LevelNo4 = n;
+             LevelSelection::levelNO = n;
+             firstCoach();
+         }},
+        {"maze", "Mazemode", "maze", [](int n) { LevelSelection::levelNO = n; firstCoach(); }},
+        {"parking", "Parking", "parking", [](int n) { Levels2_Lumbrix::LevelNo1 = n; firstCoach(); }},
+        {"route", "Gameplay", "route", [](int n) { LevelSelection_Lumbrix::LevelNo = n; firstCoach(); }},
+    };
+    return modes;
+}
+
+const AutoplayMode* findAutoplayMode(const std::string& name) {
+    for (const AutoplayMode& m : autoplayModes())
+        if (name == m.name) return &m;
+    return nullptr;
+}
+
+int runAutoplay(const Options& o, std::ostream& out, std::ostream& err) {
+    const AutoplayMode* mode = findAutoplayMode(*o.autoplay);
+    if (!mode) {
+        err << "coachway: --autoplay: no mode \"" << *o.autoplay << "\"\n";
+        return 2;
+    }
+    std::vector<LevelRun> runs;
+    int first = o.autoplayLevel ? *o.autoplayLevel - 1 : 0;
+    runs.push_back(playLevel(*mode, first, o));
+    int levels = runs.front().levelsInScene;
+    if (o.autoplayLevel && *o.autoplayLevel > levels) {
+        err << "coachway: --autoplay " << mode->name << ": no level " << *o.autoplayLevel << " (the scene has "
+            << levels << ")\n";
+        return 2;
+    }
+    if (!o.autoplayLevel)
+        for (int n = 1; n < levels; ++n) runs.push_back(playLevel(*mode, n, o));
+
+    out << "mode     level  outcome       game s    wall s  game/wall\n";
+    double game = 0, wall = 0;
+    int won = 0;
+    for (const LevelRun& r : runs) {
+        row(out, mode->name, std::to_string(r.level + 1), r.outcome, r.game, r.wall);
+        game += r.game;
+        wall += r.wall;
+        won += r.outcome == "completed";
+    }
+    if (runs.size() > 1) row(out, mode->name, "all", std::to_string(won) + "/" + std::to_string(runs.size()), game, wall);
+    for (const LevelRun& r : runs)
+        if (r.outcome != "completed")
+            out << "\n--- " << mode->name << " level " << r.level + 1 << ": " << r.outcome << ", the end of its trace:\n"
+                << tail(r.trace, 60);
+    return won == static_cast<int>(runs.size()) && !runs.empty() ? 0 : 1;
+}
+
+} // namespace cw::app

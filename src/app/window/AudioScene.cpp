@@ -1,0 +1,180 @@
+#include "app/window/AudioScene.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Vehicle.h"
+#include "platform/World.h"
+
+namespace cw {
+
+namespace {
+
+constexpr float kTopPitchRise = 1.1f;      // pitch added at top speed
+constexpr float kThrottlePitch = 0.2f;     // a blip of the pedal is heard before the speed follows
+constexpr float kEngineBedVolume = 0.8f;   // the engine sits under the effects and music
+
+bool live(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
+
+bool underTag(const GameObject& o, const std::string& tag) {
+    for (const GameObject* p = &o; p; p = p->parent().get())
+        if (p->tag() == tag) return true;
+    return false;
+}
+
+float sourceVolume(const AudioSource& s) { return s.mute ? 0.0f : s.volume; }
+
+} // namespace
+
+EngineNote engineNote(const VehicleController& car) {
+    float top = std::max(car.maxspeed, 1.0f);
+    float f = std::clamp(car.speed / top, 0.0f, 1.0f);
+    float throttle = std::clamp(std::max(car.throttleInput, car.direction < 0 ? car.brakeInput : 0.0f), 0.0f, 1.0f);
+    float idle = std::clamp(car.idleEngineSoundVolume, 0.0f, 1.0f);
+    EngineNote n;
+    n.pitch = std::max(car.minEngineSoundPitch, 0.05f) + kTopPitchRise * f + kThrottlePitch * throttle;
+    n.volume = kEngineBedVolume * (idle + (1 - idle) * std::clamp(0.6f * throttle + 0.4f * f, 0.0f, 1.0f));
+    return n;
+}
+
+void AudioScene::played(const std::string& sourcePath, const std::string& clip, bool oneShot) {
+    events_.push_back({sourcePath, clip, oneShot});
+}
+
+VehicleController* AudioScene::gather(World& world) {
+    for (auto& [serial, t] : tracks_) t.source = Ref<AudioSource>{};
+    std::vector<Ref<AudioSource>> fresh;
+    // The player's vehicle by the vehicle package's rule: the first live chase
+    // camera's target, else a controller under an object tagged "PlayerCar".
+    VehicleController* byCamera = nullptr;
+    VehicleController* byTag = nullptr;
+    world.forEachObject([&](GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (auto* s = dynamic_cast<AudioSource*>(c.get())) {
+                auto it = tracks_.find(s->serial());
+                if (it != tracks_.end()) {
+                    it->second.source = Ref<AudioSource>(s);
+                    continue;
+                }
+                Track t;
+                t.source = Ref<AudioSource>(s);
+                tracks_.emplace(s->serial(), t);
+                fresh.push_back(t.source);
+            } else if (auto* cam = dynamic_cast<ChaseCamera*>(c.get()); cam && !byCamera && live(*cam)) {
+                VehicleController* car = cam->playerCar.get();
+                if (car && car->gameObject().activeInHierarchy()) byCamera = car;
+            } else if (auto* car = dynamic_cast<VehicleController*>(c.get());
+                       car && !byTag && live(*car) && underTag(o, "PlayerCar")) {
+                byTag = car;
+            }
+        }
+    });
+    // A source that was never played and wakes up set to play on awake plays now.
+    for (auto& s : fresh)
+        if (s && s->playOnAwake && !s->clip.empty() && s->playCount() == 0 && live(*s)) s->play();
+    return byCamera ? byCamera : byTag;
+}
+
+void AudioScene::carryOut(const Event& e) {
+    // The event names its source by path; the source is the one on that path whose play count moved.
+    Track* track = nullptr;
+    for (auto& [serial, t] : tracks_) {
+        AudioSource* s = t.source.get();
+        if (!s || s->playCount() == t.playCount || s->gameObject().path() != e.path) continue;
+        track = &t;
+        break;
+    }
+    if (!track) {
+        // Its source is already gone: still heard, once.
+        if (e.oneShot && !e.clip.empty()) mixer_.play(library_.sound(e.clip), 1, 1, false);
+        return;
+    }
+    ++track->playCount;
+    AudioSource& s = *track->source;
+    if (e.clip.empty()) return;  // a source with no clip plays nothing
+    if (e.oneShot) {
+        if (auto v = mixer_.play(library_.sound(e.clip), sourceVolume(s), s.pitch, false)) track->shots.push_back(v);
+        return;
+    }
+    mixer_.stop(track->main);
+    track->main = mixer_.play(library_.sound(e.clip), sourceVolume(s), s.pitch, s.loop);
+    track->clip = e.clip;
+}
+
+void AudioScene::follow(Track& t) {
+    AudioSource& s = *t.source;
+    std::erase_if(t.shots, [this](AudioMixer::VoiceId v) { return !mixer_.playing(v); });
+    if (t.main && !mixer_.playing(t.main)) t.main = 0;  // a one-off play reached its end
+    if (!live(s)) {
+        for (auto v : t.shots) mixer_.stop(v);
+        t.shots.clear();
+    }
+    // A source stopped, switched off or given another clip stops sounding.
+    if (t.main && (!s.isPlaying() || !live(s) || s.clip.name != t.clip)) {
+        mixer_.stop(t.main);
+        t.main = 0;
+    }
+    const float volume = sourceVolume(s);
+    const bool paused = s.isPaused();
+    if (t.main) {
+        mixer_.setPaused(t.main, paused);
+        mixer_.setVolume(t.main, volume);
+        mixer_.setPitch(t.main, s.pitch);
+        mixer_.setLoop(t.main, s.loop);
+    }
+    for (auto v : t.shots) {
+        mixer_.setPaused(v, paused);
+        mixer_.setVolume(v, volume);
+    }
+}
+
+void AudioScene::driveEngine(VehicleController* car) {
+    if (!car || !car->engineRunning) {
+        mixer_.stop(engine_);
+        engine_ = 0;
+        return;
+    }
+    EngineNote n = engineNote(*car);
+    if (!engine_ || !mixer_.playing(engine_)) engine_ = mixer_.play(library_.sound(AudioLibrary::kEngineLoop), n.volume, n.pitch, true);
+    mixer_.setVolume(engine_, n.volume);
+    mixer_.setPitch(engine_, n.pitch);
+}
+
+void AudioScene::sync(World& world) {
+    VehicleController* car = gather(world);
+    auto events = std::move(events_);
+    events_.clear();
+    for (const Event& e : events) carryOut(e);
+    for (auto it = tracks_.begin(); it != tracks_.end();) {
+        Track& t = it->second;
+        if (!t.source) {
+            // Its scene is gone: the tune stops, the last effects ring out.
+            mixer_.stop(t.main);
+            it = tracks_.erase(it);
+            continue;
+        }
+        t.playCount = t.source->playCount();
+        follow(t);
+        ++it;
+    }
+    driveEngine(car);
+    mixer_.setMaster(world.services().audio.listenerVolume);
+}
+
+void AudioScene::stopAll() {
+    for (auto& [serial, t] : tracks_) {
+        mixer_.stop(t.main);
+        for (auto v : t.shots) mixer_.stop(v);
+    }
+    tracks_.clear();
+    events_.clear();
+    mixer_.stop(engine_);
+    engine_ = 0;
+}
+
+AudioMixer::VoiceId AudioScene::voiceOf(const AudioSource& source) const {
+    auto it = tracks_.find(source.serial());
+    return it == tracks_.end() ? 0 : it->second.main;
+}
+
+} // namespace cw

@@ -1,0 +1,58 @@
+#pragma once
+// Small SQLite and file helpers shared by the saved-progress sources. Not for scripts.
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/PrefStore.h"
+
+namespace prefsql {
+
+using Db = std::unique_ptr<sqlite3, PrefStore::DbCloser>;
+using Stmt = std::unique_ptr<sqlite3_stmt, PrefStore::StmtFinalizer>;
+
+Stmt prepare(sqlite3* db, const char* sql, int& rc);
+// Steps a statement to its end and makes it ready to run again.
+bool run(sqlite3_stmt* st);
+std::string columnText(sqlite3_stmt* st, int col);
+int primary(int rc);
+
+std::string quoted(const std::filesystem::path& p);
+// At most a short excerpt of text that may be long or hold control bytes.
+std::string excerpt(std::string_view text, std::size_t limit = 40);
+std::string utcStamp();
+bool existsNoFollow(const std::filesystem::path& p);
+std::filesystem::path withSuffix(const std::filesystem::path& p, std::string_view suffix);
+// SQLite's files beside the store; they belong to it.
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// Stored type codes. Part of the file format: never renumber.
+enum : int { kInt = 0, kFloat = 1, kString = 2 };
+extern const char* const kCreateTable;
+
+// What reading a store's table found.
+struct Loaded {
+    enum Outcome { Ok, Damaged, Failed } outcome = Ok;
+    int code = SQLITE_OK;  // Failed: SQLite's result code
+    std::string detail;
+    std::map<std::string, PrefStore::Value, std::less<>> values;
+    std::vector<std::string> dropped;  // keys of rows that could not be read, for messages
+    std::vector<std::shared_ptr<sqlite3_value>> droppedKeys;  // the same keys as stored
+    bool hasTable = false;
+    bool extraColumns = false;
+};
+
+// Reads every readable row; only reads.
+Loaded load(sqlite3* db);
+// Deletes the rows load() dropped, in one transaction.
+bool deleteDropped(sqlite3* db, const Loaded& loaded);
+
+// Opens a file; the result is null only when out of memory.
+Db openDb(const std::filesystem::path& file, int flags, int& rc);
+
+}  // namespace prefsql
