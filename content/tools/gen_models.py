@@ -214,16 +214,16 @@ RULES = [
     # Flat ground: texture tiles of `tile` metres; `along` says which texture
     # axis follows the long side; `tint` false keeps the paint its own colour.
     rule("Road", prefix=True, shape="plane", texture="road", tile=[12, 12], along="v"),
-    rule("Kerb", prefix=True, shape="box", texture="kerb", tile=[4, 1], along="u"),
-    rule("LastPoint", shape="plane", texture="bay", stretch=True, along="v", tint=False),
-    rule("Marker", shape="plane", texture="bay_stop", stretch=True, along="u", tint=False),
+    rule("Kerb", prefix=True, shape="box", texture="kerb", tile=[4, 1], wall=True),
+    rule("LastPoint", shape="plane", texture="bay", stretch=True, along="v", tint=False, layer=2),
+    rule("Marker", shape="plane", texture="bay_stop", stretch=True, along="u", tint=False, layer=2),
     rule("Yard", shape="plane", texture="yard", tile=[8, 8]),
-    rule("maintexture", shape="plane", texture="grass", tile=[16, 16]),
-    rule("deserttexture", shape="plane", texture="sand", tile=[16, 16]),
-    rule("terraintexture", shape="plane", texture="snowfield", tile=[16, 16]),
-    rule("rockterrain", shape="plane", texture="rock", tile=[16, 16]),
-    rule("rocktern", prefix=True, shape="plane", texture="rock2", tile=[16, 16]),
-    rule("Ground", shape="box", texture="grass", tile=[16, 16]),
+    rule("maintexture", shape="plane", texture="grass", tile=[16, 16], layer=0),
+    rule("deserttexture", shape="plane", texture="sand", tile=[16, 16], layer=0),
+    rule("terraintexture", shape="plane", texture="snowfield", tile=[16, 16], layer=0),
+    rule("rockterrain", shape="plane", texture="rock", tile=[16, 16], layer=0),
+    rule("rocktern", prefix=True, shape="plane", texture="rock2", tile=[16, 16], layer=0),
+    rule("Ground", shape="box", texture="grass", tile=[16, 16], layer=0),
     rule("Floor", shape="plane", texture="yard", tile=[4, 4]),
 ]
 

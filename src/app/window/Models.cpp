@@ -70,6 +70,8 @@ void Models::load(const std::filesystem::path& file, LogService& log) {
                 if (!r.value("stretch", false)) tile(r.value("tile", nlohmann::json()), g.tileU, g.tileV);
                 g.alongV = r.value("along", "v") == "v";
                 g.tint = r.value("tint", true);
+                g.wall = r.value("wall", false);
+                g.layer = r.value("layer", 1);
                 rule.ground = g;
             }
             rules_.push_back(std::move(rule));

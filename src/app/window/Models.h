@@ -33,6 +33,8 @@ struct GroundLook {
     float tileU = 0, tileV = 0;  // 0: stretched over the face
     bool alongV = true;          // the texture's v runs along the long side
     bool tint = true;            // the object's colour tints the texture
+    bool wall = false;           // laid round the sides (u along, v down) instead of from above
+    int layer = 1;               // flat ground drawn over lower layers at the same height
 };
 
 struct ModelChoice {

@@ -1,12 +1,13 @@
 #pragma once
 // Draws a world: 3D objects by their looks (models of parts where the model
-// table has one) through the camera that draws, under one sun with fog at the
-// far clip; and UI widgets by their rectangles on the 1280 x 720 screen, kept
-// 16:9 in any window, with Dear ImGui.
+// table has one) through the camera that draws, under one sun with soft
+// shadows and fog at the far clip, before the scene's sky; and UI widgets by
+// their rectangles on the 1280 x 720 screen, kept 16:9 in any window, with
+// Dear ImGui, pictures from content/pictures and a TrueType face.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,20 +15,26 @@
 #include "app/window/Layout.h"
 #include "app/window/Models.h"
 #include "app/window/Pictures.h"
-#include <cstdint>
 #include "platform/Math.h"
 
 namespace cw {
 
+struct Rgba {
+    float r = 0.8f, g = 0.8f, b = 0.8f, a = 1.0f;
+};
+
+class Camera;
 class GameObject;
 class LogService;
 class World;
 
 class Renderer {
 public:
-    // Needs the GL context; loads the fonts into ImGui, so before its first frame.
+    // Needs the GL context; adds the fonts to ImGui, so before its first frame.
     Renderer(const std::filesystem::path& contentDir, LogService& log);
     ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     // Draws the 3D scene into the current GL context; `dt` moves wheels and doors.
     void drawScene(World& world, int width, int height, float dt);
@@ -36,19 +43,23 @@ public:
     void drawUi(World& world, int width, int height);
     void applyPresses();
 
+    // Objects drawn by the last drawScene (for the frame bench).
+    int objectsDrawn() const { return drawn_; }
+
 private:
     struct Motion {  // what the window remembers of a moving object between frames
         Vec3 lastPos;
-        float lastYaw = 0, roll = 0, steer = 0, door = 0;
-        bool seen = false, open = false;
-        std::map<std::string, bool> bools;
+        float lastYaw = 0, travelled = 0, steer = 0, door = 0;
+        bool seen = false, open = false, lastOpenBool = false, lastCloseBool = false;
     };
-    void drawObject(GameObject& o, float dt);
-    void drawModel(GameObject& o, const Model& m, Vec3 size, const struct Rgba& body, float dt);
-    void drawGround(GameObject& o, const GroundLook& g, Vec3 size, const struct Rgba& color);
+    void drawSky(World& world, const GameObject& eye, const Camera& cam);
+    void drawObject(World& world, GameObject& o, float dt, Vec3 eye, float farClip);
+    void drawModel(GameObject& o, const Model& m, Vec3 size, const Rgba& body, float dt);
+    void drawTextured(const std::string& shape, const GroundLook& g, Vec3 size, const Rgba& color);
     void drawShadow(GameObject& o, Vec3 size);
+    void updateMotion(GameObject& o, Vec3 size, float dt);
     Motion& motion(GameObject& o);
-    unsigned texture(const std::string& name);
+    const ModelChoice& choice(GameObject& o);
 
     Pictures pictures_;
     Fonts fonts_;
@@ -59,6 +70,7 @@ private:
     std::map<uint64_t, ModelChoice> choices_;
     std::string sceneName_;
     unsigned shadowTex_ = 0;
+    int drawn_ = 0;
 };
 
 } // namespace cw

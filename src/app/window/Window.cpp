@@ -113,7 +113,7 @@ int runWindow(const WindowOptions& options) {
         std::string first = options.scene.empty() && !content.buildList.empty() ? content.buildList.front() : options.scene;
         world.scenes().load(first);
 
-        Renderer renderer;
+        Renderer renderer(options.contentDir, log);
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0;
         bool running = true;
@@ -146,7 +146,7 @@ int runWindow(const WindowOptions& options) {
 
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
-            renderer.drawScene(world, w, h);
+            renderer.drawScene(world, w, h, static_cast<float>(dt));
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();

@@ -28,7 +28,7 @@ public:
 int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
     StderrLog log;
     AudioOutput sound(options.contentDir, log);
-    Renderer renderer;
+    Renderer renderer(options.contentDir, log);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 begin = 0;
     long long lastSecond = -1;
@@ -60,7 +60,7 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         renderer.applyPresses();
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
-        renderer.drawScene(world, w, h);
+        renderer.drawScene(world, w, h, static_cast<float>(world.time().deltaTime));
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
