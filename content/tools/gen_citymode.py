@@ -116,8 +116,12 @@ def level(index, plan):
     align = obj("StopAlign", components=[{"type": "TATARGETPOINTRGET", "GM": MANAGER,
                                           "pos": f"{root}/StopAlign/Target"}],
                 children=[obj("Target", pos=[0, 0.1, drop_z])])
+    # The last level opens on a view over its streets; it lives in that level, so no
+    # other level is seen through it.
+    intro = [obj("Level4Cam", pos=[30, 25, 0], rot=[30, -40, 0],
+                 components=[{"type": "Camera", "fieldOfView": 55, "depth": 5}])] if index == 4 else []
     return obj(f"Level{index}", pos=[base, 0, 0], active=False,
-               children=[obj("Path", children=legs), *street, *blocks, *volumes, instruction, align,
+               children=[obj("Path", children=legs), *street, *blocks, *volumes, instruction, align, *intro,
                          autoroute.city(index, root, plan, ["/" + v[0] for v in VEHICLES])])
 
 
@@ -259,7 +263,7 @@ def main():
         "levelTime": LEVEL_TIMES,
         "uimain": f"{CANVAS}/Uimain", "LoadingL": f"{CANVAS}/LoadingL", "FADE": f"{CANVAS}/FADE",
         "fade2": f"{CANVAS}/fade2", "lossss": f"{CANVAS}/lossss", "enignstratbtn": f"{CANVAS}/EngineButton",
-        "l_1cam": "/Level4Cam", "Triger02": "/Level2Trigger", "l_2scn": "/Level2Scene", "arow02": "/FuelArrow",
+        "l_1cam": "/Level4/Level4Cam", "Triger02": "/Level2Trigger", "l_2scn": "/Level2Scene", "arow02": "/FuelArrow",
         "imageblackfuel": f"{CANVAS}/imageblackfuel", "UI": f"{CANVAS}/UI", "rcccamera": "/RccCamera",
         "lowfuelimage": f"{CANVAS}/lowfuelimage", "FUELMAIN": f"{CANVAS}/FUELMAIN",
         "panchercamera": "/PancherCamera", "l_3scn": "/EndScene", "washmac": "/WashMachine",
@@ -289,8 +293,6 @@ def main():
             *[vehicle(k, v[1], v[2]) for k, v in enumerate(VEHICLES)],
             obj("RccCamera", pos=[0, 60, -40], rot=[45, 0, 0],
                 components=[{"type": "Camera", "fieldOfView": 55, "depth": 0}]),
-            obj("Level4Cam", pos=[LEVEL_SPACING * 4 + 30, 25, 0], rot=[30, -40, 0],
-                components=[{"type": "Camera", "fieldOfView": 55, "depth": 5}]),
             obj("PancherCamera", active=False, pos=[LEVEL_SPACING * 2 + 20, 10, 95], rot=[20, -90, 0],
                 components=[{"type": "Camera", "fieldOfView": 55, "depth": 5}]),
             obj("Level2Trigger", active=False, pos=[LEVEL_SPACING * 2, 0, 120]),

@@ -284,7 +284,13 @@ void Renderer::drawSky(World& world, const GameObject& eye, const Camera& cam) {
 
 void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye, float farClip) {
     const Looks& l = o.looks();
-    if (l.shape.empty() || l.hasRect || !o.activeInHierarchy()) return;
+    if (l.hasRect || !o.activeInHierarchy()) return;
+    if (o.getComponent<ParticleSystem>()) {
+        drawParticles(o, scale(lossyScale(o), l.size), parseColor(l.color, Rgba{1, 1, 1, 1}),
+                      static_cast<float>(world.time().time), eye);
+        return;
+    }
+    if (l.shape.empty()) return;
     Ref<MeshRenderer> mr = o.getComponent<MeshRenderer>();
     if (mr && !mr->enabled()) return;
     const Vec3 size = scale(lossyScale(o), l.size);
@@ -455,6 +461,63 @@ void Renderer::drawModel(GameObject& o, const Model& model, Vec3 size, const Rgb
     }
 }
 
+namespace {
+// A repeatable scatter for particle number i.
+float scatter(uint64_t seed, int i, int k) {
+    uint64_t x = seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(i) * 0xBF58476D1CE4E5B9ull +
+                 static_cast<uint64_t>(k) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    x *= 0xD6E8FEB86AD8D8E5ull;
+    x ^= x >> 29;
+    return static_cast<float>(x % 10007) / 10007.0f;
+}
+} // namespace
+
+void Renderer::drawParticles(GameObject& o, Vec3 size, const Rgba& color, float time, Vec3 eye) {
+    glDisable(GL_LIGHTING);
+    polygonLayer(0);
+    if (o.looks().shape.empty()) {
+        // A shape-less system is weather: snow falling round the eye.
+        constexpr int flakes = 600;
+        constexpr float span = 40;
+        glPointSize(std::max(2.0f, 3.0f * box_.scale));
+        glBegin(GL_POINTS);
+        glColor4f(1, 1, 1, 0.9f);
+        for (int i = 0; i < flakes; ++i) {
+            float x = scatter(7, i, 0) * span, z = scatter(7, i, 1) * span;
+            float y = std::fmod(scatter(7, i, 2) * span - time * (1.2f + scatter(7, i, 3)), span);
+            if (y < 0) y += span;
+            x = std::fmod(x - eye.x + span * 1000, span);
+            z = std::fmod(z - eye.z + span * 1000, span);
+            glVertex3f(eye.x + x - span / 2 + 0.6f * std::sin(time + static_cast<float>(i)), eye.y + y - span / 3,
+                       eye.z + z - span / 2);
+        }
+        glEnd();
+        glEnable(GL_LIGHTING);
+        return;
+    }
+    // A burst: bits thrown out from the middle of the box, fading as they go.
+    constexpr int bits = 20;
+    constexpr float life = 1.1f;
+    const Vec3 c = o.position();
+    const float bit = std::max(0.08f, std::min({std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}) * 0.14f);
+    const uint64_t seed = o.id().serial;
+    for (int i = 0; i < bits; ++i) {
+        const float age = std::fmod(time + scatter(seed, i, 0) * life, life) / life;
+        Vec3 d{scatter(seed, i, 1) - 0.5f, scatter(seed, i, 2) - 0.2f, scatter(seed, i, 3) - 0.5f};
+        const Vec3 at = c + scale(d, size) * (0.3f + 1.2f * age);
+        glPushMatrix();
+        glTranslatef(at.x, at.y, at.z);
+        glRotatef(360 * age + 90 * static_cast<float>(i), d.x, d.y + 0.5f, d.z);
+        const float k = bit * (1 - 0.6f * age);
+        glScalef(k, k, k);
+        drawMesh("box", Rgba{std::min(1.0f, color.r + 0.3f * (1 - age)), std::min(1.0f, color.g + 0.3f * (1 - age)),
+                             std::min(1.0f, color.b + 0.2f), color.a * (1 - age)});
+        glPopMatrix();
+    }
+    glEnable(GL_LIGHTING);
+}
+
 void Renderer::drawShadow(GameObject& o, Vec3 size) {
     const Vec3 p = o.position();
     const float h = std::fabs(size.y);
@@ -568,15 +631,29 @@ void Renderer::drawUi(World& world, int width, int height) {
                 presses_.push_back([tg] { if (tg && tg->interactable) tg->isOn = !tg->isOn; });
         }
         if (Ref<Text> t = o.getComponent<Text>(); t && t->enabled() && !t->text.empty()) {
-            const float size = (l.textSize > 0 ? l.textSize : 20.0f) * k;
+            float size = (l.textSize > 0 ? l.textSize : 20.0f) * k;
             ImFont* font = fonts_.pick(size);
-            ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, rw, t->text.c_str());
+            // One line if it fits; else wrapped at spaces if that fits; else made smaller.
+            float wrap = 0;
+            ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, t->text.c_str());
+            if (ts.x > rw) {
+                ImVec2 wrapped = font->CalcTextSizeA(size, FLT_MAX, rw, t->text.c_str());
+                const bool words = t->text.find(' ') != std::string::npos;
+                if (words && wrapped.y <= rh && wrapped.x <= rw) {
+                    wrap = rw;
+                    ts = wrapped;
+                } else {
+                    size *= std::max(0.5f, rw / ts.x);
+                    font = fonts_.pick(size);
+                    ts = font->CalcTextSizeA(size, FLT_MAX, 0, t->text.c_str());
+                }
+            }
             ImVec2 at(a.x + (rw - ts.x) * 0.5f, a.y + (rh - ts.y) * 0.5f);
             const Rgba tc = parseColor(l.textColor, Rgba{1, 1, 1, 1});
             // A soft drop shadow keeps text readable over the 3D view.
             dl->AddText(font, size, ImVec2(at.x + 1.5f * k, at.y + 1.5f * k), IM_COL32(0, 0, 0, static_cast<int>(110 * tc.a)),
-                        t->text.c_str(), nullptr, rw);
-            dl->AddText(font, size, at, toImColor(tc), t->text.c_str(), nullptr, rw);
+                        t->text.c_str(), nullptr, wrap);
+            dl->AddText(font, size, at, toImColor(tc), t->text.c_str(), nullptr, wrap);
         }
         ImGui::PopID();
     });

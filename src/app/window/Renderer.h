@@ -57,6 +57,7 @@ private:
     void drawModel(GameObject& o, const Model& m, Vec3 size, const Rgba& body, float dt);
     void drawTextured(const std::string& shape, const GroundLook& g, Vec3 size, const Rgba& color);
     void drawShadow(GameObject& o, Vec3 size);
+    void drawParticles(GameObject& o, Vec3 size, const Rgba& color, float time, Vec3 eye);
     void updateMotion(GameObject& o, Vec3 size, float dt);
     Motion& motion(GameObject& o);
     const ModelChoice& choice(GameObject& o);
