@@ -31,7 +31,7 @@ def wheels(length_m, height_m, width_m, axles, radius=0.52, track=0.42):
     for z, front in axles:
         for side in (-1, 1):
             ps.append(part("wheel", [side * track, -0.5 + ry, z],
-                           [0.36 / width_m, 2 * ry, 2 * radius / length_m], TYRE,
+                           [0.34 / width_m, 2 * ry, 2 * radius / length_m], TYRE,
                            role="steer" if front else "wheel"))
     return ps
 
@@ -51,18 +51,30 @@ def coach(v):
     # Box 2.55 x 3.1 x 12 m; +z is the front.
     c = COACHES[v]
     ps = [
-        part("box", [0, 0.07, 0], [1.0, 0.86, 1.0], "body"),
-        part("box", [0, -0.36, 0], [1.01, 0.1, 0.98], c["skirt"]),
-        part("box", [0, -0.18, 0], [1.012, 0.05, 0.96], c["stripe"]),
-        part("box", [0, 0.27, 0.503], [0.88, 0.3, 0.01], GLASS, role="glass"),
-        part("box", [0, 0.28, -0.503], [0.8, 0.2, 0.01], GLASS, role="glass"),
-        part("box", [0, 0.455, 0.503], [0.7, 0.05, 0.012], "#ff9800"),   # route sign
-        part("box", [-0.36, -0.24, 0.503], [0.16, 0.05, 0.012], "#fff9c4"),
-        part("box", [0.36, -0.24, 0.503], [0.16, 0.05, 0.012], "#fff9c4"),
-        part("box", [-0.4, -0.2, -0.503], [0.1, 0.07, 0.012], "#d50000"),
-        part("box", [0.4, -0.2, -0.503], [0.1, 0.07, 0.012], "#d50000"),
-        part("box", [0, -0.3, 0.505], [0.96, 0.08, 0.012], "#9e9e9e"),   # bumper
-        part("box", [0, -0.3, -0.505], [0.96, 0.08, 0.012], "#9e9e9e"),
+        part("box", [0, 0.06, 0], [1.0, 0.84, 1.0], "body"),
+        part("box", [0, 0.49, 0], [0.98, 0.03, 0.99], "#eceff1"),          # roof
+        part("box", [0, -0.37, 0], [1.004, 0.08, 0.97], c["skirt"]),
+        part("box", [0, -0.2, 0], [1.012, 0.05, 1.006], c["stripe"]),       # round the sides and the back
+        # Front: windscreen, route sign, lamps, grille, bumper.
+        part("box", [0, 0.25, 0.503], [0.9, 0.34, 0.01], GLASS, role="glass"),
+        part("box", [0, 0.455, 0.503], [0.7, 0.05, 0.012], "#ff9800"),
+        part("box", [-0.36, -0.26, 0.503], [0.16, 0.05, 0.012], "#fff9c4"),
+        part("box", [0.36, -0.26, 0.503], [0.16, 0.05, 0.012], "#fff9c4"),
+        part("box", [0, -0.1, 0.503], [0.5, 0.08, 0.012], "#37474f"),
+        part("box", [0, -0.33, 0.506], [0.98, 0.07, 0.02], "#9e9e9e"),
+        # Back: window, engine grille with slats, lamps, plate, bumper.
+        part("box", [0, 0.26, -0.503], [0.84, 0.26, 0.01], GLASS, role="glass"),
+        part("box", [0, -0.04, -0.503], [0.62, 0.16, 0.012], "#37474f"),
+        *[part("box", [0, -0.1 + k * 0.04, -0.505], [0.6, 0.012, 0.012], "#90a4ae") for k in range(4)],
+        part("box", [-0.43, -0.08, -0.503], [0.08, 0.16, 0.012], "#d50000"),
+        part("box", [0.43, -0.08, -0.503], [0.08, 0.16, 0.012], "#d50000"),
+        part("box", [-0.43, 0.03, -0.503], [0.08, 0.05, 0.012], "#ffab00"),
+        part("box", [0.43, 0.03, -0.503], [0.08, 0.05, 0.012], "#ffab00"),
+        part("box", [0, -0.25, -0.505], [0.2, 0.045, 0.012], "#fafafa"),     # plate
+        part("box", [0, -0.33, -0.506], [0.98, 0.07, 0.02], "#9e9e9e"),
+        # Mirrors out front.
+        part("box", [-0.54, 0.2, 0.47], [0.05, 0.1, 0.02], "#263238"),
+        part("box", [0.54, 0.2, 0.47], [0.05, 0.1, 0.02], "#263238"),
     ]
     if c["windows"] == "band":
         ps.append(part("box", [0, 0.26, -0.04], [1.012, 0.26, 0.86], GLASS, role="glass"))
@@ -78,7 +90,11 @@ def coach(v):
         ps.append(part("box", [0, 0.52, -0.1], [0.8, 0.03, 0.6], "#5d4037"))
         ps.append(part("box", [0, 0.55, -0.1], [0.7, 0.04, 0.5], "#8d6e63"))
     axles = [(0.33, True), (-0.3, False)] + ([(-0.2, False)] if c["rear"] == 2 else [])
-    ps += wheels(12, 3.1, 2.55, axles)
+    ps += wheels(12, 3.1, 2.55, axles, track=0.445)
+    # Dark arches over the wheels.
+    for z, _ in axles:
+        for side in (-1, 1):
+            ps.append(part("box", [side * 0.5, -0.3, z], [0.012, 0.2, 0.1], "#212121"))
     return ps
 
 
@@ -217,7 +233,8 @@ RULES = [
     rule("Kerb", prefix=True, shape="box", texture="kerb", tile=[4, 1], wall=True),
     rule("LastPoint", shape="plane", texture="bay", stretch=True, along="v", tint=False, layer=2),
     rule("Marker", shape="plane", texture="bay_stop", stretch=True, along="u", tint=False, layer=2),
-    rule("Yard", shape="plane", texture="yard", tile=[8, 8]),
+    rule("Yard", shape="plane", texture="yard", tile=[8, 8], tint=False),
+    rule("Track", prefix=True, shape="plane", texture="mainroad", tile=[12, 12], along="v"),
     rule("maintexture", shape="plane", texture="grass", tile=[16, 16], layer=0),
     rule("deserttexture", shape="plane", texture="sand", tile=[16, 16], layer=0),
     rule("terraintexture", shape="plane", texture="snowfield", tile=[16, 16], layer=0),

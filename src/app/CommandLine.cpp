@@ -23,7 +23,8 @@ const std::vector<OptionInfo>& optionTable() {
                              "else $COACHWAY_CONTENT, else the built-in folder)"},
         {"--seed", "N", "seed of the random generator (default: the scenario's, else 1)"},
         {"--fresh", "", "remove the saved-progress file in the data folder before starting"},
-        {"--screenshot", "FILE", "window: after --seconds S of play, save the picture as PNG and quit"},
+        {"--screenshot", "FILE", "window: after --seconds S of play (or at the end of --scenario),\n"
+                                 "save the picture as PNG and quit"},
         {"--autoplay", "MODE", "the driver plays MODE's LEVEL (or all), given after MODE:\n"
                                "pickup, free, offroad, mode3, city, maze, parking, route"},
         {"--bench-frames", "N", "window: time N frames of the scene (or of the autoplayed level)\n"
@@ -165,8 +166,8 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         error = "--check-content cannot be combined with --scenario, --scene or --seconds";
         return false;
     }
-    if (o.screenshot && (o.headless || !o.seconds)) {
-        error = "--screenshot needs the window and --seconds S";
+    if (o.screenshot && (o.headless || (!o.seconds && !o.scenario))) {
+        error = "--screenshot needs the window, and --seconds S or a --scenario";
         return false;
     }
     if (o.autoplay && (o.scenario || o.scene || o.checkContent)) {

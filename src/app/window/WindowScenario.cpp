@@ -73,6 +73,9 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
     const bool paced = options.benchFrames <= 0 && options.screenshot.empty();
     if (!paced) SDL_GL_SetSwapInterval(0);
     bool shot = false, shotFailed = false;
+    // A scenario has no --seconds: its last frame is the picture.
+    const bool lastFrame = !options.screenshot.empty() && options.seconds < 0;
+    FramePixels kept;
 
     auto afterFrame = [&](World& world) {
         SDL_Event ev;
@@ -110,6 +113,7 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
             shot = true;
             shotFailed = !saveScreenshot(options.screenshot, w, h);
         }
+        if (lastFrame) kept = readFrame(w, h);
         SDL_GL_SwapWindow(window);
         if (shot) return false;
         if (bench.wanted > 0) {
@@ -129,6 +133,10 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         return true;
     };
     int code = options.scenario(sound.service(), afterFrame);
+    if (lastFrame) {
+        shot = !kept.rgb.empty();
+        shotFailed = shot && !savePng(kept, options.screenshot);
+    }
     if (!options.screenshot.empty() && (!shot || shotFailed)) {
         std::cerr << "coachway: " << (shot ? "cannot write " : "the run ended before the screenshot: ")
                   << options.screenshot << '\n';
