@@ -75,7 +75,16 @@ void scaleBy(Vec3 s) {
     glScalef(s.x, s.y, s.z);
 }
 
-void drawMesh(const std::string& shape, Rgba c) {
+// Blending and the alpha test only where something shows through: software GL
+// pays for them on every pixel.
+void drawMesh(const std::string& shape, Rgba c, bool seeThrough = false) {
+    if (seeThrough || c.a < 0.999f) {
+        glEnable(GL_BLEND);
+        glEnable(GL_ALPHA_TEST);
+    } else {
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+    }
     unitMesh(shape).draw(c.r, c.g, c.b, c.a);
 }
 
@@ -193,7 +202,6 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     glFrustum(-top * Letterbox::kRefW / Letterbox::kRefH, top * Letterbox::kRefW / Letterbox::kRefH, -top, top, nearP,
               farP);
     glMatrixMode(GL_MODELVIEW);
-    drawSky(world, eye, *cam);
 
     // The game's space looks down +z; OpenGL's looks down -z.
     glLoadIdentity();
@@ -231,7 +239,27 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     glFogf(GL_FOG_END, farP);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
-    world.forEachObject([&](GameObject& o) { drawObject(world, o, dt, p, farP); });
+    // Solid objects nearest first, so software GL skips the pixels they hide; then
+    // what shows through, farthest first, over them.
+    std::vector<std::pair<float, GameObject*>> solid, seeThrough;
+    world.forEachObject([&](GameObject& o) {
+        const Looks& l = o.looks();
+        if (l.hasRect || !o.activeInHierarchy()) return;
+        if (l.shape.empty() && !o.getComponent<ParticleSystem>()) return;
+        const float d = (o.position() - p).length();
+        const bool clear = o.getComponent<ParticleSystem>() || parseColor(l.color).a < 0.999f ||
+                           (choice(o).ground && choice(o).ground->layer >= 2);
+        (clear ? seeThrough : solid).emplace_back(d, &o);
+    });
+    std::stable_sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    shadows_.clear();
+    for (auto& [d, o] : solid) drawObject(world, *o, dt, p, farP);
+    // Shadows once the ground under them is drawn.
+    for (auto& [o, size] : shadows_) drawShadow(*o, size);
+    shadows_.clear();
+    drawSky(world, eye, *cam);
+    for (auto& [d, o] : seeThrough) drawObject(world, *o, dt, p, farP);
 
     polygonLayer(0);
     glDisable(GL_FOG);
@@ -240,6 +268,7 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_NORMALIZE);
     glDisable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -248,14 +277,21 @@ void Renderer::drawSky(World& world, const GameObject& eye, const Camera& cam) {
     std::string name = world.scenes().looks().skybox.name;
     if (name.empty() || !pictures_.has(name)) name = "sky";
     const Pictures::Texture& t = pictures_.get(name);
+    glPushMatrix();
     glLoadIdentity();
     glScalef(1, 1, -1);
     Mat4 view = trs(Vec3{}, eye.rotation().inverse(), Vec3::one());
     glMultMatrixf(view.m);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, after the solid objects: only the pixels nothing covers are filled.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthRange(1, 1);
     glDepthMask(GL_FALSE);
+    polygonLayer(0);
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, t.id);
     // A dome between the clip planes; below the horizon it keeps the horizon's colour.
@@ -280,6 +316,11 @@ void Renderer::drawSky(World& world, const GameObject& eye, const Camera& cam) {
     }
     glDisable(GL_TEXTURE_2D);
     glDepthMask(GL_TRUE);
+    glDepthRange(0, 1);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_FOG);
+    glPopMatrix();
 }
 
 void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye, float farClip) {
@@ -311,7 +352,7 @@ void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye, float
 
     if (c.model) {
         updateMotion(o, size, dt);
-        if (c.model != models_.find("door")) drawShadow(o, size);
+        if (c.model != models_.find("door")) shadows_.emplace_back(&o, size);
         glPushMatrix();
         Mat4 m = trs(pos, o.rotation(), Vec3::one());
         glMultMatrixf(m.m);
@@ -365,7 +406,7 @@ void Renderer::drawTextured(const std::string& shape, const GroundLook& g, Vec3 
     texGen(s, tt);
     polygonLayer(shape == "plane" ? g.layer : 0);
     Rgba c = g.tint ? color : Rgba{1, 1, 1, color.a};
-    drawMesh(shape, c);
+    drawMesh(shape, c, t.seeThrough);
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glDisable(GL_TEXTURE_2D);
@@ -481,6 +522,7 @@ void Renderer::drawParticles(GameObject& o, Vec3 size, const Rgba& color, float 
         constexpr int flakes = 600;
         constexpr float span = 40;
         glPointSize(std::max(2.0f, 3.0f * box_.scale));
+        glEnable(GL_BLEND);
         glBegin(GL_POINTS);
         glColor4f(1, 1, 1, 0.9f);
         for (int i = 0; i < flakes; ++i) {
@@ -529,6 +571,8 @@ void Renderer::drawShadow(GameObject& o, Vec3 size) {
     const Vec3 ax{std::cos(yaw) * hx, 0, -std::sin(yaw) * hx}, az{std::sin(yaw) * hz, 0, std::cos(yaw) * hz};
     glDisable(GL_LIGHTING);
     glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
     polygonLayer(3);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);

@@ -69,6 +69,7 @@ private:
     std::vector<std::function<void()>> presses_;
     std::map<uint64_t, Motion> motion_;
     std::map<uint64_t, ModelChoice> choices_;
+    std::vector<std::pair<GameObject*, Vec3>> shadows_;  // this frame's, drawn after the solid objects
     std::string sceneName_;
     unsigned shadowTex_ = 0;
     int drawn_ = 0;
