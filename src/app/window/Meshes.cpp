@@ -138,6 +138,7 @@ const Mesh& unitMesh(const std::string& shape) {
         m["cone"] = cone();
         m["cone"].occludeBottom(0.25f);
         m["sphere"] = sphere(0);
+        m["lowsphere"] = sphere(0, 6, 10);  // for the many small round parts of models
         m["capsule"] = sphere(1);
         m["capsule"].occludeBottom(0.3f);
         return m;

@@ -242,11 +242,25 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     // Solid objects nearest first, so software GL skips the pixels they hide; then
     // what shows through, farthest first, over them.
     std::vector<std::pair<float, GameObject*>> solid, seeThrough;
+    const Quat toEye = eye.rotation().inverse();
+    const float halfY = cam->fieldOfView * kPi / 360.0f;
+    const float halfX = std::atan(std::tan(halfY) * Letterbox::kRefW / Letterbox::kRefH);
+    const float cx = std::cos(halfX), sx = std::sin(halfX), cy = std::cos(halfY), sy = std::sin(halfY);
     world.forEachObject([&](GameObject& o) {
         const Looks& l = o.looks();
         if (l.hasRect || !o.activeInHierarchy()) return;
-        if (l.shape.empty() && !o.getComponent<ParticleSystem>()) return;
-        const float d = (o.position() - p).length();
+        const bool particles = static_cast<bool>(o.getComponent<ParticleSystem>());
+        if (l.shape.empty() && !particles) return;
+        const Vec3 rel = o.position() - p;
+        const float d = rel.length();
+        if (!(particles && l.shape.empty())) {
+            // Outside the view: behind, beside, above or below it, or past the far clip.
+            const float r = 0.5f * scale(lossyScale(o), l.size).length() * (particles ? 2.5f : 1.0f);
+            const Vec3 v = toEye * rel;
+            if (d - r > farP || v.z < -r || v.x * cx - v.z * sx > r || -v.x * cx - v.z * sx > r ||
+                v.y * cy - v.z * sy > r || -v.y * cy - v.z * sy > r)
+                return;
+        }
         const bool clear = o.getComponent<ParticleSystem>() || parseColor(l.color).a < 0.999f ||
                            (choice(o).ground && choice(o).ground->layer >= 2);
         (clear ? seeThrough : solid).emplace_back(d, &o);
@@ -254,12 +268,12 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     std::stable_sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     shadows_.clear();
-    for (auto& [d, o] : solid) drawObject(world, *o, dt, p, farP);
+    for (auto& [d, o] : solid) drawObject(world, *o, dt, p);
     // Shadows once the ground under them is drawn.
     for (auto& [o, size] : shadows_) drawShadow(*o, size);
     shadows_.clear();
     drawSky(world, eye, *cam);
-    for (auto& [d, o] : seeThrough) drawObject(world, *o, dt, p, farP);
+    for (auto& [d, o] : seeThrough) drawObject(world, *o, dt, p);
 
     polygonLayer(0);
     glDisable(GL_FOG);
@@ -323,7 +337,7 @@ void Renderer::drawSky(World& world, const GameObject& eye, const Camera& cam) {
     glPopMatrix();
 }
 
-void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye, float farClip) {
+void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye) {
     const Looks& l = o.looks();
     if (l.hasRect || !o.activeInHierarchy()) return;
     if (o.getComponent<ParticleSystem>()) {
@@ -336,8 +350,6 @@ void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye, float
     if (mr && !mr->enabled()) return;
     const Vec3 size = scale(lossyScale(o), l.size);
     const Vec3 pos = o.position();
-    const float radius = 0.5f * size.length();
-    if ((pos - eye).length() - radius > farClip) return;  // past the far clip
     ++drawn_;
     const Rgba color = parseColor(l.color);
     const ModelChoice& c = choice(o);
@@ -495,7 +507,7 @@ void Renderer::drawModel(GameObject& o, const Model& model, Vec3 size, const Rgb
                 drawTextured(part.shape, g, sz, c);
             } else {
                 polygonLayer(0);
-                drawMesh(part.shape, c);
+                drawMesh(part.shape == "sphere" ? "lowsphere" : part.shape, c);
             }
         }
         glPopMatrix();

@@ -53,7 +53,7 @@ private:
         bool seen = false, open = false, lastOpenBool = false, lastCloseBool = false;
     };
     void drawSky(World& world, const GameObject& eye, const Camera& cam);
-    void drawObject(World& world, GameObject& o, float dt, Vec3 eye, float farClip);
+    void drawObject(World& world, GameObject& o, float dt, Vec3 eye);
     void drawModel(GameObject& o, const Model& m, Vec3 size, const Rgba& body, float dt);
     void drawTextured(const std::string& shape, const GroundLook& g, Vec3 size, const Rgba& color);
     void drawShadow(GameObject& o, Vec3 size);
