@@ -5,7 +5,6 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <stb/stb_image_write.h>
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "app/window/AudioOutput.h"
 #include "app/window/Renderer.h"
 #include "app/window/WindowControls.h"
+#include "app/window/Screenshot.h"
 #include "app/window/WindowScenario.h"
 #include "platform/SceneFile.h"
 #include "platform/World.h"
@@ -56,18 +56,6 @@ public:
 private:
     WindowControls& controls_;
 };
-
-} // namespace
-
-bool saveScreenshot(const std::filesystem::path& file, int w, int h) {
-    std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    stbi_flip_vertically_on_write(1);
-    return stbi_write_png(file.string().c_str(), w, h, 3, pixels.data(), w * 3) != 0;
-}
-
-namespace {
 
 bool showsNothing(const char* driver) {
     return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
@@ -187,7 +175,7 @@ int runWindow(const WindowOptions& options) {
         if (options.session) options.session->begin(first, store, input, app);
         world.scenes().load(first);
 
-        Renderer renderer;
+        Renderer renderer(options.contentDir, log);
         FramePacer pacer(vsync);
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0;
@@ -217,7 +205,7 @@ int runWindow(const WindowOptions& options) {
 
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
-            renderer.drawScene(world, w, h);
+            renderer.drawScene(world, w, h, static_cast<float>(dt));
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();

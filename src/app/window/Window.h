@@ -21,6 +21,8 @@ struct WindowOptions {
     // For checks: run this many seconds, save a PNG of the last frame, and quit.
     double seconds = -1;
     std::filesystem::path screenshot;
+    // For the frame bench: time this many frames, print median and 99th percentile, and quit.
+    int benchFrames = 0;
     // A scenario or an autoplay run shown in the window: it runs the replay, given the window's audio
     // and what to do after each frame (draw, keep time; false once the window closed).
     std::function<int(AudioService& audio, std::function<bool(World&)> afterFrame)> scenario;
