@@ -12,6 +12,8 @@
 #include <set>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <unordered_map>
 
 #include "platform/GameObject.h"
 #include "platform/Reflection.h"
@@ -53,7 +55,7 @@ struct Doc {
     std::string file;
     json root;
     std::vector<std::unique_ptr<Node>> objects, templates;
-    std::map<std::string, Node*> byPath;
+    std::unordered_map<std::string, Node*> byPath;  // looked up, never walked: long shared prefixes make a tree slow
     std::vector<std::string> errors;
 
     // A path built of long names is shortened in the middle: its ends say where.
@@ -91,6 +93,45 @@ bool isVec3(const json& v) {
 }
 
 Vec3 toVec3(const json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
+
+// A binding's arguments: "arg" for one, "args" for a list; none when both are absent.
+std::vector<const json*> bindingArgs(const json& v) {
+    std::vector<const json*> out;
+    if (v.contains("arg") && !v["arg"].is_null()) out.push_back(&v["arg"]);
+    else if (v.contains("args") && v["args"].is_array())
+        for (auto& x : v["args"]) out.push_back(&x);
+    return out;
+}
+
+bool jsonFits(ArgKind kind, const json& a) {
+    switch (kind) {
+        case ArgKind::None: return false;
+        case ArgKind::Int: return isInt(a);
+        case ArgKind::Float: return isFloat(a);
+        case ArgKind::String: return a.is_string();
+        case ArgKind::Object: return a.is_string() || a.is_null();
+    }
+    return false;
+}
+
+// The operation a binding calls: the overload whose argument list fits. Object
+// arguments may be left out (an empty reference), as they always could.
+const OpInfo* bindingOp(const ClassInfo& info, const std::string& call, const std::vector<const json*>& args) {
+    for (const OpInfo& op : info.ops) {
+        if (op.name != call || args.size() > op.args.size()) continue;
+        bool fits = true;
+        for (size_t i = 0; i < op.args.size() && fits; ++i)
+            fits = i < args.size() ? jsonFits(op.args[i], *args[i]) : op.args[i] == ArgKind::Object;
+        if (fits) return &op;
+    }
+    return nullptr;
+}
+
+// One look-up where contains() and [] would make two.
+const json* member(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
 
 // Whether a component class would satisfy a reference of this type; one
 // throw-away instance per class answers it.
@@ -231,11 +272,20 @@ struct FieldCheck {
         if (!v.is_object()) { d.error(where, "a binding must be {\"target\", \"script\", \"call\", \"arg\"}"); return; }
         for (auto& [k, x] : v.items()) {
             (void)x;
-            if (k != "target" && k != "script" && k != "call" && k != "arg") d.error(where + "." + k, "unknown key of a binding");
+            if (k != "target" && k != "script" && k != "call" && k != "arg" && k != "args")
+                d.error(where + "." + k, "unknown key of a binding");
         }
         if (!v.contains("target") || !v.contains("script") || !v.contains("call") || !v["script"].is_string() ||
             !v["call"].is_string()) {
             d.error(where, "a binding needs \"target\", \"script\" and \"call\"");
+            return;
+        }
+        if (v.contains("arg") && v.contains("args")) {
+            d.error(where + ".args", "a binding has \"arg\" or \"args\", not both");
+            return;
+        }
+        if (v.contains("args") && (!v["args"].is_array() || v["args"].size() > 2)) {
+            d.error(where + ".args", "\"args\" must be a list of at most two arguments");
             return;
         }
         const Node* n = target(v["target"], where + ".target");
@@ -244,19 +294,22 @@ struct FieldCheck {
         if (!info || !info->isScript) { d.error(where + ".script", "unknown script " + quotedExcerpt(script)); return; }
         if (n && !n->distinctTypes.count(script))
             d.error(where + ".target", "\"" + n->path + "\" has no " + script);
-        const OpInfo* op = info->op(call);
-        if (!op) { d.error(where + ".call", "unknown operation " + quotedExcerpt(call) + " of " + script); return; }
-        bool hasArg = v.contains("arg") && !v["arg"].is_null();
-        const json* a = hasArg ? &v["arg"] : nullptr;
-        bool ok = true;
-        switch (op->arg) {
-            case ArgKind::None: ok = !hasArg; break;
-            case ArgKind::Int: ok = a && isInt(*a); break;
-            case ArgKind::Float: ok = a && isFloat(*a); break;
-            case ArgKind::String: ok = a && a->is_string(); break;
-            case ArgKind::Object: ok = !a || a->is_string(); if (a) target(*a, where + ".arg"); break;
+        const OpInfo* named = info->op(call);
+        if (!named) { d.error(where + ".call", "unknown operation " + quotedExcerpt(call) + " of " + script); return; }
+        std::vector<const json*> args = bindingArgs(v);
+        const std::string argWhere = where + (v.contains("args") ? ".args" : ".arg");
+        const OpInfo* op = bindingOp(*info, call, args);
+        if (!op) {
+            bool overloaded = info->opSignatures(call) != call + argListName(named->args);
+            if (!overloaded && named->args.size() <= 1)
+                d.error(argWhere, script + "." + call + " takes " +
+                                      argKindName(named->args.empty() ? ArgKind::None : named->args[0]) + " argument");
+            else
+                d.error(argWhere, script + "." + call + " takes the arguments of " + info->opSignatures(call));
+            return;
         }
-        if (!ok) d.error(where + ".arg", std::string(script + "." + call + " takes ") + argKindName(op->arg) + " argument");
+        for (size_t i = 0; i < args.size(); ++i)
+            if (op->args[i] == ArgKind::Object && args[i]->is_string()) target(*args[i], argWhere);
     }
 };
 
@@ -300,7 +353,7 @@ void checkNode(Doc& d, const Node& n) {
 
 struct Builder {
     World& world;
-    std::map<std::string, ObjectId> ids;
+    std::unordered_map<std::string, ObjectId> ids;
     // The component a reference resolves to, by target path and type: many references to
     // one object with many components would otherwise scan them all every time.
     std::map<std::pair<std::string, const TypeDesc*>, std::pair<ObjectId, std::uint64_t>> componentOf;
@@ -316,14 +369,14 @@ struct Builder {
         GameObject& o = n.isTemplate ? world.createTemplate(j["name"].get<std::string>(), parent)
                                      : world.create(j["name"].get<std::string>(), parent);
         ids[n.path] = o.id();
-        if (j.contains("tag")) o.setTag(j["tag"].get<std::string>());
-        if (j.contains("position")) o.setLocalPosition(toVec3(j["position"]));
-        if (j.contains("rotation")) o.setLocalEulerAngles(toVec3(j["rotation"]));
-        if (j.contains("scale")) o.setLocalScale(toVec3(j["scale"]));
-        if (j.contains("active")) o.setActive(j["active"].get<bool>());
-        if (j.contains("looks")) readLooks(o.looks(), j["looks"]);
-        if (j.contains("components"))
-            for (auto& c : j["components"]) {
+        if (const json* v = member(j, "tag")) o.setTag(v->get<std::string>());
+        if (const json* v = member(j, "position")) o.setLocalPosition(toVec3(*v));
+        if (const json* v = member(j, "rotation")) o.setLocalEulerAngles(toVec3(*v));
+        if (const json* v = member(j, "scale")) o.setLocalScale(toVec3(*v));
+        if (const json* v = member(j, "active")) o.setActive(v->get<bool>());
+        if (const json* v = member(j, "looks")) readLooks(o.looks(), *v);
+        if (const json* v = member(j, "components"))
+            for (auto& c : *v) {
                 const ClassInfo* info = Registry::get().find(c["type"].get<std::string>());
                 o.addComponent(info->create());
             }
@@ -391,15 +444,16 @@ struct Builder {
                 b->target = ObjectRef(idOf(v["target"]));
                 b->script = v["script"].get<std::string>();
                 b->call = v["call"].get<std::string>();
-                b->arg = {};
-                if (v.contains("arg") && !v["arg"].is_null()) {
-                    const json& x = v["arg"];
-                    const OpInfo* op = Registry::get().find(b->script)->op(b->call);
-                    switch (op->arg) {
-                        case ArgKind::Int: b->arg = x.get<int>(); break;
-                        case ArgKind::Float: b->arg = x.get<float>(); break;
-                        case ArgKind::String: b->arg = x.get<std::string>(); break;
-                        case ArgKind::Object: b->arg = ObjectRef(idOf(x)); break;
+                b->args.clear();
+                std::vector<const json*> args = bindingArgs(v);
+                const OpInfo* op = bindingOp(*Registry::get().find(b->script), b->call, args);
+                for (size_t i = 0; i < args.size(); ++i) {
+                    const json& x = *args[i];
+                    switch (op->args[i]) {
+                        case ArgKind::Int: b->args.emplace_back(x.get<int>()); break;
+                        case ArgKind::Float: b->args.emplace_back(x.get<float>()); break;
+                        case ArgKind::String: b->args.emplace_back(x.get<std::string>()); break;
+                        case ArgKind::Object: b->args.emplace_back(x.is_null() ? ObjectRef{} : ObjectRef(idOf(x))); break;
                         case ArgKind::None: break;
                     }
                 }
@@ -411,9 +465,10 @@ struct Builder {
     void fill(const Node& n) {
         const json& j = *n.doc;
         GameObject* o = world.resolve(ids[n.path]);
-        if (o && j.contains("components")) {
+        const json* components = member(j, "components");
+        if (o && components) {
             size_t i = 0;
-            for (auto& c : j["components"]) {
+            for (auto& c : *components) {
                 Component& comp = *o->components()[i++];
                 const ClassInfo& info = comp.classInfo();
                 for (auto& [k, v] : c.items()) {
@@ -573,6 +628,10 @@ Content Content::open(const std::filesystem::path& dir) {
         for (auto& s : j["scenes"]) {
             if (!s.is_string()) c.errors.push_back(list.string() + ": scene names must be strings");
             else c.buildList.push_back(s.get<std::string>());
+        }
+        if (j.contains("partial")) {
+            if (j["partial"].is_boolean()) c.partial = j["partial"].get<bool>();
+            else c.errors.push_back(list.string() + ": \"partial\" must be true or false");
         }
     } catch (const json::exception& e) {
         c.errors.push_back(list.string() + ": malformed JSON: " + excerpt(e.what(), 200));

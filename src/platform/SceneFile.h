@@ -32,6 +32,9 @@ struct Content {
     std::filesystem::path dir;
     std::vector<std::string> buildList;
     std::vector<std::string> errors;
+    // "partial": true in build.json: a folder with only some of the game's scenes
+    // (a test fixture); the checks of what the whole game needs are skipped.
+    bool partial = false;
     static Content open(const std::filesystem::path& dir);
     SceneSource source() const;
     std::filesystem::path sceneFile(const std::string& name) const { return dir / "scenes" / (name + ".json"); }

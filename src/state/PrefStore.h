@@ -94,6 +94,8 @@ public:
     bool persistent() const { return mode_ != Mode::Memory; }
     const std::string& lastMessage() const { return message_; }
     const std::filesystem::path& file() const { return file_; }
+    // Every key with its value, as reads see them (a session recorder compares them).
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
 
     // overrideDir (from --data-dir): used when non-empty; otherwise $COACHWAY_DATA_DIR,
     // then $XDG_DATA_HOME/coachway, then ~/.local/share/coachway. File "progress.db".

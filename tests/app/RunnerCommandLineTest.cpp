@@ -46,6 +46,9 @@ TEST_F(RunnerBinary, BadCommandLinesExitTwoWithAMessage) {
         {{"--headless", "--fresh=yes"}, "--fresh takes no value"},
         {{"stray"}, "unexpected argument \"stray\""},
         {{"--check-content", "--scenario", "x.scn"}, "cannot be combined"},
+        {{"--headless", "--record", "s.scn"}, "--record writes a session played in the window"},
+        {{"--record", "s.scn", "--scenario", "x.scn"}, "cannot be combined with --headless, --scenario"},
+        {{"--record"}, "--record needs a value"},
     };
     for (const Case& c : cases) {
         BinaryRun r = runCoachway(c.args);

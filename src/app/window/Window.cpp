@@ -5,7 +5,6 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <stb/stb_image_write.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,9 +15,12 @@
 #include "app/StoreFiles.h"
 #include "app/window/AudioOutput.h"
 #include "app/window/Renderer.h"
+#include "app/window/WindowControls.h"
+#include "app/window/Screenshot.h"
 #include "app/window/WindowScenario.h"
 #include "platform/SceneFile.h"
 #include "platform/World.h"
+#include "app/SessionHook.h"
 #include "state/PrefStore.h"
 #if __has_include("platform/BulletPhysics.h")
 #include "platform/BulletPhysics.h"
@@ -40,20 +42,20 @@ public:
 
 class DesktopApp : public AppService {
 public:
+    explicit DesktopApp(WindowControls& controls) : controls_(controls) {}
     void openUrl(const std::string& url) override {
         AppService::openUrl(url);
         // Addresses come from the game's own settings, never from player input.
         SDL_OpenURL(url.c_str());
     }
-};
+    void vibrate() override {
+        AppService::vibrate();
+        controls_.rumble();
+    }
 
-bool saveScreenshot(const std::filesystem::path& file, int w, int h) {
-    std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    stbi_flip_vertically_on_write(1);
-    return stbi_write_png(file.string().c_str(), w, h, 3, pixels.data(), w * 3) != 0;
-}
+private:
+    WindowControls& controls_;
+};
 
 bool showsNothing(const char* driver) {
     return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
@@ -132,6 +134,7 @@ int runWindow(const WindowOptions& options) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
+    ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;  // menus by gamepad: pad to move, A to press
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
     ImGui_ImplOpenGL3_Init("#version 130");
@@ -140,7 +143,8 @@ int runWindow(const WindowOptions& options) {
     if (!options.scenario) {
         ConsoleLog log;
         RandomService random(options.seed);
-        DesktopApp app;
+        WindowControls controls;
+        DesktopApp app(controls);
         app.systemMemoryMB = SDL_GetSystemRAM();
         AudioOutput sound(options.contentDir, log);
         AudioService& audio = sound.service();
@@ -169,9 +173,10 @@ int runWindow(const WindowOptions& options) {
             world.scenes().forgetRequests();
         });
         std::string first = options.scene.empty() && !content.buildList.empty() ? content.buildList.front() : options.scene;
+        if (options.session) options.session->begin(first, store, input, app);
         world.scenes().load(first);
 
-        Renderer renderer;
+        Renderer renderer(options.contentDir, log);
         FramePacer pacer(vsync);
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0;
@@ -184,32 +189,29 @@ int runWindow(const WindowOptions& options) {
                 ImGui_ImplSDL2_ProcessEvent(&ev);
                 if (ev.type == SDL_QUIT) running = false;
                 if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE && !ev.key.repeat) input.backKey = true;
+                controls.handle(ev, input);
             }
-            const Uint8* keys = SDL_GetKeyboardState(nullptr);
-            bool typing = ImGui::GetIO().WantTextInput;
-            auto held = [&](SDL_Scancode a, SDL_Scancode b) { return !typing && (keys[a] || keys[b]); };
-            input.throttle = held(SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.0f : 0.0f;
-            input.brake = held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.0f : 0.0f;
-            input.steer = (held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
-                          (held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
 
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
             last = now;
             // A fixed frame time when recording a check, so the picture is repeatable.
             if (options.seconds >= 0) dt = 1.0 / 50.0;
+            controls.frame(window, world, input, static_cast<float>(dt), ImGui::GetIO().WantTextInput);
             renderer.applyPresses();
-            world.step(dt);
+            if (options.session) options.session->step(world, input, dt);
+            else world.step(dt);
             sound.sync(world);
             elapsed += dt;
 
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
-            renderer.drawScene(world, w, h);
+            renderer.drawScene(world, w, h, static_cast<float>(dt));
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
             renderer.drawUi(world, w, h);
+            controls.draw();
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
             if (options.seconds >= 0 && elapsed >= options.seconds) {
@@ -222,6 +224,7 @@ int runWindow(const WindowOptions& options) {
             SDL_GL_SwapWindow(window);
             pacer.endFrame();
         }
+        if (options.session) options.session->end(world, store, app);
         if (!store.commit()) std::cerr << store.lastMessage() << '\n';
     }
 
