@@ -1,5 +1,7 @@
 #include "platform/GameObject.h"
 
+#include <algorithm>
+
 #include "platform/Reflection.h"
 #include "platform/World.h"
 
@@ -140,7 +142,12 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
 }
 
 Component* GameObject::componentBySerial(uint64_t serial) const {
-    for (auto& c : components_)
+    // Serials are handed out as components are added, so the list is in serial order and
+    // a handle resolves in log time even on an object with thousands of components.
+    auto it = std::lower_bound(components_.begin(), components_.end(), serial,
+                               [](const std::unique_ptr<Component>& c, uint64_t s) { return c->serial_ < s; });
+    if (it != components_.end() && (*it)->serial_ == serial) return it->get();
+    for (auto& c : components_)  // a handle to a removed component; order is not relied on
         if (c->serial_ == serial) return c.get();
     return nullptr;
 }
