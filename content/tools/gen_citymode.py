@@ -171,21 +171,19 @@ def vehicle(index, color, size):
             components=[{"type": "Camera", "fieldOfView": 70, "depth": 3}]),
         obj("Top", active=False, pos=[0, 30, -10], rot=[70, 0, 0],
             components=[{"type": "Camera", "fieldOfView": 60, "depth": 3}]),
+        camera_button(name),
     ])
 
 
-def camera_button():
-    """One binding per vehicle: only the driven vehicle's cameras are live."""
-    b = button("CameraButton", [1160, 20, 100, 60], "CAMERA", "CameraSwitch", target="/" + VEHICLES[0][0],
-               script="playermode2")
-    b["components"][2]["onClick"] = [call("CameraSwitch", None, "/" + v[0], "playermode2") for v in VEHICLES]
-    return b
+def camera_button(name):
+    """The vehicle's own camera button: it shows with the vehicle and works its cameras alone."""
+    return button("CameraButton", [1160, 20, 100, 60], "CAMERA", "CameraSwitch", target="/" + name,
+                  script="playermode2")
 
 
 def hud():
     controls = obj("Uimain", active=False, looks=ui([0, 0, 1280, 720]), children=[
         button("PauseButton", [20, 20, 100, 60], "PAUSE", "pause"),
-        camera_button(),
         button("ControlButton", [1040, 20, 110, 60], "CONTROL", "controlchange"),
         button("MusicButton", [920, 20, 110, 60], "MUSIC", "buttonfunction", arg="nextmusic"),
         button("HoldButton", [1000, 600, 120, 80], "HOLD", "Up", color="#c62828dd"),
@@ -223,7 +221,9 @@ def hud():
             button("Fuel1000", [740, 260, 160, 80], "1000", "fule1000", color="#f57c00")]),
         button("DoneButton", [540, 480, 200, 70], "DONE", "PETROLPASY", color="#43a047"),
     ])
-    return obj("Canvas", looks=ui([0, 0, 1280, 720]), children=[
+    # PETROLPASY releases the vehicle but leaves the panel up; DONE closes it too.
+    fuel["children"][-1]["components"][2]["onClick"].append(call("Hide", f"{CANVAS}/FUELMAIN", CANVAS, "PanelSwitch"))
+    return obj("Canvas", looks=ui([0, 0, 1280, 720]), components=[{"type": "PanelSwitch"}], children=[
         controls,
         label("Timer", [560, 20, 160, 50], "00:00", 36),
         label("Earning", [140, 20, 200, 50], "0", 30, "#ffd54f"),

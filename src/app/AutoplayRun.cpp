@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "app/App.h"
@@ -215,6 +216,49 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err,
             out << "\n--- " << mode->name << " level " << r.level + 1 << ": " << r.outcome << ", the end of its trace:\n"
                 << lastWords(r.trace);
     return won == static_cast<int>(runs.size()) && !runs.empty() ? 0 : 1;
+}
+
+int showInWindow(const Options& o, std::ostream& err, const std::function<void(RunnerConfig&)>& host) {
+    const AutoplayMode* mode = o.autoplay ? findAutoplayMode(*o.autoplay) : nullptr;
+    if (o.autoplay && !mode) {
+        err << "coachway: --autoplay: no mode \"" << *o.autoplay << "\"\n";
+        return 2;
+    }
+    const int level = o.autoplayLevel.value_or(1) - 1;
+    RunnerConfig c;
+    c.content = contentDir(o, {});
+    c.seed = o.seed.value_or(1);
+    c.frame = o.frame.value_or(scenario::kDefaultFrame);
+    if (mode) c.beforeScene = [mode, level] { mode->choose(level); };
+    if (host) host(c);
+    bool open = true;
+    auto draw = std::move(c.afterFrame);
+    c.afterFrame = [&open, draw](World& w) {
+        if (open && draw && !draw(w)) open = false;
+        return open;
+    };
+    std::ostream quiet(nullptr);
+    HeadlessRunner runner(c, quiet);
+    std::string error;
+    if (!runner.start(mode ? mode->scene : o.scene.value_or(""), error)) {
+        err << "coachway: " << error << '\n';
+        return 2;
+    }
+    std::optional<AutoplayDriver> driver;
+    if (mode) {
+        driver.emplace(runner.world(), o.seed);
+        driver->setMode(mode->route);
+    }
+    double over = -1;
+    while (open && runner.now() < kLimit) {
+        if (driver) driver->beforeFrame();
+        runner.step();
+        if (driver && over < 0 && driver->outcome() != AutoOutcome::Playing) over = runner.now();
+        if (over >= 0 && runner.now() > over + 6) break;  // the result screen, shown a while
+    }
+    if (driver) driver->release();
+    runner.finish();
+    return 0;
 }
 
 } // namespace cw::app
