@@ -75,7 +75,8 @@ TEST_F(RunnerBinary, WithoutADisplayTheWindowDoesNotFallBackToAnInvisibleOne) {
     BinaryRun r = runCoachway({"--scene", "Menu", "--content", fixture("ui").string(), "--data-dir", data.string()}, true,
                               "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20");
     EXPECT_EQ(r.code, 2) << r.output;
-    EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+    const bool missing = r.output.find("window build is not available") != std::string::npos;
+    EXPECT_TRUE(missing || r.output.find("cannot open a window: no display") != std::string::npos) << r.output;
 }
 
 // A tiny frame time cannot turn --seconds into hours of stepping.
