@@ -7,6 +7,7 @@ poses (`MIDPOS`), passengers, alighting groups and objects shown after a stop ar
 numbered in level order, stop by stop, which is the order the stop tables use.
 """
 from scenebuild import obj, shape, box, ui, label
+import autoroute
 from gen_gameplay_common import (VEHICLES, VERGE, ROAD_WIDTH, at, button, call, camera, length, look_at, panel,
                                  picture, pose, road_pieces, rocks, walker)
 
@@ -219,6 +220,8 @@ def levels():
         if DROP_SHOWN[1] == k:
             kids.append(shown_after(k, DROP_SHOWN[0], next(s for t, s in d["events"] if t == "Drop")))
         kids += signs(k)
+        kids.append(autoroute.routed(k, road, d["events"], [f"{ROOT}/Buses/{v[0]}" for v in VEHICLES], CANVAS,
+                                     f"{CANVAS}/UI"))
         bx, bz = base(k)
         roots.append(obj(f"Level{k}", active=False, pos=[bx, 0, bz], children=_dedupe(kids)))
     return roots, poses

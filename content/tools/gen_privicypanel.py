@@ -73,6 +73,8 @@ def build():
     coin_box = panel(main, "Coins", (1004, 16, 260, 56), mm.BAR)
     picture(coin_box, "CoinIcon", (1012, 24, 40, 40), "coin", mm.ACCENT)
     coin_label = label(coin_box, "Amount", (1060, 28, 196, 32), "0", 28, mm.ACCENT)
+    # The hub writes the balance as it opens; the label then counts up to it.
+    coin_label.components.append({"type": "textCoins", "speeed": 0.1})
     label(main, "Title", (390, 150, 500, 70), "OFF-ROAD COACH", 54, mm.ACCENT)
     play = button(main, "PlayButton", (490, 300, 300, 80), "PLAY", [], mm.GREEN, text_size=36)
     settings_btn = button(main, "SettingsButton", (490, 400, 300, 64), "SETTINGS", [])
@@ -177,6 +179,11 @@ def build():
     label(pbox, "Text", (280, 210, 720, 220),
           "We use advertising and analytics services.\n"
           "Accept the privacy policy and get 2000 coins to start with.", 26)
+    grant = label(pbox, "Grant", (540, 420, 200, 48), "0", 40, mm.ACCENT)
+    audio(grant, "click", 0.3, loop=True)
+    grant.components[-1]["playOnAwake"] = True
+    grant.components.append({"type": "AddText", "resultText": grant, "animationDuration": 2, "Audio": grant,
+                             "value1": 2000, "value2": 0})
     accept = button(pbox, "AcceptButton", (300, 500, 300, 64), "ACCEPT", [], mm.GREEN)
     close = button(pbox, "CloseButton", (680, 500, 300, 64), "LATER", [], mm.GREY)
 
@@ -227,7 +234,7 @@ def build():
                            "CheckMarkGender": marks, "profilbtn": badge})
     bind(badge, on(hub, PR, "Mmm"))
     # A card request shows its card every frame, so each way off a card clears it first.
-    bind(card_edit, on(hub, PR, "Save1"), hide(card), hide(main), show(edit))
+    bind(card_edit, on(hub, PR, "Save1"), hide(card), on(hub, PR, "SelectProfile"))
     bind(card_more, on(hub, PR, "Fmm"))
     bind(card_close, on(hub, PR, "Save1"), hide(card))
     bind(card2_back, on(hub, PR, "Save2"), hide(card2))

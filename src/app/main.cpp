@@ -1,9 +1,11 @@
 #include "app/App.h"
 
 #ifdef COACHWAY_HAS_WINDOW
+#include "app/AutoplayRun.h"
 #include "app/HeadlessRunner.h"
 #include "app/window/Window.h"
 #include "state/PrefStore.h"
+#include "app/Recorder.h"
 
 #include <iostream>
 
@@ -15,11 +17,35 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
     w.storeFile = PrefStore::defaultFile(o.dataDir ? o.dataDir->c_str() : nullptr);
     w.scene = o.scene.value_or("");
     w.seed = o.seed.value_or(1);
+    if (o.record) {
+        std::string error;
+        std::unique_ptr<cw::app::Recorder> recorder = cw::app::Recorder::open(*o.record, w.seed, error);
+        if (!recorder) {
+            std::cerr << "coachway: " << error << '\n';
+            return 2;
+        }
+        w.session = std::move(recorder);
+    }
     w.seconds = o.seconds.value_or(-1);
     if (o.screenshot) w.screenshot = *o.screenshot;
+    w.benchFrames = o.benchFrames.value_or(0);
+    if (o.autoplay || o.benchFrames)
+        w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
+            return cw::app::showInWindow(o, std::cerr, [&](cw::app::RunnerConfig& c) {
+                c.audio = &audio;
+                c.afterFrame = afterFrame;
+            });
+        };
     if (o.scenario)
         w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
             return cw::app::playScenario(o, std::cout, std::cerr, [&](cw::app::RunnerConfig& c) {
+                c.audio = &audio;
+                c.afterFrame = afterFrame;
+            });
+        };
+    if (o.autoplay)
+        w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
+            return cw::app::runAutoplay(o, std::cout, std::cerr, [&](cw::app::RunnerConfig& c) {
                 c.audio = &audio;
                 c.afterFrame = afterFrame;
             });
