@@ -5,7 +5,9 @@ pkgs=(build-essential cmake pkg-config git
       libsqlite3-dev libbullet-dev nlohmann-json3-dev
       libsdl2-dev libgl-dev libimgui-dev
       googletest libgtest-dev libgmock-dev libbenchmark-dev
+      libstb-dev fonts-dejavu-core librsvg2-bin python3
       xvfb xauth libgl1-mesa-dri xdotool)
+pkgs+=(dpkg-dev file)  # cpack's .deb: dpkg-shlibdeps reads the program's libraries
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -204,10 +204,11 @@ def main():
         "EMoJI": "/GameManager/Emoji",
         "enggen_btn": CANVAS + "/EngineButton",
     }
-    # One chase camera per vehicle; only the one whose vehicle is active drives the view.
-    chase = [obj(f"Chase{k}", components=[
-        {"type": "ChaseCamera", "playerCar": "/" + v[0], "TPSDistance": 12, "TPSHeight": 4.5},
-        {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": 1}]) for k, v in enumerate(VEHICLES)]
+    # One chase camera, on whichever vehicle was chosen: cameras of equal depth draw
+    # by which was switched on last, so one per vehicle would show a parked coach.
+    chase = [obj("Chase", components=[
+        {"type": "ChaseCamera", "TPSDistance": 12, "TPSHeight": 4.5},
+        {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": 1}])]
     ground_width = LEVEL_SPACING * len(LEVELS) + 200
     scene = {
         "scene": "Parking",

@@ -112,6 +112,20 @@ def pedal(label, on):
     return svg(200, 300, b)
 
 
+def gear(label, on):
+    # The gear lever's two buttons: lit in their colour while chosen.
+    lit = "#43a047" if label == "D" else "#fb8c00"
+    face = lit if on else "#455a64"
+    b = f'<rect x="8" y="8" width="240" height="240" rx="48" fill="#263238"/>'
+    b += f'<rect x="20" y="20" width="216" height="216" rx="40" fill="{face}"/>'
+    b += f'<rect x="20" y="20" width="216" height="96" rx="40" fill="#ffffff" opacity="0.12"/>'
+    b += (f'<text x="128" y="170" font-family="DejaVu Sans" font-weight="bold" font-size="130" '
+          f'text-anchor="middle" fill="{"#ffffff" if on else "#b0bec5"}">{label}</text>')
+    if on:
+        b += '<rect x="12" y="12" width="232" height="232" rx="46" fill="none" stroke="#ffffff" stroke-width="6"/>'
+    return svg(256, 256, b)
+
+
 def coin():
     b = '<circle cx="128" cy="128" r="120" fill="#e0e0e0"/><circle cx="128" cy="128" r="120" fill="none" stroke="#9e9e9e" stroke-width="10"/>'
     b += '<circle cx="128" cy="128" r="92" fill="none" stroke="#ffffff" stroke-width="8"/>'
@@ -213,6 +227,10 @@ def pictures():
     p["pedal_drive_on"] = pedal("D", True)
     p["pedal_reverse"] = pedal("R", False)
     p["pedal_reverse_on"] = pedal("R", True)
+    p["drive"] = gear("D", False)
+    p["drive_active"] = gear("D", True)
+    p["reverse"] = gear("R", False)
+    p["reverse_active"] = gear("R", True)
     p["coin"] = coin()
     p["check"] = tick(True)
     p["tick"] = tick(False)

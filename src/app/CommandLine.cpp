@@ -22,13 +22,20 @@ const std::vector<OptionInfo>& optionTable() {
         {"--data-dir", "DIR", "folder of the saved-progress file (default: $COACHWAY_DATA_DIR,\n"
                               "else $XDG_DATA_HOME/coachway, else ~/.local/share/coachway)"},
         {"--content", "DIR", "content folder (default: the scenario's content header,\n"
-                             "else $COACHWAY_CONTENT, else the built-in folder)"},
+                             "else $COACHWAY_CONTENT, else the installed content beside the\n"
+                             "program (../share/coachway/content), else the built-in folder)"},
         {"--seed", "N", "seed of the random generator (default: the scenario's, else 1)"},
         {"--fresh", "", "remove the saved-progress file in the data folder before starting"},
-        {"--screenshot", "FILE", "window: after --seconds S of play, save the picture as PNG and quit"},
+        {"--screenshot", "FILE", "window: after --seconds S of play (or at the end of --scenario),\n"
+                                 "save the picture as PNG and quit"},
         {"--autoplay", "MODE", "the driver plays MODE's LEVEL (or all), given after MODE:\n"
-                               "pickup, free, offroad, mode3, city, maze, parking, route"},
+                               "pickup, free, offroad, mode3, city, maze, parking, route;\n"
+                               "MODE all: every level of every mode (headless); --seed N\n"
+                               "makes the driver a little late and unsteady"},
+        {"--bench-frames", "N", "window: time N frames of the scene (or of the autoplayed level)\n"
+                                "and print the median and 99th percentile frame time"},
         {"--check-content", "", "validate every scene of the build list and print every error"},
+        {"--version", "", "print the version and quit"},
         {"--help", "", "show this help (also -h)"},
     };
     return table;
@@ -41,7 +48,9 @@ std::string helpText() {
            "       coachway --record FILE [--scene NAME] [--data-dir DIR] [--seed N] [--fresh]\n"
            "       coachway --headless --scene NAME --seconds S\n"
            "       coachway --check-content [--content DIR]\n"
-           "       coachway [--headless] --autoplay MODE [LEVEL|all] [--seed N]\n\n"
+           "       coachway [--headless] --autoplay MODE [LEVEL|all] [--seed N]\n"
+           "       coachway --headless --autoplay all [--seed N]\n"
+           "       coachway --bench-frames N (--scene NAME | --autoplay MODE LEVEL)\n\n"
            "Options:\n";
     for (const OptionInfo& o : optionTable()) {
         std::string left = std::string("  ") + o.name + (*o.value ? std::string(" ") + o.value : "");
@@ -113,12 +122,21 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         else if (name == "--fresh") o.fresh = true;
         else if (name == "--check-content") o.checkContent = true;
         else if (name == "--help") o.help = true;
+        else if (name == "--version") o.version = true;
         else if (name == "--seconds" || name == "--frame") {
             double v = 0;
             bool isFrame = name == "--frame";
             if (!number(name, value, isFrame ? 0.001 : 0, isFrame ? 1.0 / 3.0 : scenario::kMaxScenarioSeconds, v, error))
                 return false;
             (isFrame ? o.frame : o.seconds) = v;
+        } else if (name == "--bench-frames") {
+            double v = 0;
+            if (!number(name, value, 1, 100000, v, error)) return false;
+            if (v != static_cast<double>(static_cast<int>(v))) {
+                error = "--bench-frames: \"" + value + "\" is not a whole number";
+                return false;
+            }
+            o.benchFrames = static_cast<int>(v);
         } else if (name == "--seed") {
             std::uint64_t v = 0;
             auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
@@ -163,8 +181,8 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         error = "--check-content cannot be combined with --scenario, --scene or --seconds";
         return false;
     }
-    if (o.screenshot && (o.headless || !o.seconds)) {
-        error = "--screenshot needs the window and --seconds S";
+    if (o.screenshot && (o.headless || (!o.seconds && !o.scenario))) {
+        error = "--screenshot needs the window, and --seconds S or a --scenario";
         return false;
     }
     if (o.autoplay && (o.scenario || o.scene || o.checkContent)) {
@@ -173,6 +191,10 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     }
     if (o.autoplay && !o.headless && !o.autoplayLevel) {
         error = "--autoplay in the window plays one level: give MODE LEVEL";
+        return false;
+    }
+    if (o.benchFrames && (o.headless || o.scenario || o.checkContent)) {
+        error = "--bench-frames times the window: give --scene NAME or --autoplay MODE LEVEL, without --headless";
         return false;
     }
     if (o.scenario && o.seconds) {

@@ -9,6 +9,7 @@ namespace cw::app {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     bool checkContent = false;
     bool fresh = false;
@@ -23,6 +24,7 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::string> autoplay;  // mode the driver plays
     std::optional<int> autoplayLevel;     // 1-based; none: every level
+    std::optional<int> benchFrames;       // window: time this many frames, print the figures, quit
 };
 
 struct OptionInfo {

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #ifdef COACHWAY_HAS_WINDOW
+#include "app/AutoplayRun.h"
 #include "app/HeadlessRunner.h"
 #include "app/window/Window.h"
 #include "state/PrefStore.h"
@@ -27,9 +28,24 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
     }
     w.seconds = o.seconds.value_or(-1);
     if (o.screenshot) w.screenshot = *o.screenshot;
+    w.benchFrames = o.benchFrames.value_or(0);
+    if (o.autoplay || o.benchFrames)
+        w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
+            return cw::app::showInWindow(o, std::cerr, [&](cw::app::RunnerConfig& c) {
+                c.audio = &audio;
+                c.afterFrame = afterFrame;
+            });
+        };
     if (o.scenario)
         w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
             return cw::app::playScenario(o, std::cout, std::cerr, [&](cw::app::RunnerConfig& c) {
+                c.audio = &audio;
+                c.afterFrame = afterFrame;
+            });
+        };
+    if (o.autoplay)
+        w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
+            return cw::app::runAutoplay(o, std::cout, std::cerr, [&](cw::app::RunnerConfig& c) {
                 c.audio = &audio;
                 c.afterFrame = afterFrame;
             });

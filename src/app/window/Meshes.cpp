@@ -50,6 +50,20 @@ Mesh cylinder(int n = 20) {
     return m;
 }
 
+// Base at y = -0.5, tip at +0.5.
+Mesh cone(int n = 16) {
+    Mesh m;
+    for (int i = 0; i < n; ++i) {
+        float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
+        Vec3 p0{0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1)};
+        Vec3 n0 = Vec3{std::cos(a0), 0.5f, std::sin(a0)}.normalized(), n1 = Vec3{std::cos(a1), 0.5f, std::sin(a1)}.normalized();
+        m.add(p0, n0, 0, 0); m.add({0, 0.5f, 0}, (n0 + n1).normalized(), 0.5f, 1); m.add(p1, n1, 1, 0);
+        m.add({0, -0.5f, 0}, {0, -1, 0}, 0.5f, 0.5f); m.add(p1, {0, -1, 0}, 0, 0); m.add(p0, {0, -1, 0}, 1, 0);
+    }
+    return m;
+}
+
 // A sphere stretched in y by `stretch` between its hemispheres gives the capsule.
 Mesh sphere(float capsule, int rings = 12, int segs = 18) {
     Mesh m;
@@ -90,7 +104,8 @@ void Mesh::occludeBottom(float strength) {
 
 void Mesh::draw(float r, float g, float b, float a) const {
     if (pos.empty()) return;
-    std::vector<float> colors(shade.size() * 4);
+    static std::vector<float> colors;
+    colors.resize(shade.size() * 4);
     for (size_t i = 0; i < shade.size(); ++i) {
         colors[i * 4] = r * shade[i];
         colors[i * 4 + 1] = g * shade[i];
@@ -120,7 +135,10 @@ const Mesh& unitMesh(const std::string& shape) {
         m["plane"] = plane();
         m["cylinder"] = cylinder();
         m["cylinder"].occludeBottom(0.3f);
+        m["cone"] = cone();
+        m["cone"].occludeBottom(0.25f);
         m["sphere"] = sphere(0);
+        m["lowsphere"] = sphere(0, 6, 10);  // for the many small round parts of models
         m["capsule"] = sphere(1);
         m["capsule"].occludeBottom(0.3f);
         return m;

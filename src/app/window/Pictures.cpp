@@ -17,7 +17,7 @@ unsigned upload(const unsigned char* rgba, int w, int h, bool smooth) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, smooth ? GL_TRUE : GL_FALSE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -66,6 +66,8 @@ Pictures::Texture Pictures::load(const std::string& name) {
         return placeholder_;
     }
     Texture t{upload(data, w, h, true), w, h, false};
+    for (size_t i = 3; i < static_cast<size_t>(w) * static_cast<size_t>(h) * 4 && !t.seeThrough; i += 4)
+        t.seeThrough = data[i] < 255;
     stbi_image_free(data);
     return t;
 }

@@ -15,6 +15,7 @@ public:
         unsigned id = 0;
         int width = 0, height = 0;
         bool placeholder = false;
+        bool seeThrough = false;  // some pixel is not fully opaque
     };
 
     Pictures(std::filesystem::path dir, LogService& log);

@@ -21,7 +21,9 @@ struct WindowOptions {
     // For checks: run this many seconds, save a PNG of the last frame, and quit.
     double seconds = -1;
     std::filesystem::path screenshot;
-    // A scenario shown in the window: it runs the replay, given the window's audio
+    // For the frame bench: time this many frames, print median and 99th percentile, and quit.
+    int benchFrames = 0;
+    // A scenario or an autoplay run shown in the window: it runs the replay, given the window's audio
     // and what to do after each frame (draw, keep time; false once the window closed).
     std::function<int(AudioService& audio, std::function<bool(World&)> afterFrame)> scenario;
     // Watches the session and steps the world for it (--record).
@@ -30,5 +32,7 @@ struct WindowOptions {
 
 // Returns the process exit code.
 int runWindow(const WindowOptions& options);
+// The picture drawn last, as PNG; false when it cannot be written.
+bool saveScreenshot(const std::filesystem::path& file, int w, int h);
 
 } // namespace cw

@@ -5,12 +5,17 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <GL/gl.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
 #include "app/window/AudioOutput.h"
 #include "app/window/Renderer.h"
+#include "app/window/Screenshot.h"
 #include "app/window/Window.h"
 #include "platform/World.h"
 
@@ -23,17 +28,54 @@ public:
     void write(LogLevel, std::string_view text) override { std::cerr << text << '\n'; }
 };
 
+// Frame times of the bench, in milliseconds, after a short warm-up.
+struct FrameBench {
+    int wanted = 0, warmUp = 30;
+    Uint64 last = 0;
+    std::vector<double> ms;
+    bool done() const { return wanted > 0 && static_cast<int>(ms.size()) >= wanted; }
+    void frameEnded() {
+        glFinish();
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (last != 0 && warmUp-- <= 0)
+            ms.push_back(static_cast<double>(now - last) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()));
+        last = now;
+    }
+    void report(World& world, int w, int h, int objects) const {
+        std::vector<double> v = ms;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) * 0.5;
+        const double p99 = v[std::min(n - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1)];
+        const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        std::printf("bench %s: %zu frames at %dx%d on %s, %d objects drawn\n"
+                    "bench frame time: median %.2f ms (%.0f fps), p99 %.2f ms (%.0f fps)\n",
+                    world.scenes().activeName().c_str(), n, w, h, gl ? gl : "?", objects, median, 1000.0 / median, p99,
+                    1000.0 / p99);
+        std::fflush(stdout);
+    }
+};
+
 } // namespace
 
 int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
     StderrLog log;
     AudioOutput sound(options.contentDir, log);
-    Renderer renderer;
+    Renderer renderer(options.contentDir, log);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 begin = 0;
     long long lastSecond = -1;
     float lastListener = -1;
     bool lastEngine = false;
+    FrameBench bench;
+    bench.wanted = options.benchFrames;
+    // Checks and the bench run as fast as the frames come, not with the wall clock.
+    const bool paced = options.benchFrames <= 0 && options.screenshot.empty() && options.seconds < 0;
+    if (!paced) SDL_GL_SetSwapInterval(0);
+    bool shot = false, shotFailed = false;
+    // A scenario has no --seconds: its last frame is the picture.
+    const bool lastFrame = !options.screenshot.empty() && options.seconds < 0;
+    FramePixels kept;
 
     auto afterFrame = [&](World& world) {
         SDL_Event ev;
@@ -60,14 +102,29 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         renderer.applyPresses();
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
-        renderer.drawScene(world, w, h);
+        renderer.drawScene(world, w, h, static_cast<float>(world.time().deltaTime));
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         renderer.drawUi(world, w, h);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        const bool timeUp = options.seconds >= 0 && t + 1e-9 >= options.seconds;
+        if (timeUp && !options.screenshot.empty()) {
+            shot = true;
+            shotFailed = !saveScreenshot(options.screenshot, w, h);
+        }
+        if (lastFrame) kept = readFrame(w, h);
         SDL_GL_SwapWindow(window);
+        if (timeUp) return false;
+        if (bench.wanted > 0) {
+            bench.frameEnded();
+            if (bench.done()) {
+                bench.report(world, w, h, renderer.objectsDrawn());
+                return false;
+            }
+        }
+        if (!paced) return true;
 
         // In step with the clock on the wall, so the sound is heard as it happens.
         Uint64 now = SDL_GetPerformanceCounter();
@@ -76,7 +133,21 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         if (ahead > 0) SDL_Delay(static_cast<Uint32>(ahead * 1000));
         return true;
     };
-    return options.scenario(sound.service(), afterFrame);
+    int code = options.scenario(sound.service(), afterFrame);
+    if (lastFrame) {
+        shot = !kept.rgb.empty();
+        shotFailed = shot && !savePng(kept, options.screenshot);
+    }
+    if (!options.screenshot.empty() && (!shot || shotFailed)) {
+        std::cerr << "coachway: " << (shot ? "cannot write " : "the run ended before the screenshot: ")
+                  << options.screenshot << '\n';
+        return code ? code : 1;
+    }
+    if (bench.wanted > 0 && !bench.done()) {
+        std::cerr << "coachway: the run ended after " << bench.ms.size() << " of " << bench.wanted << " timed frames\n";
+        return code ? code : 1;
+    }
+    return code;
 }
 
 } // namespace cw
