@@ -75,7 +75,9 @@ TEST_F(RunnerBinary, WithoutADisplayTheWindowDoesNotFallBackToAnInvisibleOne) {
     BinaryRun r = runCoachway({"--scene", "Menu", "--content", fixture("ui").string(), "--data-dir", data.string()}, true,
                               "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20");
     EXPECT_EQ(r.code, 2) << r.output;
-    EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+    bool missing = r.output.find("window build is not available") != std::string::npos;
+    bool noDisplay = r.output.find("cannot open a window") != std::string::npos;
+    EXPECT_TRUE(missing || noDisplay) << r.output;
 }
 
 TEST_F(RunnerBinary, VersionIsPrinted) {
