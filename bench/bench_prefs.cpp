@@ -5,9 +5,12 @@
 #include "state/PrefStore.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,7 +51,7 @@ void BM_CommitAfterWrites(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * writes);
 }
-BENCHMARK(BM_CommitAfterWrites)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitAfterWrites)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A frame whose writes all repeat the stored value (the profile screen's name every frame).
 void BM_CommitUnchangedFrame(benchmark::State& state) {
@@ -62,6 +65,53 @@ void BM_CommitUnchangedFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CommitUnchangedFrame);
+
+// The baseline of the save goal: the same key written the plain way, one autocommit
+// statement per write on a file with SQLite's default settings (rollback journal, full
+// sync), which is what a store without a frame transaction would do.
+void BM_AutocommitPerWrite(benchmark::State& state) {
+    TempDir dir;
+    const fs::path file = dir.path() / "plain.db";
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, "
+                 "fvalue REAL, svalue TEXT)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, ivalue) VALUES(?1, 0, ?2)", -1, &st, nullptr);
+    const std::string key = indexedKey(Keys::Prefix::LevelsTt, 0);
+    int frame = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(st, 2, ++frame);
+        if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError("write failed");
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_AutocommitPerWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A frame's commit while another program holds the write lock: it must not wait for it
+// (the changes stay pending), so this costs microseconds, not a busy timeout.
+void BM_CommitWhileLocked(benchmark::State& state) {
+    TempDir dir;
+    PrefStore store(dir.path() / "progress.db");
+    PrefStore::SetInt(Keys::TotalCash, 1);
+    store.commit();
+    sqlite3* other = nullptr;
+    sqlite3_open((dir.path() / "progress.db").c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int frame = 1;
+    for (auto _ : state) {
+        PrefStore::SetInt(Keys::TotalCash, ++frame);
+        if (store.commit()) state.SkipWithError("the lock did not hold");
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+BENCHMARK(BM_CommitWhileLocked)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The labels a menu refreshes every frame.
 void BM_MenuFrameReads(benchmark::State& state) {
@@ -80,6 +130,36 @@ void BM_MenuFrameReads(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrameReads);
 
+// Remembers each benchmark's wall time per iteration, for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) microseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> microseconds;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// The save goals, as ratios measured in this run: the end-of-frame commit of one changed
+// key against one autocommit per write, and 100 changed keys against one.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    auto& us = reporter.microseconds;
+    const auto one = us.find("BM_CommitAfterWrites/1/real_time");
+    const auto hundred = us.find("BM_CommitAfterWrites/100/real_time");
+    const auto plain = us.find("BM_AutocommitPerWrite/real_time");
+    if (one != us.end() && plain != us.end())
+        std::printf("save: commit of 1 changed key %.1f us wall; autocommit per write %.1f us; %.1fx faster (goal: >= 20x, <= 30 us)\n",
+                    one->second, plain->second, plain->second / one->second);
+    if (one != us.end() && hundred != us.end())
+        std::printf("save: commit of 100 changed keys %.1f us = %.2fx the 1-key commit (goal: <= 3x)\n", hundred->second,
+                    hundred->second / one->second);
+    return 0;
+}

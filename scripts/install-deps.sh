@@ -7,6 +7,7 @@ pkgs=(build-essential cmake pkg-config git
       googletest libgtest-dev libgmock-dev libbenchmark-dev
       libstb-dev fonts-dejavu-core librsvg2-bin python3
       xvfb xauth libgl1-mesa-dri xdotool)
+pkgs+=(dpkg-dev file)  # cpack's .deb: dpkg-shlibdeps reads the program's libraries
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

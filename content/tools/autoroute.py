@@ -13,9 +13,14 @@ APPROACH = 15.0    # km/h into a halt
 SWERVE = 25.0      # km/h past a hazard in the other lane
 
 
-def stop(point, volume=None, heading=0.0, tolerance=180.0, slow=1.0, until="seconds", what=None, seconds=0.0):
+def stop(point, volume=None, heading=0.0, tolerance=180.0, slow=1.0, until="seconds", what=None, seconds=0.0,
+         reach=None, named=None):
     s = {"point": point, "heading": heading, "tolerance": tolerance, "slow": slow, "until": until,
          "seconds": seconds}
+    if reach is not None:
+        s["reach"] = reach
+    if named:
+        s["named"] = named
     if volume:
         s["volume"] = volume
     if what:
@@ -304,3 +309,115 @@ def mode3(index, root, plan, vehicles, start_z=5.0, speed=30.0, side=4.6):
                  buttons=[f"{root}/Instruction/OkButton", f"{canvas}/startbtnnn", f"{canvas}/doorclosebtn",
                           f"{canvas}/dropdoorclosebtn", f"{canvas}/skipbtn", f"{canvas}/fuelpanel/Fuel500"],
                  completed=[f"{canvas}/CompletePanel"], failed=[f"{canvas}/FailedPanel"])
+
+
+# ---- scene "Gameplay": roads given by their centre line -------------------------------------------
+def _along(road, s, side=0.0):
+    """(x, z) at distance s along a centre line, `side` metres to its right."""
+    s = max(0.0, min(s, sum(math.dist(a, b) for a, b in zip(road, road[1:]))))
+    for a, b in zip(road, road[1:]):
+        seg = math.dist(a, b)
+        if s <= seg or b == road[-1]:
+            t = 0 if seg == 0 else s / seg
+            yaw = math.atan2(b[0] - a[0], b[1] - a[1])
+            return (a[0] + (b[0] - a[0]) * t + math.cos(yaw) * side, a[1] + (b[1] - a[1]) * t - math.sin(yaw) * side)
+        s -= seg
+    raise ValueError("empty road")
+
+
+def _road_path(road, halts, end, speed, side=0.0, radius=25.0):
+    """Points up a road's centre line from its start to distance `end`, slowing into each halt
+    (distances along). Returns (path, index of each halt's point)."""
+    marks = sorted(set([0.0, end] + [s for h in halts for s in (h - 25, h - 10, h)] +
+                       [sum(math.dist(a, b) for a, b in zip(road[:i + 1], road[1:i + 1])) for i in range(1, len(road) - 1)]))
+    marks = [m for m in marks if 0 <= m <= end]
+    path = []
+    for m in marks:
+        v = APPROACH if any(h - 10 <= m <= h for h in halts) else speed
+        path.append((*_along(road, m, side), v))
+    keep = {i for i, m in enumerate(marks) if m in halts}
+    path = fillet(path, radius, keep=keep)
+    where = [index_of(path, *_along(road, h, side)) for h in halts]
+    return path, where
+
+
+def offroad(index, road, events, vehicles, canvas, speed=35.0):
+    """The off-road level `index`: up its road through every volume; at the passenger and drop-off
+    stops the coach halts in the bay until the door has closed, and a refuelling stop or the
+    completion point ends the level."""
+    ends = [s for tag, s, *_ in events if tag in ("filling", "comp")]
+    end = (min(ends) if ends else max(s for _, s, *_ in events)) + 6
+    halts = [s for tag, s, *_ in events if tag in ("1sttrigger", "dropp")]
+    halts += [min(ends) + 2] if ends else []
+    path, where = _road_path(road, halts, end, speed)
+    stops, k = [], 0
+    for tag, s, *_ in events:
+        if tag not in ("1sttrigger", "dropp"):
+            continue
+        i = where[halts.index(s)]
+        # The door's drag holds the coach as soon as it is in the bay, short of its middle; the
+        # controls going away tells the driver it is there.
+        stops.append(stop(i, heading=0, reach=3.0, until="cycle", what=f"{canvas}/Ui", seconds=60))
+    return route("offroad", index, vehicles, path, stops,
+                 buttons=[f"{canvas}/Instructions/Instruction{index}/OkButton", f"{canvas}/startbtnnn",
+                          f"{canvas}/doorclosebtn", f"{canvas}/dropdoorclosebtn", f"{canvas}/fuelpanel/Fuel500"],
+                 completed=[f"{canvas}/CompletePanel"], failed=[f"{canvas}/FailedPanel", f"{canvas}/Ui/TimeUp"])
+
+
+def routed(index, road, events, vehicles, canvas, ui, speed=35.0):
+    """The route level `index`: up its road, halting at each stop; the bay snaps the bus in and
+    lets it go when the passengers are done, and the last stop ends the level."""
+    halts = [s for tag, s in events if tag in ("parking", "Drop", "Drop1", "Pump")]
+    path, where = _road_path(road, halts, max(halts) + 4, speed)
+    stops = [stop(i, reach=3.0, until="cycle", what=ui, seconds=60) for i in where]
+    return route("route", index, vehicles, path, stops,
+                 buttons=[f"{canvas}/Instructions/Ins{index}/OkButton"],
+                 completed=[f"{canvas}/CompletePanel"], failed=[f"{canvas}/FailPanel"])
+
+
+# ---- free mode ------------------------------------------------------------------------------------------
+def free(corners, start, stops, vehicles, canvas, speed=40.0, radius=14.0):
+    """Round the ring from `start` through `corners` (the lane's corners in driving order) and
+    back, for good. Every bay lies on the way: `stops` lists (x, z, heading, path of the stop
+    once it is copied in); a halt applies only while its stop is in the world. One pick-up and
+    its drop-off, seen through, make the one stop cycle that wins."""
+    ring = [start] + list(corners) + [start]
+
+    def place(x, z):
+        # (leg, distance along it) of a point on the ring.
+        best = None
+        for k, (a, b) in enumerate(zip(ring, ring[1:])):
+            d = (b[0] - a[0], b[1] - a[1])
+            n = math.hypot(*d)
+            t = max(0.0, min(1.0, ((x - a[0]) * d[0] + (z - a[1]) * d[1]) / (n * n)))
+            off = math.hypot(a[0] + d[0] * t - x, a[1] + d[1] * t - z)
+            if best is None or off < best[0]:
+                best = (off, k, t * n)
+        return best[1], best[2]
+
+    marks = []
+    for k, (a, b) in enumerate(zip(ring, ring[1:])):
+        marks.append((k, 0.0, a, speed, None))
+    for x, z, heading, named in stops:
+        k, s = place(x, z)
+        a, b = ring[k], ring[k + 1]
+        n = math.dist(a, b)
+        for back, v in ((25.0, speed), (10.0, APPROACH)):
+            if s - back > 2:
+                t = (s - back) / n
+                marks.append((k, s - back, (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t), v, None))
+        marks.append((k, s, (x, z), APPROACH, (heading, named)))
+    marks.sort(key=lambda m: (m[0], m[1]))
+    path = [(p[0], p[1], v) for _, _, p, v, _ in marks]
+    keep = {i for i, m in enumerate(marks) if m[4] or m[3] == APPROACH}
+    path = fillet(path, radius, keep=keep)
+    halts = []
+    for _, _, p, _, h in marks:
+        if h:
+            halts.append(stop(index_of(path, *p), named=h[1], heading=h[0], tolerance=20, until="cycle",
+                              what=f"{canvas}/AllControlls", seconds=60))
+    r = route("free", 0, vehicles, path, halts,
+              buttons=[f"{canvas}/StartEnginePanel/StartEngineBtn", f"{canvas}/ObjectiveDialog/OkButton"],
+              loop=True)
+    r["components"][0]["cycles"] = 2
+    return r

@@ -32,6 +32,11 @@ LEVELS = [
     [("diamond", 0, 30), ("npick", 0, 60), ("levl02", 0, 95), ("carwash", 0, 140)],
     [("L_3FF", 0, 35), ("coin", 0, 60), ("Mpick", 0, 85), ("PALACEGATE", 0, 110), ("carwash", 0, 140)],
     [("l_4gam", 0, 35), ("npick", 0, 70), ("gift", 0, 95), ("l_3", 0, 135)],
+    [("coin", 0, 30), ("npick", 0, 60), ("heart", 0, 90), ("mdROP", 0, 130)],
+    [("gift", 0, 30), ("LFuel", 0, 55), ("Mpick", 0, 80), ("fail", -14, 100), ("carwash", 0, 140)],
+    [("diamond", 0, 30), ("coin", 0, 50), ("npick", 0, 75), ("gift", 0, 105), ("carwash", 0, 140)],
+    [("heart", 0, 30), ("Mpick", 0, 65), ("fail", 14, 90), ("coin", 0, 100), ("mdROP", 0, 130)],
+    [("coin", 0, 30), ("gift", 0, 45), ("npick", 0, 70), ("diamond", 0, 100), ("carwash", 0, 140)],
 ]
 VOLUME_LOOKS = {
     "coin": ("cylinder", [1, 1, 1], "#ffd600"), "gift": ("box", [1.2, 1.2, 1.2], "#ec407a"),
@@ -45,6 +50,15 @@ VOLUME_LOOKS = {
 }
 VOLUME_SIZES = {"carwash": [6, 5, 14], "npick": [5, 4, 14], "Mpick": [5, 4, 14], "mdROP": [5, 4, 14],
                 "l_3": [5, 4, 14], "LFuel": [8, 4, 10], "fail": [8, 4, 12], "PALACEGATE": [10, 6, 2]}
+
+
+def mid_z(plan):
+    """Where the "levl02" scene leaves the coach: at the mouth of the car wash, since the scene
+    leaves it on a drag of 50, at which it only creeps."""
+    wash = next((z for tag, _, z in plan if tag == "carwash"), None)
+    if wash is None or not any(tag == "levl02" for tag, _, _ in plan):
+        return 110
+    return wash - VOLUME_SIZES["carwash"][2] / 2 - VEHICLES[0][2][2] / 2 - 1
 
 
 def picture(name, rect, color, active=True, sprite=None):
@@ -116,12 +130,11 @@ def level(index, plan):
     align = obj("StopAlign", components=[{"type": "TATARGETPOINTRGET", "GM": MANAGER,
                                           "pos": f"{root}/StopAlign/Target"}],
                 children=[obj("Target", pos=[0, 0.1, drop_z])])
-    # The last level opens on a view over its streets; it lives in that level, so no
-    # other level is seen through it.
-    intro = [obj("Level4Cam", pos=[30, 25, 0], rot=[30, -40, 0],
-                 components=[{"type": "Camera", "fieldOfView": 55, "depth": 5}])] if index == 4 else []
+    # Level 4 opens on a camera of its own; under the root, so no other level sees it.
+    opening = [obj("OpeningCamera", pos=[30, 25, 0], rot=[30, -40, 0],
+                   components=[{"type": "Camera", "fieldOfView": 55, "depth": 5}])] if index == 4 else []
     return obj(f"Level{index}", pos=[base, 0, 0], active=False,
-               children=[obj("Path", children=legs), *street, *blocks, *volumes, instruction, align, *intro,
+               children=[obj("Path", children=legs), *street, *blocks, *volumes, instruction, align, *opening,
                          autoroute.city(index, root, plan, ["/" + v[0] for v in VEHICLES])])
 
 
@@ -158,21 +171,19 @@ def vehicle(index, color, size):
             components=[{"type": "Camera", "fieldOfView": 70, "depth": 3}]),
         obj("Top", active=False, pos=[0, 30, -10], rot=[70, 0, 0],
             components=[{"type": "Camera", "fieldOfView": 60, "depth": 3}]),
+        camera_button(name),
     ])
 
 
-def camera_button():
-    """One binding per vehicle: only the driven vehicle's cameras are live."""
-    b = button("CameraButton", [1160, 20, 100, 60], "CAMERA", "CameraSwitch", target="/" + VEHICLES[0][0],
-               script="playermode2")
-    b["components"][2]["onClick"] = [call("CameraSwitch", None, "/" + v[0], "playermode2") for v in VEHICLES]
-    return b
+def camera_button(name):
+    """The vehicle's own camera button: it shows with the vehicle and works its cameras alone."""
+    return button("CameraButton", [1160, 20, 100, 60], "CAMERA", "CameraSwitch", target="/" + name,
+                  script="playermode2")
 
 
 def hud():
     controls = obj("Uimain", active=False, looks=ui([0, 0, 1280, 720]), children=[
         button("PauseButton", [20, 20, 100, 60], "PAUSE", "pause"),
-        camera_button(),
         button("ControlButton", [1040, 20, 110, 60], "CONTROL", "controlchange"),
         button("MusicButton", [920, 20, 110, 60], "MUSIC", "buttonfunction", arg="nextmusic"),
         button("HoldButton", [1000, 600, 120, 80], "HOLD", "Up", color="#c62828dd"),
@@ -210,7 +221,9 @@ def hud():
             button("Fuel1000", [740, 260, 160, 80], "1000", "fule1000", color="#f57c00")]),
         button("DoneButton", [540, 480, 200, 70], "DONE", "PETROLPASY", color="#43a047"),
     ])
-    return obj("Canvas", looks=ui([0, 0, 1280, 720]), children=[
+    # PETROLPASY releases the vehicle but leaves the panel up; DONE closes it too.
+    fuel["children"][-1]["components"][2]["onClick"].append(call("Hide", f"{CANVAS}/FUELMAIN", CANVAS, "PanelSwitch"))
+    return obj("Canvas", looks=ui([0, 0, 1280, 720]), components=[{"type": "PanelSwitch"}], children=[
         controls,
         label("Timer", [560, 20, 160, 50], "00:00", 36),
         label("Earning", [140, 20, 200, 50], "0", 30, "#ffd54f"),
@@ -263,7 +276,7 @@ def main():
         "levelTime": LEVEL_TIMES,
         "uimain": f"{CANVAS}/Uimain", "LoadingL": f"{CANVAS}/LoadingL", "FADE": f"{CANVAS}/FADE",
         "fade2": f"{CANVAS}/fade2", "lossss": f"{CANVAS}/lossss", "enignstratbtn": f"{CANVAS}/EngineButton",
-        "l_1cam": "/Level4/Level4Cam", "Triger02": "/Level2Trigger", "l_2scn": "/Level2Scene", "arow02": "/FuelArrow",
+        "l_1cam": "/Level4/OpeningCamera", "Triger02": "/Level2Trigger", "l_2scn": "/Level2Scene", "arow02": "/FuelArrow",
         "imageblackfuel": f"{CANVAS}/imageblackfuel", "UI": f"{CANVAS}/UI", "rcccamera": "/RccCamera",
         "lowfuelimage": f"{CANVAS}/lowfuelimage", "FUELMAIN": f"{CANVAS}/FUELMAIN",
         "panchercamera": "/PancherCamera", "l_3scn": "/EndScene", "washmac": "/WashMachine",
@@ -288,7 +301,8 @@ def main():
                 looks=shape("box", [ground_width, 1, 400], "#6d8b3a"),
                 components=[box([ground_width, 1, 400])]),
             obj("StartPos", children=[obj(f"Start{k}", pos=[LEVEL_SPACING * k, 0.1, 5]) for k in range(n)]),
-            obj("MidPos", children=[obj(f"Mid{k}", pos=[LEVEL_SPACING * k, 0.1, 110]) for k in range(n)]),
+            obj("MidPos", children=[obj(f"Mid{k}", pos=[LEVEL_SPACING * k, 0.1, mid_z(plan)])
+                                    for k, plan in enumerate(LEVELS)]),
             *[level(k, plan) for k, plan in enumerate(LEVELS)],
             *[vehicle(k, v[1], v[2]) for k, v in enumerate(VEHICLES)],
             obj("RccCamera", pos=[0, 60, -40], rot=[45, 0, 0],

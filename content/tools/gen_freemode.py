@@ -273,6 +273,18 @@ def write(path, data):
         f.write("\n")
 
 
+def free_route():
+    """The autoplay driver's way round the ring, clockwise in the driving lane."""
+    import autoroute
+    corners = [lane_point("west", HALF - LANE), lane_point("north", HALF - LANE), lane_point("east", -HALF + LANE),
+               lane_point("south", -HALF + LANE)]
+    stops = []
+    for n, pair in enumerate(STOPS, start=1):
+        for kind, (side, along) in (("PickUpPoint", pair["pick"]), ("DropPoint", pair["drop"])):
+            stops.append((*lane_point(side, along), SIDES[side]["heading"], f"/{kind}{n}"))
+    return autoroute.free(corners, (START[0], START[2]), stops, [BUS], CANVAS)
+
+
 def main():
     tmpl, picks, drops, groups = templates()
     manager = {
@@ -304,6 +316,7 @@ def main():
             free_mode_bus(),
             camera(),
             hud(),
+            free_route(),
         ],
         "templates": tmpl,
     }

@@ -7,6 +7,7 @@ camera), 1 effect, 2 waiting scene. Level 0 opens with the driver walking to the
 level 4 with a camera tour; the clock runs in levels 0 to 9.
 """
 from scenebuild import obj, shape, box, ui, label
+import autoroute
 from gen_gameplay_common import (VEHICLES, VERGE, at, button, call, camera, length, look_at, panel, picture,
                                  pose, road_pieces, rocks, walker)
 
@@ -147,6 +148,7 @@ def level(k):
     parts += [volume(k, i, *e) for i, e in enumerate(d["events"])]
     parts += [passengers(k, "Boarding", "1sttrigger", True), passengers(k, "Alighting", "dropp", False)]
     parts += spinners(k)
+    parts.append(autoroute.offroad(k, road, d["events"], [f"{ROOT}/Vehicles/{v[0]}" for v in VEHICLES], CANVAS))
     for field, lk, tag in CUT_CAMERAS:
         if lk == k:
             s = next(e[1] for e in d["events"] if e[0] == tag)

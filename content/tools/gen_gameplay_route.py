@@ -7,6 +7,7 @@ poses (`MIDPOS`), passengers, alighting groups and objects shown after a stop ar
 numbered in level order, stop by stop, which is the order the stop tables use.
 """
 from scenebuild import obj, shape, box, ui, label
+import autoroute
 from gen_gameplay_common import (VEHICLES, VERGE, ROAD_WIDTH, at, button, call, camera, length, look_at, panel,
                                  picture, pose, road_pieces, rocks, walker)
 
@@ -146,6 +147,19 @@ def shown_after(k, n, s):
     return obj(f"Shown{n}", active=False, pos=p, rot=r, looks=shape("box", [2.5, 3, 10], "#b0bec5"))
 
 
+def clear_spots(k, n, gap=18):
+    """n places along the road, spread out, at least `gap` metres from every event."""
+    road, events = LEVELS[k]["road"], [s for _, s in LEVELS[k]["events"]]
+    total = length(road)
+    spots = []
+    for frac in [i / (n + 1) for i in range(1, n + 1)]:
+        s = total * frac
+        while any(abs(s - e) < gap for e in events) and s < total - gap:
+            s += 3
+        spots.append(round(s, 1))
+    return spots
+
+
 def signs(k):
     """Blinking arrows before each bend, checkpoints between the stops, rides by the road."""
     road = LEVELS[k]["road"]
@@ -161,13 +175,13 @@ def signs(k):
             children=[obj(f"A{j}", pos=[0, 0, -1.5 + j], looks=shape("box", [1.2, 0.8, 0.3], "#ffeb3b"))
                       for j in range(4)]))
     total = length(road)
-    for c, frac in enumerate((0.3, 0.6)):
-        p, r = pose(road, total * frac + 7, 0, 2)
+    for c, at_s in enumerate(clear_spots(k, 2)):
+        p, r = pose(road, at_s, 0, 2)
         out.append(obj(f"Checkpoint{c}", pos=p, rot=r, components=[
             box([ROAD_WIDTH, 4, 2], trigger=True),
             {"type": "CheckpointsN", "second": f"{path}/Checkpoint{c}Passed", "Sound": "#CheckpointSound"}],
             children=[obj("Flash", active=False, looks=shape("box", [ROAD_WIDTH, 0.2, 0.5], "#00e676"))]))
-        q, _ = pose(road, total * frac + 7, VERGE + 1, 3)
+        q, _ = pose(road, at_s, VERGE + 1, 3)
         out.append(obj(f"Checkpoint{c}Passed", active=False, pos=q, looks=shape("box", [0.5, 6, 0.5], "#00e676")))
     p, r = pose(road, total * 0.45, -VERGE - 16, 9)
     out.append(obj("Wheel", pos=p, rot=r, components=[{"type": "rotationjhula"}], children=[
@@ -206,6 +220,8 @@ def levels():
         if DROP_SHOWN[1] == k:
             kids.append(shown_after(k, DROP_SHOWN[0], next(s for t, s in d["events"] if t == "Drop")))
         kids += signs(k)
+        kids.append(autoroute.routed(k, road, d["events"], [f"{ROOT}/Buses/{v[0]}" for v in VEHICLES], CANVAS,
+                                     f"{CANVAS}/UI"))
         bx, bz = base(k)
         roots.append(obj(f"Level{k}", active=False, pos=[bx, 0, bz], children=_dedupe(kids)))
     return roots, poses
@@ -232,7 +248,7 @@ def bus(v):
         {"type": "VehicleController", "maxspeed": 70, "maxEngineTorque": 9000, "brakeTorque": 16000,
          "wheelbase": size[2] * 0.55, "steerAngle": 38, "engineRunning": True},
         {"type": "Main_Buses_Lumbrix", "Door": f"{path}/Door", "Cam": f"{path}/StopCam",
-         "MoveCoin": f"{CANVAS}/UI/MoveCoin", "Coin": f"{path}/Sparkle",
+         "MoveCoin": f"{CANVAS}/MoveCoin", "Coin": f"{path}/Sparkle",
          "Downs": [f"{level_path(k)}/Downs{g}" for g, (k, _) in enumerate(groups)],
          "buscam": [f"{path}/Behind", f"{path}/Inside", f"{path}/Top"]},
         {"type": "COINS", "cashamount": f"{CANVAS}/UI/Cash"},
@@ -277,7 +293,6 @@ def hud():
         label("Coins", [140, 20, 200, 50], "00$", 30, "#ffd54f"),
         label("MainCoin", [360, 20, 220, 50], "0$", 30, "#8bc34a"),
         label("Cash", [600, 20, 160, 50], " 0", 26, "#a5d6a7"),
-        label("MoveCoin", [540, 300, 200, 60], "+25$", 40, "#ffd54f", active=False),
         controls])
 
     def result(name, title, colour, buttons):
@@ -288,6 +303,8 @@ def hud():
     home = lambda x: button("HomeButton", [x, 470, 180, 70], "HOME", op("Home"), "#3a6fb0")  # noqa: E731
     return obj("Canvas", looks=ui([0, 0, 1280, 720]), children=[
         ui_layer,
+        # Outside the driving overlay: a coin taken as a stop begins still shows its effect.
+        label("MoveCoin", [540, 300, 200, 60], "+25$", 40, "#ffd54f", active=False),
         obj("Instructions", children=[
             panel(f"Ins{k}", [290, 180, 700, 360], "#1b2733ee", [
                 label("Text", [310, 220, 660, 200], f"ROUTE {k + 1}: " + instruction(k), 28),

@@ -176,6 +176,7 @@ def cash(parent, x, y):
 def build():
     roots = []
 
+    # The showcase camera circles the turntable (CameraRotate, wired below).
     camera = Node("MenuCamera", position=[0, 3, -11], rotation=[8, 0, 0],
                   components=[{"type": "Camera", "fieldOfView": 50, "farClipPlane": 300}])
     roots.append(camera)
@@ -201,6 +202,11 @@ def build():
                                    looks={"shape": "box", "size": [2.5, 3.2 if i != 2 else 4.2, 11],
                                           "color": color}))
                 for i, (_, color) in enumerate(vehicle_looks)]
+    camera.components.append({"type": "CameraRotate", "cameraRotateSpeed": 5, "vehicleRoot": turntable})
+    # The driver beside the turntable turns to face the way the coach is turned.
+    driver = showroom.add(Node("Driver", position=[-2.6, 0.9, -4.2],
+                               looks={"shape": "capsule", "size": [0.7, 1.8, 0.7], "color": "#f0c27b"},
+                               components=[{"type": "Rotatedriver", "target": 0}]))
 
     canvas = Node("Canvas", looks=ui_looks((0, 0, 1280, 720)), components=[{"type": "PanelSwitch"}])
     roots.append(canvas)
@@ -328,6 +334,8 @@ def build():
     g_left = button(garage, "LeftButton", (40, 320, 80, 120), "<", [], CARD, text_size=48)
     g_right = button(garage, "RightButton", (1160, 320, 80, 120), ">", [], CARD, text_size=48)
     g_next = button(garage, "NextButton", (1000, 600, 240, 80), "SELECT", [], GREEN, active=False)
+    g_turn_left = button(garage, "TurnLeftButton", (40, 620, 140, 56), "TURN", [], CARD, text_size=22)
+    g_turn_right = button(garage, "TurnRightButton", (190, 620, 140, 56), "SPIN", [], CARD, text_size=22)
     specs_root = panel(garage, "Specs", (140, 160, 300, 300))
     stats = [  # name, speed, power, seats (0..1 for the bars)
         ("City Coach", 0.45, 0.40, 0.60), ("Tourist Coach", 0.60, 0.55, 0.70),
@@ -454,6 +462,13 @@ def build():
     menu_loading = panel(canvas, "MenuLoadingPanel", (0, 0, 1280, 720), BG, active=WITH_LODING)
     label(menu_loading, "Title", (440, 300, 400, 80), "COACHWAY", 64, ACCENT)
     label(menu_loading, "Text", (440, 400, 400, 40), "Loading...", 30)
+    # Counts 0 to 100 over the cover's eight seconds, ticking as it goes.
+    percent = label(menu_loading, "Percent", (560, 460, 100, 40), "0", 30, ACCENT)
+    audio(percent, "click", 0.3, loop=True)
+    percent.components[-1]["playOnAwake"] = True
+    percent.components.append({"type": "AddText", "resultText": percent, "animationDuration": 8,
+                               "Audio": percent, "value1": 50, "value2": 50})
+    label(menu_loading, "PercentSign", (660, 460, 60, 40), "%", 30, ACCENT)
 
     # ---- scripts and bindings ----
     MM = "MainMenuScript_Quorvel"
@@ -541,6 +556,15 @@ def build():
     bind(g_next, on(garage_script, VS, "SelectVehicle"))
     bind(g_back, on(garage_script, VS, "Back"))
     bind(g_home, on(garage_script, VS, "Home"))
+    turntable.components.append({"type": "driverrotation", "objectToRotate": turntable, "rotationSpeed": 20})
+    bind(g_turn_left, on(turntable, "driverrotation", "Rotate"), on(driver, "Rotatedriver", "chnageangle", -90))
+    bind(g_turn_right, on(turntable, "driverrotation", "rotateR"), on(driver, "Rotatedriver", "chnageangle", 90))
+
+    # Banner switches: the custom top-left banner while the settings or the garage
+    # show, and a rectangle over the level loading cover on a device with the memory.
+    settings.components.append({"type": "ads"})
+    garage.components += [{"type": "largon"}, {"type": "adss"}]
+    level_loading.components.append({"type": "ractangal_lodind_lev"})
 
     MS, M1 = "ModeSelection", "Modeselection1_Lumbrix"
     modes.components.append({

@@ -144,12 +144,16 @@ def vehicle(index, color, size):
 def hud():
     speed = []
     for k, v in enumerate(VEHICLES):
-        speed.append(button(f"Default{k}", [1140, 500, 120, 70], "BOOST", "default1", active=False))
-        speed.append(button(f"Boost{k}", [1140, 500, 120, 70], "NORMAL", "X2", active=False))
+        # The camera button works the driven vehicle's cameras only. Exactly one of its two speed
+        # toggles shows at a time, so each toggle carries a copy bound to that vehicle alone.
+        for toggle, text, call_name in ((f"Default{k}", "BOOST", "default1"), (f"Boost{k}", "NORMAL", "X2")):
+            b = button(toggle, [1140, 500, 120, 70], text, call_name, active=False)
+            b.setdefault("children", []).append(
+                button("CameraButton", [1160, 20, 100, 60], "CAMERA", "CameraSwitch",
+                       bindings=[call("CameraSwitch", None, "/" + v[0], "Playermode3_Lumbrix")]))
+            speed.append(b)
     controls = obj("Ui", looks=ui([0, 0, 1280, 720]), children=[
         button("PauseButton", [20, 20, 100, 60], "PAUSE", "Pause"),
-        button("CameraButton", [1160, 20, 100, 60], "CAMERA", "CameraSwitch",
-               bindings=[call("CameraSwitch", None, "/" + v[0], "Playermode3_Lumbrix") for v in VEHICLES]),
         button("ControlButton", [1040, 20, 110, 60], "CONTROL", "SWitchCtrl_2"),
         button("HoldButton", [1000, 600, 120, 80], "HOLD", "Up", color="#c62828dd"),
         button("GoButton", [1140, 600, 120, 80], "GO", "own", color="#2e7d32dd"),
@@ -283,8 +287,10 @@ def main():
             poses("EndPos", lambda plan: next((z for tag, z in plan if tag in STOPS), 130)),
             *[level(k, plan) for k, plan in enumerate(LEVELS)],
             *[vehicle(k, v[1], v[2]) for k, v in enumerate(VEHICLES)],
-            obj("RccCamera", active=False, pos=[0, 60, -40], rot=[45, 0, 0],
-                components=[{"type": "Camera", "fieldOfView": 55, "depth": 1}]),
+            # Follows whichever vehicle is driven: vehicle 3's refuelling stop hands the view to it.
+            obj("RccCamera", active=False, pos=[0, 8, -14], components=[
+                {"type": "ChaseCamera", "TPSDistance": 12, "TPSHeight": 4.5},
+                {"type": "Camera", "fieldOfView": 55, "depth": 1}]),
             obj("Cameras", children=[camera(name, [0, 25, 40], [35, 0, 0]) for name in cams]),
             obj("Trees", children=[
                 obj("TreeL2", pos=[LEVEL_SPACING + 8, 5, 100], looks=shape("cylinder", [1, 10, 1], "#4e342e"),

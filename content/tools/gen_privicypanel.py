@@ -21,9 +21,15 @@ from gen_mainmenu import Node, on, panel, label, picture, button, audio, ui_look
 
 OUT = os.path.join(mm.ROOT, "content", "scenes", "Privicypanel.json")
 
-OFFROAD_LEVELS = 10
-CITY_LEVELS = 10
-MAZE_LEVELS = 5
+import gen_citymode  # noqa: E402
+import gen_gameplay_offroad  # noqa: E402
+import gen_mazemode  # noqa: E402
+
+# One button per level the scene has. The city list's number picks the level's time
+# (the city scene's own level comes from the main menu's list), so it has one per time.
+OFFROAD_LEVELS = len(gen_gameplay_offroad.LEVELS)
+CITY_LEVELS = len(gen_citymode.LEVEL_TIMES)
+MAZE_LEVELS = len(gen_mazemode.LEVELS)
 # Editor-set names of the analytics events the mode cards log.
 MODE_EVENTS = ("offroad_mode", "city_mode", "maze_mode")
 
@@ -67,6 +73,8 @@ def build():
     coin_box = panel(main, "Coins", (1004, 16, 260, 56), mm.BAR)
     picture(coin_box, "CoinIcon", (1012, 24, 40, 40), "coin", mm.ACCENT)
     coin_label = label(coin_box, "Amount", (1060, 28, 196, 32), "0", 28, mm.ACCENT)
+    # The hub writes the balance as it opens; the label then counts up to it.
+    coin_label.components.append({"type": "textCoins", "speeed": 0.1})
     label(main, "Title", (390, 150, 500, 70), "OFF-ROAD COACH", 54, mm.ACCENT)
     play = button(main, "PlayButton", (490, 300, 300, 80), "PLAY", [], mm.GREEN, text_size=36)
     settings_btn = button(main, "SettingsButton", (490, 400, 300, 64), "SETTINGS", [])
@@ -171,6 +179,11 @@ def build():
     label(pbox, "Text", (280, 210, 720, 220),
           "We use advertising and analytics services.\n"
           "Accept the privacy policy and get 2000 coins to start with.", 26)
+    grant = label(pbox, "Grant", (540, 420, 200, 48), "0", 40, mm.ACCENT)
+    audio(grant, "click", 0.3, loop=True)
+    grant.components[-1]["playOnAwake"] = True
+    grant.components.append({"type": "AddText", "resultText": grant, "animationDuration": 2, "Audio": grant,
+                             "value1": 2000, "value2": 0})
     accept = button(pbox, "AcceptButton", (300, 500, 300, 64), "ACCEPT", [], mm.GREEN)
     close = button(pbox, "CloseButton", (680, 500, 300, 64), "LATER", [], mm.GREY)
 
@@ -221,7 +234,7 @@ def build():
                            "CheckMarkGender": marks, "profilbtn": badge})
     bind(badge, on(hub, PR, "Mmm"))
     # A card request shows its card every frame, so each way off a card clears it first.
-    bind(card_edit, on(hub, PR, "Save1"), hide(card), hide(main), show(edit))
+    bind(card_edit, on(hub, PR, "Save1"), hide(card), on(hub, PR, "SelectProfile"))
     bind(card_more, on(hub, PR, "Fmm"))
     bind(card_close, on(hub, PR, "Save1"), hide(card))
     bind(card2_back, on(hub, PR, "Save2"), hide(card2))

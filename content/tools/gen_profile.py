@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes content/scenes/profile.json: the profile screen a new player meets after
-the start-up splashes. Three steps: name and country, an avatar, a flag; the last
-step's button moves on to the loading screen in front of "MainMenu".
+"""Writes content/scenes/profile.json: the profile screen the "SPLASH" splash leads
+to. Three steps: name and country, an avatar, a flag; the last step's button moves
+on to the loading screen in front of "MainMenu". The top bar's OFF-ROAD button
+leads instead to the off-road, city and maze menu ("Privicypanel") behind its own
+loading cover.
 
 Rects are [x, y, width, height] on the 1280 x 720 reference screen.
 Run from anywhere: python3 content/tools/gen_profile.py
@@ -74,6 +76,15 @@ def build():
         bind(cell, on(script, P, "Get_flag", i))
     bind(avatar_done, on(script, P, "edit_flag"))
     bind(flag_done, on(script, P, "Save_Load_flag"), on(canvas, "PanelSwitch", "Show", leaving))
+
+    # The way to the other menu: a cover that loads "Privicypanel" once it is up.
+    to_hub = Node("ToOffroadMenu", False, ui_looks((0, 0, 1280, 720), mm.BG), [{"type": "Image", "color": mm.BG}])
+    label(to_hub, "Title", (340, 280, 600, 80), "OFF-ROAD COACH", 60, mm.ACCENT)
+    label(to_hub, "Text", (440, 380, 400, 40), "Loading...", 30)
+    to_hub.components.append({"type": "FirstLoading", "loading": to_hub})
+    offroad = button(canvas, "OffroadButton", (1000, 30, 240, 56), "OFF-ROAD", [], mm.GREY, text_size=24)
+    canvas.add(to_hub)
+    bind(offroad, on(canvas, "PanelSwitch", "Show", to_hub))
 
     camera = Node("Camera", components=[{"type": "Camera"}])
     return {"scene": "profile", "objects": [r.json() for r in (camera, script, canvas)]}

@@ -201,6 +201,13 @@ def sting(notes, step, last=0.6, shape="rich"):
     return normalise(mix(*parts, at=[i * step for i in range(len(notes))]), 0.75)
 
 
+def congrats():
+    # A short fanfare over a held major chord.
+    line = sting([67, 72, 76, 79, 76, 84], 0.11, 0.9, shape="square")
+    chord = mix(*[tone(note(n), 1.3, "sine", 0.2, a=0.3, s=0.9, r=0.3) for n in (60, 64, 67)])
+    return normalise(mix(line, chord, at=[0, 0.3]), 0.75)
+
+
 def fuel(rng):
     # The pump: a motor hum with fuel gurgling through it.
     hum = tone(110, 1.0, "saw", 0.25, a=0.05, s=1, r=0.1)
@@ -295,6 +302,15 @@ def music():
                             lead_shape="saw", seed=19),
         "maze_drive": track(118, 2, [-55, -53], [67, 0, 70, 0, 74, 0, 72, 70, 65, 0, 69, 0, 72, 0, 70, 0],
                             seed=23),
+        # The off-road levels: a driving loop each, picked by the level.
+        "music0": track(108, 4, [57, 62, 64, 57],
+                        [69, 0, 73, 76, 0, 73, 69, 0, 74, 0, 78, 81, 78, 0, 74, 0,
+                         76, 0, 80, 83, 80, 0, 76, 0, 73, 0, 69, 0, 64, 0, 0, 0], bass_shape="saw", seed=29),
+        "music1": track(128, 2, [-52, 60], [64, 0, 67, 71, 0, 67, 64, 0, 72, 0, 67, 64, 60, 0, 0, 0],
+                        lead_shape="saw", seed=31),
+        "music2": track(92, 4, [53, 60, -57, 58],
+                        [77, 0, 0, 72, 74, 0, 77, 0, 79, 0, 76, 0, 72, 0, 0, 0,
+                         72, 0, 76, 0, 77, 0, 74, 0, 70, 0, 74, 77, 0, 0, 0, 0], lead_shape="tri", seed=37),
         "opening": track(90, 2, [60, 67], [72, 0, 0, 79, 0, 0, 84, 0, 83, 0, 79, 0, 76, 0, 0, 0],
                          lead_shape="tri", drums=False, seed=9),
     }
@@ -312,9 +328,11 @@ def main():
         "horn_3": horn([262, 330, 392], 0.6),
         "horn0": horn([294, 370], 0.6),
         "horn1": horn([220, 277], 0.8),
+        "horn2": horn([262, 311, 392], 0.7),
         "horn_truck": horn([110, 139, 165], 1.1),
         "horn_bugle": sting([67, 72, 76, 79], 0.09, 0.4, shape="square"),
         "bus_door": bus_door(rng),
+        "door": bus_door(random.Random(43)),
         "collect": coin(),
         "checkpoint": checkpoint(),
         "blast": blast(rng),
@@ -325,6 +343,7 @@ def main():
         "crash_scrape": scrape(rng),
         "crash_thud": thud(rng),
         "level_complete": sting([72, 76, 79, 84], 0.12, 0.7),
+        "congrats": congrats(),
         "level_failed": sting([67, 63, 60, 55], 0.2, 0.8, shape="saw"),
         "fuel": fuel(rng),
         "click": click(),

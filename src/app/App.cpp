@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/AutoplayRun.h"
+#include "app/ContentReach.h"
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
 #include "app/ScenarioSyntax.h"
@@ -31,6 +32,8 @@ int checkContent(const std::string& dir, std::ostream& out, std::ostream& err) {
     }
     Content content = Content::open(dir);
     std::vector<std::string> errors = content.checkAll();
+    std::vector<std::string> reach = checkReach(content, gameReachRules());
+    errors.insert(errors.end(), reach.begin(), reach.end());
     for (auto& e : errors) out << e << '\n';
     if (!errors.empty()) {
         out << "content " << dir << ": " << errors.size() << " error" << (errors.size() == 1 ? "" : "s") << '\n';
@@ -114,7 +117,19 @@ std::string contentDir(const Options& o, const std::string& fromScenario) {
     if (o.content) return *o.content;
     if (!fromScenario.empty()) return fromScenario;
     if (const char* env = std::getenv("COACHWAY_CONTENT"); env && *env) return env;
-    return COACHWAY_CONTENT_DIR;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return installedContentDir(ec ? fs::path{} : exe, COACHWAY_CONTENT_DIR).string();
+}
+
+fs::path installedContentDir(const fs::path& program, const fs::path& builtIn) {
+    // An installed game keeps its content beside it; a build runs on the source tree's.
+    if (!program.empty()) {
+        fs::path beside = (program.parent_path() / ".." / "share" / "coachway" / "content").lexically_normal();
+        std::error_code ec;
+        if (fs::is_regular_file(beside / "build.json", ec)) return beside;
+    }
+    return builtIn;
 }
 
 int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -126,6 +141,10 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (o.help) {
         out << helpText();
+        return 0;
+    }
+    if (o.version) {
+        out << "coachway " << COACHWAY_VERSION << '\n';
         return 0;
     }
     if (o.checkContent) return checkContent(contentDir(o, {}), out, err);

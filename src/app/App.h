@@ -1,6 +1,7 @@
 #pragma once
 // The `coachway` program: command line, content check, headless runs, and the
 // hook through which the window build plugs in.
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -26,7 +27,9 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
 int runMain(int argc, char** argv);
 
 // Content folder: --content, else the scenario's header, else $COACHWAY_CONTENT,
-// else the folder compiled in.
+// else the installed content beside the program, else the folder compiled in.
 std::string contentDir(const Options& o, const std::string& fromScenario);
+// PROGRAM/../share/coachway/content when it holds a build list, else `builtIn`.
+std::filesystem::path installedContentDir(const std::filesystem::path& program, const std::filesystem::path& builtIn);
 
 } // namespace cw::app

@@ -63,6 +63,7 @@ void AutoplayDriver::beforeFrame() {
 }
 
 AutoOutcome AutoplayDriver::outcome() {
+    if (route_ && route_->cycles > 0 && halts_ >= route_->cycles) return AutoOutcome::Completed;
     for (const ObjectRef& o : failed_)
         if (shown(o)) return AutoOutcome::Failed;
     for (const ObjectRef& o : completed_)
@@ -97,6 +98,7 @@ void AutoplayDriver::takeRoute(AutoRoute& route) {
     completed_ = route.completed;
     failed_ = route.failed;
     seg_ = 0;
+    halts_ = 0;
     havePos_ = false;
     double now = world_.time().unscaledTime;
     std::uniform_real_distribution<float> u(0, 1);
@@ -149,12 +151,20 @@ const AutoStop* AutoplayDriver::pendingStop(int at, int& which) const {
         const StopState& st = stops_[static_cast<size_t>(k)];
         if (s.point != p || st.phase == Phase::Done) continue;
         // Once the halt is under way it is seen through, even if its volume goes.
-        if (st.phase != Phase::Drive || !s.volume || shown(s.volume)) {
+        if (st.phase != Phase::Drive || applies(s)) {
             which = k;
             return &s;
         }
     }
     return nullptr;
+}
+
+bool AutoplayDriver::applies(const AutoStop& s) const {
+    if (!s.named.empty()) {
+        ObjectRef o = world_.find(s.named);
+        return o && o->activeInHierarchy();
+    }
+    return !s.volume || shown(s.volume);
 }
 
 bool AutoplayDriver::haltAt(int at) const {
@@ -246,9 +256,22 @@ void AutoplayDriver::drive(double now) {
     bool reverse = speedOf(seg_ + 1) < 0;
     bool final = !loop_ && end == n_ - 1;
 
-    if (seg_ + 1 == end && (rem < kArrive || t >= 1)) {
-        int which = 0;
-        if (const AutoStop* stop = pendingStop(end, which)) {
+    int which = 0;
+    const AutoStop* halt = pendingStop(end, which);
+    float arrive = halt && halt->reach >= 0 ? halt->reach : kArrive;
+    // A halt that waits for something to go and come back is reached once it has gone:
+    // the bay has taken hold of the vehicle short of its point.
+    bool cued = false;
+    if (halt && halt->until == "cycle" && stops_[static_cast<size_t>(which)].phase == Phase::Drive) {
+        StopState& st = stops_[static_cast<size_t>(which)];
+        bool on = shown(halt->what);
+        cued = st.sawShown && !on;
+        st.sawShown = st.sawShown || on;
+    }
+    bool underWay = halt && stops_[static_cast<size_t>(which)].phase != Phase::Drive;
+    if (!cued && !underWay && seg_ + 1 != end) halt = nullptr;
+    if (cued || underWay || (seg_ + 1 == end && (rem < arrive || t >= 1))) {
+        if (const AutoStop* stop = halt) {
             StopState& st = stops_[static_cast<size_t>(which)];
             if (st.phase == Phase::Drive) {
                 st.phase = Phase::Settle;
@@ -267,6 +290,7 @@ void AutoplayDriver::drive(double now) {
             }
             if (st.phase == Phase::Wait && stopDone(*stop, st, now)) {
                 st.phase = Phase::Done;
+                ++halts_;
                 std::uniform_real_distribution<double> u(0.15, 0.7);
                 leaveAt_ = now + (jitter_ ? u(random_) : 0.2);
                 note("halt at point " + std::to_string(stop->point) + " done");

@@ -48,6 +48,7 @@ private:
         Phase phase = Phase::Drive;
         double since = 0;
         bool sawHidden = false;
+        bool sawShown = false;  // on the way in
     };
     struct ButtonState {
         double seen = -1;
@@ -62,6 +63,7 @@ private:
     // Index of the point that ends the leg under way: a halt, a change of direction or the end.
     int legEnd() const;
     bool haltAt(int point) const;
+    bool applies(const AutoStop& stop) const;
     const AutoStop* pendingStop(int point, int& which) const;
     bool stopDone(const AutoStop& stop, StopState& state, double now);
     Vec3 point(int i) const;
@@ -84,6 +86,7 @@ private:
     Array<ObjectRef> completed_, failed_;
     int seg_ = 0;
     int n_ = 0;
+    int halts_ = 0;  // halts seen through
     bool loop_ = false;
     Vec3 lastPos_;
     bool havePos_ = false;

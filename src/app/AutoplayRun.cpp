@@ -1,5 +1,6 @@
 #include "app/AutoplayRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "frontend/Levels3_Lumbrix.h"
 #include "frontend/Levels4_Lumbrix.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
+#include "modes/LevelWorlds.h"
 #include "platform/GameObject.h"
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
@@ -23,17 +25,11 @@ namespace cw::app {
 namespace {
 
 constexpr double kFrame = 0.05;      // the driver looks and acts once a frame
+constexpr double kWindowFrame = 0.02;
+constexpr double kLinger = 4;        // s the window shows a level's ending
 constexpr double kLimit = 900;       // game seconds a level may take
 
 void firstCoach() { VehicleSelection_Lumbrix::_index = 0; }
-
-struct LevelRun {
-    int level = 0;
-    std::string outcome;
-    double game = 0, wall = 0;
-    std::string trace;
-    int levelsInScene = 0;
-};
 
 std::string tail(const std::string& text, int lines) {
     size_t at = text.size();
@@ -45,8 +41,20 @@ std::string tail(const std::string& text, int lines) {
     return text.substr(at + 1);
 }
 
-LevelRun playLevel(const AutoplayMode& mode, int level, const Options& o) {
-    LevelRun r;
+// What went wrong is in the driver's notes and the level's events; the contacts,
+// which come every physics step the vehicle touches anything, only the last few.
+std::string lastWords(const std::string& trace) {
+    std::istringstream in(trace);
+    std::string said, touched, line;
+    for (; std::getline(in, line);) (line.find(" contact: ") != std::string::npos ? touched : said) += line + '\n';
+    return tail(said, 60) + (touched.empty() ? "" : "the last contacts:\n" + tail(touched, 8));
+}
+
+} // namespace
+
+AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Options& o,
+                                const std::function<void(RunnerConfig&)>& host) {
+    AutoplayLevel r;
     r.level = level;
     std::ostringstream trace;
     RunnerConfig c;
@@ -54,6 +62,11 @@ LevelRun playLevel(const AutoplayMode& mode, int level, const Options& o) {
     c.seed = o.seed.value_or(1);
     c.frame = o.frame.value_or(kFrame);
     c.beforeScene = [&] { mode.choose(level); };
+    if (host) {
+        // Watched: smoother frames than the headless suite's.
+        c.frame = o.frame.value_or(kWindowFrame);
+        host(c);
+    }
     HeadlessRunner runner(c, trace);
     auto began = std::chrono::steady_clock::now();
     std::string error;
@@ -71,21 +84,28 @@ LevelRun playLevel(const AutoplayMode& mode, int level, const Options& o) {
     driver.setNotes([&](const std::string& line) { trace << Trace::stamp(runner.now()) << ' ' << line << '\n'; });
     double limit = o.seconds.value_or(kLimit);
     AutoOutcome outcome = AutoOutcome::Playing;
-    while (outcome == AutoOutcome::Playing && runner.now() < limit) {
+    while (outcome == AutoOutcome::Playing && runner.now() < limit && !runner.stopped()) {
         driver.beforeFrame();
         runner.step();
         outcome = driver.outcome();
     }
     driver.release();
-    runner.finish();
     r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     r.game = runner.now();
+    bool closed = runner.stopped();
+    // Watched: the ending stays on screen a moment.
+    if (host)
+        for (double end = runner.now() + kLinger; runner.now() < std::min(end, limit) && !runner.stopped();) runner.step();
+    runner.finish();
     r.outcome = outcome == AutoOutcome::Completed ? "completed" : outcome == AutoOutcome::Failed ? "failed"
+              : closed                            ? "closed"
               : driver.hasRoute()                 ? "timed out"
                                                   : "no route";
     r.trace = trace.str();
     return r;
 }
+
+namespace {
 
 void row(std::ostream& out, const char* mode, const std::string& level, const std::string& outcome, double game,
          double wall) {
@@ -101,7 +121,12 @@ const std::vector<AutoplayMode>& autoplayModes() {
     static const std::vector<AutoplayMode> modes = {
         {"pickup", "GamePlay", "pickup", [](int n) { PrefStore::SetInt(Keys::LevelIndex, n); }},
         {"free", "FreeMode", "free", [](int) {}},
-        {"offroad", "Gameplay", "offroad", [](int n) { LevelSelection::levelNO = n; firstCoach(); }},
+        {"offroad", "Gameplay", "offroad",
+         [](int n) {
+             LevelWorlds::routeChosen = false;
+             LevelSelection::levelNO = n;
+             firstCoach();
+         }},
         {"mode3", "Gameplay_mode3", "mode3", [](int n) { Levels3_Lumbrix::LevelNo1 = n; firstCoach(); }},
         {"city", "Citymode", "city",
          [](int n) {
@@ -111,7 +136,12 @@ const std::vector<AutoplayMode>& autoplayModes() {
          }},
         {"maze", "Mazemode", "maze", [](int n) { LevelSelection::levelNO = n; firstCoach(); }},
         {"parking", "Parking", "parking", [](int n) { Levels2_Lumbrix::LevelNo1 = n; firstCoach(); }},
-        {"route", "Gameplay", "route", [](int n) { LevelSelection_Lumbrix::LevelNo = n; firstCoach(); }},
+        {"route", "Gameplay", "route",
+         [](int n) {
+             LevelWorlds::routeChosen = true;
+             LevelSelection_Lumbrix::LevelNo = n;
+             firstCoach();
+         }},
     };
     return modes;
 }
@@ -122,38 +152,56 @@ const AutoplayMode* findAutoplayMode(const std::string& name) {
     return nullptr;
 }
 
-int runAutoplay(const Options& o, std::ostream& out, std::ostream& err) {
-    const AutoplayMode* mode = findAutoplayMode(*o.autoplay);
-    if (!mode) {
+int runAutoplay(const Options& o, std::ostream& out, std::ostream& err,
+                const std::function<void(RunnerConfig&)>& host) {
+    std::vector<const AutoplayMode*> modes;
+    if (*o.autoplay == "all") {
+        if (o.autoplayLevel) {
+            err << "coachway: --autoplay all plays every level of every mode; give no LEVEL\n";
+            return 2;
+        }
+        for (const AutoplayMode& m : autoplayModes()) modes.push_back(&m);
+    } else if (const AutoplayMode* m = findAutoplayMode(*o.autoplay)) {
+        modes.push_back(m);
+    } else {
         err << "coachway: --autoplay: no mode \"" << *o.autoplay << "\"\n";
         return 2;
     }
-    std::vector<LevelRun> runs;
-    int first = o.autoplayLevel ? *o.autoplayLevel - 1 : 0;
-    runs.push_back(playLevel(*mode, first, o));
-    int levels = runs.front().levelsInScene;
-    if (o.autoplayLevel && *o.autoplayLevel > levels) {
-        err << "coachway: --autoplay " << mode->name << ": no level " << *o.autoplayLevel << " (the scene has "
-            << levels << ")\n";
-        return 2;
+    std::vector<std::pair<const AutoplayMode*, AutoplayLevel>> runs;
+    for (const AutoplayMode* mode : modes) {
+        int first = o.autoplayLevel ? *o.autoplayLevel - 1 : 0;
+        runs.emplace_back(mode, playAutoplayLevel(*mode, first, o, host));
+        int levels = runs.back().second.levelsInScene;
+        if (o.autoplayLevel && *o.autoplayLevel > levels) {
+            err << "coachway: --autoplay " << mode->name << ": no level " << *o.autoplayLevel << " (the scene has "
+                << levels << ")\n";
+            return 2;
+        }
+        if (!o.autoplayLevel)
+            for (int n = 1; n < levels; ++n) runs.emplace_back(mode, playAutoplayLevel(*mode, n, o, host));
     }
-    if (!o.autoplayLevel)
-        for (int n = 1; n < levels; ++n) runs.push_back(playLevel(*mode, n, o));
 
     out << "mode     level  outcome       game s    wall s  game/wall\n";
     double game = 0, wall = 0;
     int won = 0;
-    for (const LevelRun& r : runs) {
+    for (const auto& [mode, r] : runs) {
         row(out, mode->name, std::to_string(r.level + 1), r.outcome, r.game, r.wall);
         game += r.game;
         wall += r.wall;
         won += r.outcome == "completed";
     }
-    if (runs.size() > 1) row(out, mode->name, "all", std::to_string(won) + "/" + std::to_string(runs.size()), game, wall);
-    for (const LevelRun& r : runs)
-        if (r.outcome != "completed")
+    std::string score = std::to_string(won) + "/" + std::to_string(runs.size());
+    if (runs.size() > 1) row(out, modes.size() > 1 ? "all" : modes.front()->name, "all", score, game, wall);
+    if (modes.size() > 1) {
+        char line[160];
+        std::snprintf(line, sizeof line, "suite: %s levels completed, %.0f game s in %.2f wall s: %.0f times real time\n",
+                      score.c_str(), game, wall, wall > 0 ? game / wall : 0.0);
+        out << line;
+    }
+    for (const auto& [mode, r] : runs)
+        if (r.outcome != "completed" && r.outcome != "closed")
             out << "\n--- " << mode->name << " level " << r.level + 1 << ": " << r.outcome << ", the end of its trace:\n"
-                << tail(r.trace, 60);
+                << lastWords(r.trace);
     return won == static_cast<int>(runs.size()) && !runs.empty() ? 0 : 1;
 }
 

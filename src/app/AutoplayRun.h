@@ -10,6 +10,8 @@
 
 namespace cw::app {
 
+struct RunnerConfig;
+
 struct AutoplayMode {
     const char* name;   // "pickup"
     const char* scene;  // "GamePlay"
@@ -20,8 +22,24 @@ struct AutoplayMode {
 const std::vector<AutoplayMode>& autoplayModes();
 const AutoplayMode* findAutoplayMode(const std::string& name);
 
-// Headless: exit 0 only when every chosen level was completed.
-int runAutoplay(const Options& o, std::ostream& out, std::ostream& err);
+// One level played headless from a fresh store, with `o.seed` as the driver's jitter
+// and `o.frame` / `o.seconds` as frame time and limit.
+struct AutoplayLevel {
+    int level = 0;         // 0-based
+    std::string outcome;   // "completed", "failed", "timed out", "no route", "no scene"
+    double game = 0, wall = 0;
+    std::string trace;
+    int levelsInScene = 0;  // routes of the mode found in its scene
+};
+// `host` lets a window stand in: its audio, and a draw after every frame (the run
+// ends, "closed", when that returns false).
+AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Options& o,
+                                const std::function<void(RunnerConfig&)>& host = {});
+
+// Headless: exit 0 only when every chosen level was completed. MODE "all" plays
+// every level of every mode and ends with the game/wall figure of the whole suite.
+int runAutoplay(const Options& o, std::ostream& out, std::ostream& err,
+                const std::function<void(RunnerConfig&)>& host = {});
 
 struct RunnerConfig;
 // For the window: --autoplay MODE LEVEL played (or --scene NAME left standing) while

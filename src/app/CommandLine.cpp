@@ -12,6 +12,8 @@ const std::vector<OptionInfo>& optionTable() {
     static const std::vector<OptionInfo> table = {
         {"--headless", "", "run without a window (the scenario runner and scene runs)"},
         {"--scenario", "FILE", "play a scenario file and check its expectations (with --headless)"},
+        {"--record", "FILE", "window: write the session played as a scenario FILE that replays\n"
+                             "headless to the same end (docs/scenarios.md)"},
         {"--scene", "NAME", "the scene to start in (default: the scenario's, else the first\n"
                             "of the build list)"},
         {"--seconds", "S", "without a scenario: run the scene until S seconds of game time\n"
@@ -20,16 +22,20 @@ const std::vector<OptionInfo>& optionTable() {
         {"--data-dir", "DIR", "folder of the saved-progress file (default: $COACHWAY_DATA_DIR,\n"
                               "else $XDG_DATA_HOME/coachway, else ~/.local/share/coachway)"},
         {"--content", "DIR", "content folder (default: the scenario's content header,\n"
-                             "else $COACHWAY_CONTENT, else the built-in folder)"},
+                             "else $COACHWAY_CONTENT, else the installed content beside the\n"
+                             "program (../share/coachway/content), else the built-in folder)"},
         {"--seed", "N", "seed of the random generator (default: the scenario's, else 1)"},
         {"--fresh", "", "remove the saved-progress file in the data folder before starting"},
         {"--screenshot", "FILE", "window: after --seconds S of play (or at the end of --scenario),\n"
                                  "save the picture as PNG and quit"},
         {"--autoplay", "MODE", "the driver plays MODE's LEVEL (or all), given after MODE:\n"
-                               "pickup, free, offroad, mode3, city, maze, parking, route"},
+                               "pickup, free, offroad, mode3, city, maze, parking, route;\n"
+                               "MODE all: every level of every mode (headless); --seed N\n"
+                               "makes the driver a little late and unsteady"},
         {"--bench-frames", "N", "window: time N frames of the scene (or of the autoplayed level)\n"
                                 "and print the median and 99th percentile frame time"},
         {"--check-content", "", "validate every scene of the build list and print every error"},
+        {"--version", "", "print the version and quit"},
         {"--help", "", "show this help (also -h)"},
     };
     return table;
@@ -39,9 +45,11 @@ std::string helpText() {
     std::ostringstream out;
     out << "Usage: coachway [OPTIONS]\n"
            "       coachway --headless --scenario FILE [--data-dir DIR] [--content DIR] [--seed N] [--fresh]\n"
+           "       coachway --record FILE [--scene NAME] [--data-dir DIR] [--seed N] [--fresh]\n"
            "       coachway --headless --scene NAME --seconds S\n"
            "       coachway --check-content [--content DIR]\n"
            "       coachway [--headless] --autoplay MODE [LEVEL|all] [--seed N]\n"
+           "       coachway --headless --autoplay all [--seed N]\n"
            "       coachway --bench-frames N (--scene NAME | --autoplay MODE LEVEL)\n\n"
            "Options:\n";
     for (const OptionInfo& o : optionTable()) {
@@ -114,6 +122,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         else if (name == "--fresh") o.fresh = true;
         else if (name == "--check-content") o.checkContent = true;
         else if (name == "--help") o.help = true;
+        else if (name == "--version") o.version = true;
         else if (name == "--seconds" || name == "--frame") {
             double v = 0;
             bool isFrame = name == "--frame";
@@ -143,6 +152,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
                 return false;
             }
             if (name == "--scenario") o.scenario = value;
+            else if (name == "--record") o.record = value;
             else if (name == "--scene") o.scene = value;
             else if (name == "--data-dir") o.dataDir = value;
             else if (name == "--screenshot") o.screenshot = value;
@@ -161,6 +171,11 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             }
             else o.content = value;
         }
+    }
+    if (o.record && (o.headless || o.scenario || o.autoplay || o.checkContent)) {
+        error = "--record writes a session played in the window; it cannot be combined with --headless, "
+                "--scenario, --autoplay or --check-content";
+        return false;
     }
     if (o.checkContent && (o.scenario || o.scene || o.seconds)) {
         error = "--check-content cannot be combined with --scenario, --scene or --seconds";

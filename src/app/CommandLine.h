@@ -9,10 +9,12 @@ namespace cw::app {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     bool checkContent = false;
     bool fresh = false;
     std::optional<std::string> scenario;
+    std::optional<std::string> record;    // window session written as a scenario
     std::optional<std::string> scene;
     std::optional<double> seconds;
     std::optional<double> frame;

@@ -43,8 +43,8 @@ void HeadlessRunner::openStore() {
 }
 
 void HeadlessRunner::commitStore() {
-    if (!store_ || !store_->dirty()) return;
-    if (store_->commit()) return;
+    if (!store_) return;
+    if (store_->dirty()) store_->commit();
     if (store_->lastMessage() != lastStoreMessage_) {
         lastStoreMessage_ = store_->lastMessage();
         trace_.line("store: " + lastStoreMessage_);
@@ -104,7 +104,10 @@ bool HeadlessRunner::start(const std::string& scene, std::string& error) {
         return files(name);
     });
     world_->setPhysics(makeBulletPhysics());
-    world_->addEndOfFrameHook([this] { commitStore(); });
+    world_->addEndOfFrameHook([this, backups = BackupAtSceneChange{}]() mutable {
+        commitStore();
+        backups.endOfFrame(*world_, *store_);
+    });
     world_->setContactObserver([this](const char* kind, ObjectRef self, ObjectRef other) {
         ContactSeen c{kind, "", "", "", ""};
         if (GameObject* s = self.get()) { c.selfPath = s->path(); c.selfName = s->name(); }

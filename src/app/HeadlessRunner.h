@@ -55,6 +55,8 @@ public:
     void finish();
 
     void step();
+    // The window showing the run was closed.
+    bool stopped() const { return stopped_; }
     double now() const { return static_cast<double>(frames_) * config_.frame; }
     World& world() { return *world_; }
     HeadlessServices& services() { return services_; }

@@ -56,8 +56,9 @@ struct Command {
     std::string path, other;
     std::string className, name; // class and operation / sequence / field
     std::string text;            // key, value text, contact kind
-    ArgKind argKind = ArgKind::None;
-    std::string argText;         // operation argument, converted when it runs
+    std::vector<ArgKind> argKinds;    // operation or sequence arguments, converted when it runs
+    std::vector<std::string> argTexts;
+    std::string argText;         // value of a saved key
     PrefType prefType = PrefType::Int;
     TouchPhase phase = TouchPhase::Began;
     std::vector<double> numbers;

@@ -111,17 +111,20 @@ bool HeadlessRunner::perform(const Command& c, std::string& problem) {
                 problem = c.path + " has no " + c.className;
                 return false;
             }
-            Value arg;
-            switch (c.argKind) {
-                case ArgKind::None: break;
-                case ArgKind::Int: { int v = 0; parseInt(c.argText, v); arg = v; break; }
-                case ArgKind::Float: { double v = 0; parseNumber(c.argText, v); arg = f(v); break; }
-                case ArgKind::String: arg = c.argText; break;
-                case ArgKind::Object: {
-                    GameObject* target = object(c.argText, problem);
-                    if (!target) return false;
-                    arg = target->ref();
-                    break;
+            cw::Args arg;
+            for (size_t i = 0; i < c.argKinds.size(); ++i) {
+                const std::string& text = c.argTexts[i];
+                switch (c.argKinds[i]) {
+                    case ArgKind::None: break;
+                    case ArgKind::Int: { int v = 0; parseInt(text, v); arg.emplace_back(v); break; }
+                    case ArgKind::Float: { double v = 0; parseNumber(text, v); arg.emplace_back(f(v)); break; }
+                    case ArgKind::String: arg.emplace_back(text); break;
+                    case ArgKind::Object: {
+                        GameObject* target = object(text, problem);
+                        if (!target) return false;
+                        arg.emplace_back(target->ref());
+                        break;
+                    }
                 }
             }
             if (c.op == Op::Call) {

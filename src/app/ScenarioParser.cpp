@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -33,24 +34,48 @@ const ClassInfo& scriptClass(Args& a, const std::string& name) {
     return *info;
 }
 
-// Reads the optional argument of an operation or sequence, by the kind it takes.
-void readArg(Args& a, Command& c, ArgKind kind, const std::string& what) {
-    c.argKind = kind;
-    if (kind == ArgKind::None) {
-        if (a.more()) a.fail(what + " takes no argument");
+// Whether a word can be passed where `kind` is taken.
+bool fits(ArgKind kind, const std::string& text) {
+    int i = 0;
+    double d = 0;
+    switch (kind) {
+        case ArgKind::Int: return parseInt(text, i);
+        case ArgKind::Float: return parseNumber(text, d);
+        default: return true;
+    }
+}
+
+// Reads the arguments of an operation or sequence: the overload of that name whose
+// argument list the rest of the line fits (zero, one or two arguments).
+template <class Info>
+void readArgs(Args& a, Command& c, const std::vector<Info>& all, const std::string& what) {
+    std::vector<std::string> words;
+    while (a.more()) words.push_back(a.need("argument").text);
+    std::vector<const Info*> named;
+    for (const Info& x : all)
+        if (x.name == c.name) named.push_back(&x);
+    for (const Info* x : named) {
+        if (x->args.size() != words.size()) continue;
+        bool ok = true;
+        for (size_t i = 0; i < words.size(); ++i) ok = ok && fits(x->args[i], words[i]);
+        if (!ok) continue;
+        c.argKinds = x->args;
+        c.argTexts = words;
+        for (size_t i = 0; i < words.size(); ++i)
+            if (x->args[i] == ArgKind::Object) checkPath(a, words[i]);
         return;
     }
-    const Token& t = a.need((std::string(argKindName(kind)) + " argument of " + what).c_str());
-    c.argText = t.text;
-    if (kind == ArgKind::Int) {
-        int v = 0;
-        if (!parseInt(t.text, v)) a.fail("\"" + t.text + "\" is not a whole number (" + what + " takes an int)");
-    } else if (kind == ArgKind::Float) {
-        double v = 0;
-        if (!parseNumber(t.text, v)) a.fail("\"" + t.text + "\" is not a number (" + what + " takes a float)");
-    } else if (kind == ArgKind::Object) {
-        checkPath(a, t.text);
+    if (named.size() == 1 && named[0]->args.size() <= 1) {
+        const std::vector<ArgKind>& kinds = named[0]->args;
+        if (kinds.empty()) a.fail(what + " takes no argument");
+        if (words.empty()) a.fail(std::string("missing ") + argKindName(kinds[0]) + " argument of " + what);
+        if (words.size() > 1) a.fail("unexpected \"" + words[1] + "\" (too many arguments)");
+        if (kinds[0] == ArgKind::Int) a.fail("\"" + words[0] + "\" is not a whole number (" + what + " takes an int)");
+        a.fail("\"" + words[0] + "\" is not a number (" + what + " takes a float)");
     }
+    std::string lists;
+    for (const Info* x : named) lists += (lists.empty() ? "" : " or ") + argListName(x->args);
+    a.fail(what + " takes " + lists);
 }
 
 void parseCall(Args& a, Command& c, bool sequence) {
@@ -58,17 +83,13 @@ void parseCall(Args& a, Command& c, bool sequence) {
     c.className = a.word("CLASS");
     c.name = a.word(sequence ? "NAME" : "OPERATION");
     const ClassInfo& info = scriptClass(a, c.className);
-    ArgKind kind = ArgKind::None;
     if (sequence) {
-        const RoutineInfo* r = info.routine(c.name);
-        if (!r) a.fail(c.className + " has no timed sequence \"" + c.name + "\"");
-        kind = r->arg;
+        if (!info.routine(c.name)) a.fail(c.className + " has no timed sequence \"" + c.name + "\"");
+        readArgs(a, c, info.routines, c.className + "." + c.name);
     } else {
-        const OpInfo* o = info.op(c.name);
-        if (!o) a.fail(c.className + " has no operation \"" + c.name + "\"");
-        kind = o->arg;
+        if (!info.op(c.name)) a.fail(c.className + " has no operation \"" + c.name + "\"");
+        readArgs(a, c, info.ops, c.className + "." + c.name);
     }
-    readArg(a, c, kind, c.className + "." + c.name);
 }
 
 void parseSetValue(Args& a, Command& c, bool isStatic) {
@@ -103,6 +124,21 @@ void parseEnable(Args& a, Command& c, Op op) {
 }
 
 using CommandParser = std::function<void(Args&, Command&)>;
+
+// One line a message: words quoted in it may hold line breaks or control bytes.
+std::string oneLine(const std::string& msg) {
+    std::string shown;
+    for (unsigned char ch : msg) {
+        if (ch == '\n') shown += "\\n";
+        else if (ch == '\t') shown += "\\t";
+        else if (ch < 0x20 || ch == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", ch);
+            shown += hex;
+        } else shown += static_cast<char>(ch);
+    }
+    return shown;
+}
 
 const std::map<std::string, CommandParser, std::less<>>& commandTable() {
     static const std::map<std::string, CommandParser, std::less<>> table = {
@@ -241,7 +277,11 @@ struct Parser {
     bool timelineStarted = false;
     double lastAt = 0;
 
-    void error(int line, const std::string& msg) { errors.push_back(fileName + ":" + std::to_string(line) + ": " + msg); }
+    // A long value is quoted by its two ends, so one bad line cannot make a message of megabytes.
+    void error(int line, const std::string& msg) {
+        const std::string text = msg.size() <= 400 ? msg : msg.substr(0, 240) + "..." + msg.substr(msg.size() - 120);
+        errors.push_back(fileName + ":" + std::to_string(line) + ": " + text);
+    }
 
     // `before COMMAND`: one of the set-up commands, run before the first scene is built.
     bool prelude(Args& a, const std::vector<Token>& tokens, const std::string& verb, int line, const std::string& source) {
@@ -311,7 +351,7 @@ struct Parser {
     void line(const std::string& raw, int number) {
         std::vector<Token> tokens;
         std::string problem;
-        if (!tokenize(raw, tokens, problem)) return error(number, problem);
+        if (!tokenize(raw, tokens, problem)) return error(number, oneLine(problem));
         if (tokens.empty()) return;
         std::string source;
         for (auto& t : tokens) source += (source.empty() ? "" : " ") + t.display();
@@ -336,7 +376,7 @@ struct Parser {
             timelineStarted = true;
             sc.commands.push_back(std::move(c));
         } catch (const BadLine& e) {
-            error(number, verb + ": " + e.message);
+            error(number, oneLine(tokens[0].display() + ": " + e.message));
         }
     }
 };

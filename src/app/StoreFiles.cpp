@@ -3,6 +3,9 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/World.h"
+#include "state/PrefStore.h"
+
 namespace cw::app {
 
 namespace fs = std::filesystem;
@@ -35,6 +38,13 @@ bool removeOne(const fs::path& file, std::string& message) {
 
 } // namespace
 
+void BackupAtSceneChange::endOfFrame(World& world, PrefStore& store) {
+    const int loads = world.scenes().sceneLoads();
+    if (loads == seenLoads_) return;
+    seenLoads_ = loads;
+    store.backup();
+}
+
 bool removeStoreFile(const fs::path& storeFile, const fs::path& dataDir, std::string& message) {
     std::error_code ec;
     fs::path dir = resolved(dataDir, ec);
@@ -44,9 +54,9 @@ bool removeStoreFile(const fs::path& storeFile, const fs::path& dataDir, std::st
         message = "refusing to remove " + storeFile.string() + ": it is not inside the data folder " + dataDir.string();
         return false;
     }
-    // Side files go first: a stale write-ahead log next to a fresh file would be replayed into it.
+    // Side files (and the last good copy, which would otherwise come back) go first: a stale write-ahead log next to a fresh file would be replayed into it.
     std::vector<fs::path> files;
-    for (const char* side : {"-wal", "-shm", "-journal"}) {
+    for (const char* side : {"-wal", "-shm", "-journal", ".backup"}) {
         fs::path f = storeFile;
         f += side;
         files.push_back(f);

@@ -1,12 +1,29 @@
 #pragma once
-// Starting from fresh saved progress: removes the store file (and the side files
-// SQLite keeps next to it, which belong to it) and nothing else.
+// The store's files as the app handles them: starting from fresh saved progress, and
+// the last good copy kept at scene changes.
 #include <filesystem>
 #include <string>
 
+class PrefStore;
+
+namespace cw {
+class World;
+}
+
 namespace cw::app {
 
-// The store file must sit directly inside `dataDir`; a directory or a special file
+// Refreshes the store's last good copy in each frame that entered a new scene; run at
+// the end of every frame, after the commit.
+class BackupAtSceneChange {
+public:
+    void endOfFrame(World& world, PrefStore& store);
+
+private:
+    int seenLoads_ = 0;
+};
+
+// Removes the store file, the side files SQLite keeps next to it and its last good copy,
+// which belong to it, and nothing else. The store file must sit directly inside `dataDir`; a directory or a special file
 // in its place is refused. A missing file is fine. False with a message on refusal.
 bool removeStoreFile(const std::filesystem::path& storeFile, const std::filesystem::path& dataDir,
                      std::string& message);

@@ -11,7 +11,16 @@ std::string Trace::stamp(double seconds) {
 }
 
 void Trace::line(std::string_view text) {
-    out_ << stamp(now()) << ' ' << text << '\n';
+    // One stamped line per line, so a message with line breaks cannot pass for trace lines.
+    const std::string when = stamp(now());
+    for (;;) {
+        const std::size_t end = text.find('\n');
+        std::string_view one = text.substr(0, end);
+        if (!one.empty() && one.back() == '\r') one.remove_suffix(1);
+        out_ << when << ' ' << one << '\n';
+        if (end == std::string_view::npos || end + 1 == text.size()) break;
+        text.remove_prefix(end + 1);
+    }
     out_.flush();
 }
 

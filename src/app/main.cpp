@@ -5,6 +5,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/window/Window.h"
 #include "state/PrefStore.h"
+#include "app/Recorder.h"
 
 #include <iostream>
 
@@ -16,6 +17,15 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
     w.storeFile = PrefStore::defaultFile(o.dataDir ? o.dataDir->c_str() : nullptr);
     w.scene = o.scene.value_or("");
     w.seed = o.seed.value_or(1);
+    if (o.record) {
+        std::string error;
+        std::unique_ptr<cw::app::Recorder> recorder = cw::app::Recorder::open(*o.record, w.seed, error);
+        if (!recorder) {
+            std::cerr << "coachway: " << error << '\n';
+            return 2;
+        }
+        w.session = std::move(recorder);
+    }
     w.seconds = o.seconds.value_or(-1);
     if (o.screenshot) w.screenshot = *o.screenshot;
     w.benchFrames = o.benchFrames.value_or(0);
@@ -29,6 +39,13 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
     if (o.scenario)
         w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
             return cw::app::playScenario(o, std::cout, std::cerr, [&](cw::app::RunnerConfig& c) {
+                c.audio = &audio;
+                c.afterFrame = afterFrame;
+            });
+        };
+    if (o.autoplay)
+        w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
+            return cw::app::runAutoplay(o, std::cout, std::cerr, [&](cw::app::RunnerConfig& c) {
                 c.audio = &audio;
                 c.afterFrame = afterFrame;
             });

@@ -79,8 +79,7 @@ void Profile::whenNAmeEdit() { Nameholder->text = ""; }
 
 void Profile::describe(cw::ClassBuilder<Profile>& c) {
     using M = Profile;
-    // Operations are found by name alone, so the scene binds the avatar choice;
-    // the form is opened by "SelectProfile" with no argument from code only.
+    // Two operations share a name; a binding picks one by its arguments.
     c.field("Nametext", &M::Nametext).field("Nameholder", &M::Nameholder)
         .field("Menunameholder", &M::Menunameholder).field("garagenameholder", &M::garagenameholder)
         .field("ProfilePanel", &M::ProfilePanel).field("editprofilepnl", &M::editprofilepnl)
@@ -92,7 +91,8 @@ void Profile::describe(cw::ClassBuilder<Profile>& c) {
         .field("GenderStatus", &M::GenderStatus).field("ProfileIndex", &M::ProfileIndex)
         .field("m", &M::m).field("f", &M::f)
         .op("Gender", &M::Gender)
-        .op<int>("SelectProfile", &M::SelectProfile)
+        .op("SelectProfile", static_cast<void (M::*)()>(&M::SelectProfile))
+        .op("SelectProfile", static_cast<void (M::*)(int)>(&M::SelectProfile))
         .op("save", &M::save).op("Mmm", &M::Mmm).op("Fmm", &M::Fmm).op("Save1", &M::Save1)
         .op("Save2", &M::Save2).op("whenNAmeEdit", &M::whenNAmeEdit);
 }

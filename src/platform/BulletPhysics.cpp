@@ -172,6 +172,7 @@ void BulletPhysics::Impl::colliderRemoved(Component& c) {
     if (it == colliders.end()) return;
     removeStandalone(*it->second);
     colliders.erase(it);
+    watchStale = true;
     World* world = c.gameObject().world();
     std::vector<ContactEvent> exits = contacts.dropCollider(c.serial());
     if (!world) return;
@@ -190,6 +191,7 @@ void BulletPhysics::Impl::bodyRemoved(Component& c) {
         if (col->body == it->second.get()) col->body = nullptr;
     removeBody(*it->second);
     bodies.erase(it);
+    resyncAll = true;
 }
 
 BulletPhysics::BulletPhysics() : impl_(std::make_unique<Impl>()) {}
@@ -214,11 +216,13 @@ void BulletPhysics::componentAdded(Component& c) {
         track->serial = c.serial();
         track->kind = *kind;
         impl_->colliders[c.serial()] = std::move(track);
+        impl_->watchStale = true;
     } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
         auto track = std::make_unique<BodyTrack>();
         track->ref = Ref<Rigidbody>(rb);
         track->serial = c.serial();
         impl_->bodies[c.serial()] = std::move(track);
+        impl_->resyncAll = true;
     }
 }
 

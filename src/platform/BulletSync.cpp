@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <optional>
 
 #include "platform/BulletWorld.h"
@@ -33,7 +35,9 @@ void BulletPhysics::Impl::dropAll() {
     for (auto& [s, c] : colliders) removeStandalone(*c);
     for (auto& [s, b] : bodies) removeBody(*b);
     colliders.clear();
+    watchStale = true;
     bodies.clear();
+    resyncAll = true;
     contacts.clear();
 }
 
@@ -55,15 +59,96 @@ void BulletPhysics::Impl::syncBodies() {
     }
 }
 
+ColliderFields ColliderFields::of(const Collider& c, ShapeDesc::Kind kind) {
+    ColliderFields f;
+    f.bits[0] = (c.enabled() ? 1u : 0u) | (c.isTrigger ? 2u : 0u);
+    auto put = [&f](size_t at, float v) { f.bits[at] = std::bit_cast<uint32_t>(v); };
+    put(1, c.center.x);
+    put(2, c.center.y);
+    put(3, c.center.z);
+    switch (kind) {
+    case ShapeDesc::Kind::Box: {
+        Vec3 size = static_cast<const BoxCollider&>(c).size;
+        put(4, size.x);
+        put(5, size.y);
+        put(6, size.z);
+        break;
+    }
+    case ShapeDesc::Kind::Sphere: put(4, static_cast<const SphereCollider&>(c).radius); break;
+    case ShapeDesc::Kind::Capsule:
+        put(4, static_cast<const CapsuleCollider&>(c).radius);
+        put(5, static_cast<const CapsuleCollider&>(c).height);
+        break;
+    }
+    return f;
+}
+
+inline bool ColliderFields::same(const Collider& c, ShapeDesc::Kind kind) const {
+    auto diff = [this](size_t at, float v) { return bits[at] ^ std::bit_cast<uint32_t>(v); };
+    uint32_t d = bits[0] ^ ((c.enabled() ? 1u : 0u) | (c.isTrigger ? 2u : 0u));
+    d |= diff(1, c.center.x) | diff(2, c.center.y) | diff(3, c.center.z);
+    switch (kind) {
+    case ShapeDesc::Kind::Box: {
+        const Vec3& size = static_cast<const BoxCollider&>(c).size;
+        d |= diff(4, size.x) | diff(5, size.y) | diff(6, size.z);
+        break;
+    }
+    case ShapeDesc::Kind::Sphere: d |= diff(4, static_cast<const SphereCollider&>(c).radius); break;
+    case ShapeDesc::Kind::Capsule:
+        d |= diff(4, static_cast<const CapsuleCollider&>(c).radius) | diff(5, static_cast<const CapsuleCollider&>(c).height);
+        break;
+    }
+    return d == 0;
+}
+
+bool ColliderFields::anyNaN() const {
+    for (size_t i = 1; i < bits.size(); ++i)
+        if (std::isnan(std::bit_cast<float>(bits[i]))) return true;
+    return false;
+}
+
+inline bool ColliderWatch::unchanged() const {
+    return settled && fields.same(*collider, kind) && !object->placedSince(syncedAt);
+}
+
 void BulletPhysics::Impl::syncColliders() {
-    for (auto& [serial, c] : colliders) {
+    if (watchStale) {  // what is known of the tracks that stay is kept
+        std::vector<ColliderWatch> was = std::move(watched);
+        watched.clear();
+        auto old = was.begin();
+        for (auto& [serial, t] : colliders) {
+            while (old != was.end() && old->serial < serial) ++old;
+            if (t->watched && old != was.end() && old->serial == serial) {
+                watched.push_back(*old);
+                watched.back().track = t.get();
+            } else {
+                const auto* col = static_cast<const Collider*>(t->ref.getBase());
+                watched.push_back(ColliderWatch{t.get(), col, col ? &col->gameObject() : nullptr, serial, t->kind, false, 0, {}});
+                t->watched = true;
+            }
+        }
+        watchStale = false;
+    }
+    const uint64_t clock = GameObject::placementClock();
+    for (ColliderWatch& w : watched) {
+        if (!resyncAll && w.unchanged()) continue;
+        ColliderTrack* c = w.track;
+        const uint64_t serial = c->serial;
         c->live = false;
         c->body = nullptr;
+        w.settled = false;
         // The serial names this very collider, so its class is known: no cast to check.
         auto* col = static_cast<Collider*>(c->ref.getBase());
+        w.collider = col;
+        w.object = col ? &col->gameObject() : nullptr;
+        if (col) {
+            w.fields = ColliderFields::of(*col, c->kind);
+            w.syncedAt = clock;
+        }
         Placement at = col && col->enabled() ? placementOf(col->gameObject(), &owners) : Placement{};
         if (!at.active) {
             removeStandalone(*c);
+            w.settled = col != nullptr && !w.fields.anyNaN();
             continue;
         }
         ShapeDesc desc = shapeOf(*col, c->kind, at.scale);
@@ -80,7 +165,9 @@ void BulletPhysics::Impl::syncColliders() {
         } else {
             placeStandalone(*c, desc, pose, b ? kRiderGroup : kStaticGroup, col->isTrigger);
         }
+        w.settled = b == nullptr && !w.fields.anyNaN();  // a body's colliders are its parts: they are listed every step
     }
+    resyncAll = false;
 }
 
 void BulletPhysics::Impl::placeStandalone(ColliderTrack& c, const ShapeDesc& desc, const Pose& pose, int group, bool trigger) {

@@ -4,6 +4,7 @@
 // write-back) and BulletSync.cpp (objects to Bullet).
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,10 +39,24 @@ struct Child {
     bool near(const Child& o) const { return collider == o.collider && desc.near(o.desc) && local.near(o.local); }
 };
 
+// What a collider's Bullet object was built from, besides its object's placement.
+// Kept as bits: comparing them is one branch, not eight (equal bits are equal values,
+// but for NaN, which never settles).
+struct ColliderFields {
+    // enabled and isTrigger; center x, y, z; box size x, y, z, or sphere radius, or
+    // capsule radius and height
+    std::array<uint32_t, 8> bits{};
+    static ColliderFields of(const Collider& c, ShapeDesc::Kind kind);
+    // Read straight from the collider: building a copy to compare stalls on memory.
+    bool same(const Collider& c, ShapeDesc::Kind kind) const;
+    bool anyNaN() const;
+};
+
 struct ColliderTrack {
     Ref<Collider> ref;
     uint64_t serial = 0;
     ShapeDesc::Kind kind = ShapeDesc::Kind::Box;
+    bool watched = false;  // has its entry in the watch list
     // This step:
     bool live = false;
     ContactSide side;
@@ -53,6 +68,21 @@ struct ColliderTrack {
     Pose pose;
     int group = 0;
     bool trigger = false;
+};
+
+// A collider with no body over it that nothing has touched since its last sync keeps
+// what it has: most colliders of a level stand still, step after step. What that check
+// reads, in one plain list in the order of the tracks.
+struct ColliderWatch {
+    ColliderTrack* track;  // not owning
+    const Collider* collider;  // not owning; the system hears of its removal before it goes
+    const GameObject* object;  // not owning; the collider's object, which goes with it
+    uint64_t serial;
+    ShapeDesc::Kind kind;
+    bool settled = false;
+    uint64_t syncedAt = 0;  // GameObject::placementClock() at its last sync
+    ColliderFields fields;
+    bool unchanged() const;
 };
 
 struct BodyTrack {
@@ -88,6 +118,9 @@ struct BulletPhysics::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     std::map<uint64_t, std::unique_ptr<ColliderTrack>> colliders;
+    std::vector<bullet::ColliderWatch> watched;  // one per collider track; rebuilt when tracks come or go
+    bool watchStale = false;
+    bool resyncAll = true;  // a body came or went: every collider looks again
     std::map<uint64_t, std::unique_ptr<BodyTrack>> bodies;
     BodyOwners owners;  // this step's live bodies, by their object
     ContactTracker contacts;

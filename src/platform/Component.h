@@ -19,7 +19,7 @@ public:
     Component& operator=(const Component&) = delete;
 
     // The owning object; the stand-in object when this component is a stand-in.
-    GameObject& gameObject() const;
+    inline GameObject& gameObject() const;  // defined in GameObject.h
     ObjectRef object() const;
     ObjectId ownerId() const;
     uint64_t serial() const { return serial_; }

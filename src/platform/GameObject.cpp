@@ -1,5 +1,7 @@
 #include "platform/GameObject.h"
 
+#include <algorithm>
+
 #include "platform/Reflection.h"
 #include "platform/World.h"
 
@@ -8,16 +10,23 @@ namespace cw {
 GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::activeThroughParents() const {
     if (template_ || world_ == nullptr) return false;
     for (const GameObject* o = this; o; o = detail::resolveObject(o->parent_))
         if (!o->active_ || o->template_) return false;
     return true;
 }
 
+bool GameObject::parentPlacedSince(uint64_t clock) const {
+    for (const GameObject* o = detail::resolveObject(parent_); o; o = detail::resolveObject(o->parent_))
+        if (o->placedAt_ > clock) return true;
+    return false;
+}
+
 void GameObject::setActive(bool on) {
     if (isStandIn() || active_ == on) return;
     active_ = on;
+    moved();
     world_->onActiveChanged(*this);
 }
 
@@ -40,6 +49,7 @@ void GameObject::setPosition(Vec3 p) {
     if (isStandIn()) return;
     if (GameObject* parent = detail::resolveObject(parent_)) localPosition_ = parent->inverseTransformPoint(p);
     else localPosition_ = p;
+    moved();
 }
 
 Quat GameObject::rotation() const {
@@ -51,6 +61,7 @@ void GameObject::setRotation(Quat q) {
     if (isStandIn()) return;
     if (GameObject* p = detail::resolveObject(parent_)) localRotation_ = (p->rotation().inverse() * q).normalized();
     else localRotation_ = q.normalized();
+    moved();
 }
 
 void GameObject::setParent(ObjectRef parentRef, bool keepWorldPosition) {
@@ -67,6 +78,7 @@ void GameObject::setParent(ObjectRef parentRef, bool keepWorldPosition) {
     ObjectId oldParent = parent_;
     if (GameObject* old = detail::resolveObject(parent_)) std::erase(old->children_, id_);
     parent_ = newParent ? newParent->id_ : ObjectId{};
+    moved();
     if (newParent) newParent->children_.push_back(id_);
     world_->onParentChanged(*this, oldParent);
     if (keepWorldPosition) {
@@ -130,7 +142,12 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
 }
 
 Component* GameObject::componentBySerial(uint64_t serial) const {
-    for (auto& c : components_)
+    // Serials are handed out as components are added, so the list is in serial order and
+    // a handle resolves in log time even on an object with thousands of components.
+    auto it = std::lower_bound(components_.begin(), components_.end(), serial,
+                               [](const std::unique_ptr<Component>& c, uint64_t s) { return c->serial_ < s; });
+    if (it != components_.end() && (*it)->serial_ == serial) return it->get();
+    for (auto& c : components_)  // a handle to a removed component; order is not relied on
         if (c->serial_ == serial) return c.get();
     return nullptr;
 }
@@ -145,10 +162,6 @@ GameObject* ObjectRef::operator->() const {
     if (GameObject* o = get()) return o;
     if (!label_.warned) detail::warnEmpty(label_.name, label_.index, "empty reference");
     return &detail::objectStandIn();
-}
-
-GameObject& Component::gameObject() const {
-    return owner_ ? *owner_ : detail::objectStandIn();
 }
 
 ObjectRef Component::object() const { return owner_ ? owner_->ref() : detail::quietRef(); }

@@ -42,18 +42,33 @@ public:
     bool compareTag(const std::string& t) const { return tag_ == t; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        if (!parent_.valid()) return active_ && !template_ && world_ != nullptr;  // every frame, per script
+        return activeThroughParents();
+    }
     void setActive(bool on);
 
     // Transform: local values, and world values computed through the parents.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { if (!isStandIn()) localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        if (isStandIn()) return;
+        localPosition_ = p;
+        moved();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { if (!isStandIn()) localRotation_ = q.normalized(); }
+    void setLocalRotation(Quat q) {
+        if (isStandIn()) return;
+        localRotation_ = q.normalized();
+        moved();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { if (!isStandIn()) localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        if (isStandIn()) return;
+        localScale_ = s;
+        moved();
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 p);
@@ -96,23 +111,39 @@ public:
     bool isTemplate() const { return template_; }
     bool pendingDestroy() const { return pendingDestroy_; }
 
+    // Whether this object or one above it was moved, scaled, switched on or off or
+    // given another parent after `clock` (a value of placementClock()).
+    bool placedSince(uint64_t clock) const {
+        if (placedAt_ > clock) return true;
+        return parent_.valid() && parentPlacedSince(clock);
+    }
+    static uint64_t placementClock() { return placementClock_; }
+
 private:
     friend class World;
+    bool activeThroughParents() const;
+    bool parentPlacedSince(uint64_t clock) const;
+    void moved() { placedAt_ = ++placementClock_; }
+    static inline uint64_t placementClock_ = 0;
+    // What a frame reads of every ticking object first, together.
     World* world_;
-    ObjectId id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
     bool active_ = true;
     bool template_ = false;
     bool pendingDestroy_ = false;
+    ObjectId parent_;
+    uint64_t placedAt_ = 0;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
-    ObjectId parent_;
+    ObjectId id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<ObjectId> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Looks looks_;
 };
+
+inline GameObject& Component::gameObject() const { return owner_ ? *owner_ : detail::objectStandIn(); }
 
 namespace detail {
 template <class T>

@@ -16,35 +16,10 @@ float wrapDegrees(float d) {
     return r;
 }
 
-Quat Quat::angleAxis(float degrees, Vec3 axis) {
-    Vec3 a = axis.normalized();
-    float h = degrees * kDeg * 0.5f;
-    float s = std::sin(h);
-    return {a.x * s, a.y * s, a.z * s, std::cos(h)};
-}
-
-Quat Quat::euler(Vec3 d) {
-    // Applied Z first, then X, then Y: q = qy * qx * qz.
-    return angleAxis(d.y, Vec3::up()) * angleAxis(d.x, Vec3::right()) * angleAxis(d.z, Vec3::forward());
-}
-
-Quat Quat::operator*(Quat o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y,
-            w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w,
-            w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
 Vec3 Quat::rotate(Vec3 v) const {
     Vec3 u{x, y, z};
     Vec3 t = cross(u, v) * 2.0f;
     return v + t * w + cross(u, t);
-}
-
-Quat Quat::normalized() const {
-    float l = std::sqrt(x * x + y * y + z * z + w * w);
-    if (l < 1e-8f) return {};
-    return {x / l, y / l, z / l, w / l};
 }
 
 Vec3 Quat::eulerAngles() const {

@@ -63,6 +63,66 @@ const OpInfo* ClassInfo::op(std::string_view n) const { return findByName(ops, n
 const RoutineInfo* ClassInfo::routine(std::string_view n) const { return findByName(routines, n); }
 const StaticInfo* ClassInfo::staticField(std::string_view n) const { return findByName(statics, n); }
 
+template <class V>
+static auto findOverload(const V& list, std::string_view n, const Args& args) -> decltype(&list.front()) {
+    decltype(&list.front()) only = nullptr;
+    int named = 0;
+    for (auto& x : list) {
+        if (x.name != n) continue;
+        ++named;
+        only = &x;
+        if (x.args.size() != args.size()) continue;
+        bool fits = true;
+        for (size_t i = 0; i < args.size(); ++i) fits = fits && argAccepts(x.args[i], args[i]);
+        if (fits) return &x;
+    }
+    // One operation of that name: a shorter list reads the rest as defaults, as a
+    // delayed call of an operation with an argument always did.
+    if (named == 1 && args.size() < only->args.size()) {
+        for (size_t i = 0; i < args.size(); ++i)
+            if (!argAccepts(only->args[i], args[i])) return nullptr;
+        return only;
+    }
+    return nullptr;
+}
+
+const OpInfo* ClassInfo::op(std::string_view n, const Args& args) const { return findOverload(ops, n, args); }
+const RoutineInfo* ClassInfo::routine(std::string_view n, const Args& args) const {
+    return findOverload(routines, n, args);
+}
+
+std::string ClassInfo::opSignatures(std::string_view n) const {
+    std::string out;
+    for (auto& o : ops) {
+        if (o.name != n) continue;
+        if (!out.empty()) out += " or ";
+        out += o.name + argListName(o.args);
+    }
+    return out;
+}
+
+std::string argListName(const std::vector<ArgKind>& kinds) {
+    std::string out = "(";
+    for (size_t i = 0; i < kinds.size(); ++i) out += (i ? ", " : "") + std::string(argKindName(kinds[i]));
+    return out + ")";
+}
+
+Args argsOf(const Value& one) {
+    if (std::holds_alternative<std::monostate>(one)) return {};
+    return {one};
+}
+
+bool argAccepts(ArgKind kind, const Value& v) {
+    switch (kind) {
+        case ArgKind::None: return false;
+        case ArgKind::Int: return std::holds_alternative<int>(v);
+        case ArgKind::Float: return std::holds_alternative<float>(v) || std::holds_alternative<int>(v);
+        case ArgKind::String: return std::holds_alternative<std::string>(v);
+        case ArgKind::Object: return std::holds_alternative<ObjectRef>(v) || std::holds_alternative<std::monostate>(v);
+    }
+    return false;
+}
+
 const char* internLabel(const std::string& text) {
     static std::set<std::string, std::less<>> labels;  // nodes never move: pointers stay valid
     return labels.insert(text).first->c_str();
@@ -160,7 +220,7 @@ void Binding::invoke() const {
     for (auto& c : o->components()) {
         auto* s = dynamic_cast<Script*>(c.get());
         if (s && s->typeName() == script) {
-            s->callOperation(call, arg);
+            s->callOperation(call, args);
             return;
         }
     }

@@ -39,17 +39,25 @@ struct Material {
     bool operator==(const Material&) const = default;
 };
 
-// An argument of an operation or a sequence.
+// An argument of an operation or a sequence, and an argument list (zero, one or two).
 using Value = std::variant<std::monostate, int, float, std::string, ObjectRef>;
+using Args = std::vector<Value>;
 enum class ArgKind { None, Int, Float, String, Object };
 const char* argKindName(ArgKind k);
+// "()", "(int)", "(object, float)": an argument list for messages.
+std::string argListName(const std::vector<ArgKind>& kinds);
+// No argument for an empty value, else the one value.
+Args argsOf(const Value& one);
+// Whether a value can be passed where `kind` is taken (an int passes as a float,
+// an empty value as an empty object reference).
+bool argAccepts(ArgKind kind, const Value& v);
 
 // A button's binding: a script operation on a scene object, with its argument.
 struct Binding {
     ObjectRef target;
     std::string script;
     std::string call;
-    Value arg;
+    Args args;
     // Runs the operation on the first enabled script of that class (warning if none).
     void invoke() const;
 };
@@ -87,16 +95,18 @@ struct RecordInfo {
     const FieldInfo* field(std::string_view n) const;
 };
 
+// Operations and sequences are found by name and argument list: one name may
+// have overloads with different numbers of arguments.
 struct OpInfo {
     std::string name;
-    ArgKind arg = ArgKind::None;
-    std::function<void(Component&, const Value&)> call;
+    std::vector<ArgKind> args;
+    std::function<void(Component&, const Args&)> call;
 };
 
 struct RoutineInfo {
     std::string name;
-    ArgKind arg = ArgKind::None;
-    std::function<Routine(Component&, const Value&)> make;
+    std::vector<ArgKind> args;
+    std::function<Routine(Component&, const Args&)> make;
 };
 
 struct StaticInfo {
@@ -118,8 +128,15 @@ struct ClassInfo {
     std::vector<StaticInfo> statics;
 
     const FieldInfo* field(std::string_view n) const;
+    // The first of that name, whatever its arguments.
     const OpInfo* op(std::string_view n) const;
     const RoutineInfo* routine(std::string_view n) const;
+    // The overload that takes `args`. A name with a single overload also takes a
+    // shorter list, the missing arguments read as defaults (0, "", empty).
+    const OpInfo* op(std::string_view n, const Args& args) const;
+    const RoutineInfo* routine(std::string_view n, const Args& args) const;
+    // Every overload's argument list, for messages: "SelectProfile() or SelectProfile(int)".
+    std::string opSignatures(std::string_view n) const;
     const StaticInfo* staticField(std::string_view n) const;
     // Gives every reference and array field its "Class.field" label.
     void labelFields(Component& c) const;
@@ -258,6 +275,14 @@ template <> struct ArgOf<ObjectRef> {
     static ObjectRef from(const Value& v) { return std::holds_alternative<ObjectRef>(v) ? std::get<ObjectRef>(v) : ObjectRef{}; }
 };
 
+namespace detail {
+inline const Value& argAt(const Args& args, size_t i) {
+    static const Value none;
+    return i < args.size() ? args[i] : none;
+}
+template <class A> using ArgT = ArgOf<std::decay_t<A>>;
+} // namespace detail
+
 // ---- class builder -------------------------------------------------------
 
 template <class T>
@@ -274,27 +299,41 @@ public:
     }
 
     ClassBuilder& op(const char* name, void (T::*fn)()) {
-        info_.ops.push_back({name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
+        info_.ops.push_back({name, {}, [fn](Component& c, const Args&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     template <class A>
     ClassBuilder& op(const char* name, void (T::*fn)(A)) {
-        using D = std::decay_t<A>;
-        info_.ops.push_back({name, ArgOf<D>::kind,
-                             [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(ArgOf<D>::from(v)); }});
+        info_.ops.push_back({name, {detail::ArgT<A>::kind}, [fn](Component& c, const Args& v) {
+                                 (static_cast<T&>(c).*fn)(detail::ArgT<A>::from(detail::argAt(v, 0)));
+                             }});
+        return *this;
+    }
+    template <class A, class B>
+    ClassBuilder& op(const char* name, void (T::*fn)(A, B)) {
+        info_.ops.push_back({name, {detail::ArgT<A>::kind, detail::ArgT<B>::kind}, [fn](Component& c, const Args& v) {
+                                 (static_cast<T&>(c).*fn)(detail::ArgT<A>::from(detail::argAt(v, 0)),
+                                                          detail::ArgT<B>::from(detail::argAt(v, 1)));
+                             }});
         return *this;
     }
 
     ClassBuilder& routine(const char* name, Routine (T::*fn)()) {
-        info_.routines.push_back({name, ArgKind::None,
-                                  [fn](Component& c, const Value&) { return (static_cast<T&>(c).*fn)(); }});
+        info_.routines.push_back({name, {}, [fn](Component& c, const Args&) { return (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     template <class A>
     ClassBuilder& routine(const char* name, Routine (T::*fn)(A)) {
-        using D = std::decay_t<A>;
-        info_.routines.push_back({name, ArgOf<D>::kind, [fn](Component& c, const Value& v) {
-                                      return (static_cast<T&>(c).*fn)(ArgOf<D>::from(v));
+        info_.routines.push_back({name, {detail::ArgT<A>::kind}, [fn](Component& c, const Args& v) {
+                                      return (static_cast<T&>(c).*fn)(detail::ArgT<A>::from(detail::argAt(v, 0)));
+                                  }});
+        return *this;
+    }
+    template <class A, class B>
+    ClassBuilder& routine(const char* name, Routine (T::*fn)(A, B)) {
+        info_.routines.push_back({name, {detail::ArgT<A>::kind, detail::ArgT<B>::kind}, [fn](Component& c, const Args& v) {
+                                      return (static_cast<T&>(c).*fn)(detail::ArgT<A>::from(detail::argAt(v, 0)),
+                                                                      detail::ArgT<B>::from(detail::argAt(v, 1)));
                                   }});
         return *this;
     }

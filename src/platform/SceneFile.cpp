@@ -1,13 +1,19 @@
 #include "platform/SceneFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <set>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/GameObject.h"
 #include "platform/Reflection.h"
@@ -17,6 +23,23 @@ namespace cw {
 
 using nlohmann::json;
 
+std::string excerpt(std::string_view text, std::size_t limit) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (text.size() > limit) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
 namespace {
 
 struct Node {
@@ -25,17 +48,29 @@ struct Node {
     bool isTemplate = false;
     std::vector<std::unique_ptr<Node>> children;
     std::vector<std::string> componentTypes;
+    std::set<std::string> distinctTypes;  // checks look types up here: an object may have thousands
 };
 
 struct Doc {
     std::string file;
     json root;
     std::vector<std::unique_ptr<Node>> objects, templates;
-    std::map<std::string, Node*> byPath;
+    std::unordered_map<std::string, Node*> byPath;  // looked up, never walked: long shared prefixes make a tree slow
     std::vector<std::string> errors;
 
-    void error(const std::string& where, const std::string& what) { errors.push_back(file + ": " + where + ": " + what); }
+    // A path built of long names is shortened in the middle: its ends say where.
+    void error(const std::string& where, const std::string& what) {
+        const std::string at = where.size() <= 240 ? where : where.substr(0, 120) + "..." + where.substr(where.size() - 120);
+        errors.push_back(file + ": " + at + ": " + what);
+    }
 };
+
+std::string quotedExcerpt(std::string_view text) {
+    std::string out(1, '"');
+    out += excerpt(text);
+    out += '"';
+    return out;
+}
 
 // Deeper trees are refused rather than walked: the walk is recursive.
 constexpr int kMaxDepth = 256;
@@ -58,6 +93,45 @@ bool isVec3(const json& v) {
 }
 
 Vec3 toVec3(const json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
+
+// A binding's arguments: "arg" for one, "args" for a list; none when both are absent.
+std::vector<const json*> bindingArgs(const json& v) {
+    std::vector<const json*> out;
+    if (v.contains("arg") && !v["arg"].is_null()) out.push_back(&v["arg"]);
+    else if (v.contains("args") && v["args"].is_array())
+        for (auto& x : v["args"]) out.push_back(&x);
+    return out;
+}
+
+bool jsonFits(ArgKind kind, const json& a) {
+    switch (kind) {
+        case ArgKind::None: return false;
+        case ArgKind::Int: return isInt(a);
+        case ArgKind::Float: return isFloat(a);
+        case ArgKind::String: return a.is_string();
+        case ArgKind::Object: return a.is_string() || a.is_null();
+    }
+    return false;
+}
+
+// The operation a binding calls: the overload whose argument list fits. Object
+// arguments may be left out (an empty reference), as they always could.
+const OpInfo* bindingOp(const ClassInfo& info, const std::string& call, const std::vector<const json*>& args) {
+    for (const OpInfo& op : info.ops) {
+        if (op.name != call || args.size() > op.args.size()) continue;
+        bool fits = true;
+        for (size_t i = 0; i < op.args.size() && fits; ++i)
+            fits = i < args.size() ? jsonFits(op.args[i], *args[i]) : op.args[i] == ArgKind::Object;
+        if (fits) return &op;
+    }
+    return nullptr;
+}
+
+// One look-up where contains() and [] would make two.
+const json* member(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
 
 // Whether a component class would satisfy a reference of this type; one
 // throw-away instance per class answers it.
@@ -100,7 +174,7 @@ void readNode(Doc& d, const json& j, const std::string& parentPath, bool isTempl
     static const std::set<std::string> known{"name", "tag", "active", "position", "rotation", "scale", "looks",
                                              "components", "children"};
     for (auto& [k, v] : j.items()) {
-        if (!known.count(k)) d.error(n->path, "unknown key \"" + k + "\"");
+        if (!known.count(k)) d.error(n->path, "unknown key " + quotedExcerpt(k));
         (void)v;
     }
     if (j.contains("tag") && !j["tag"].is_string()) d.error(n->path + " tag", "must be a string");
@@ -116,6 +190,7 @@ void readNode(Doc& d, const json& j, const std::string& parentPath, bool isTempl
                     n->componentTypes.push_back(c["type"].get<std::string>());
                 else
                     n->componentTypes.push_back("");
+                n->distinctTypes.insert(n->componentTypes.back());
             }
     }
     if (j.contains("children")) {
@@ -144,7 +219,7 @@ struct FieldCheck {
         if (p.empty()) return nullptr;
         auto it = d.byPath.find(p);
         if (it == d.byPath.end()) {
-            d.error(where, "reference to \"" + p + "\", which does not exist");
+            d.error(where, "reference to " + quotedExcerpt(p) + ", which does not exist");
             return nullptr;
         }
         return it->second;
@@ -173,7 +248,7 @@ struct FieldCheck {
                 if (!v.is_null())
                     if (const Node* n = target(v, where)) {
                         bool ok = false;
-                        for (auto& ct : n->componentTypes) ok = ok || classAccepts(t, ct);
+                        for (auto& ct : n->distinctTypes) ok = ok || classAccepts(t, ct);
                         if (!ok) d.error(where, "\"" + n->path + "\" has no component of the referenced type");
                     }
                 break;
@@ -197,32 +272,44 @@ struct FieldCheck {
         if (!v.is_object()) { d.error(where, "a binding must be {\"target\", \"script\", \"call\", \"arg\"}"); return; }
         for (auto& [k, x] : v.items()) {
             (void)x;
-            if (k != "target" && k != "script" && k != "call" && k != "arg") d.error(where + "." + k, "unknown key of a binding");
+            if (k != "target" && k != "script" && k != "call" && k != "arg" && k != "args")
+                d.error(where + "." + k, "unknown key of a binding");
         }
         if (!v.contains("target") || !v.contains("script") || !v.contains("call") || !v["script"].is_string() ||
             !v["call"].is_string()) {
             d.error(where, "a binding needs \"target\", \"script\" and \"call\"");
             return;
         }
+        if (v.contains("arg") && v.contains("args")) {
+            d.error(where + ".args", "a binding has \"arg\" or \"args\", not both");
+            return;
+        }
+        if (v.contains("args") && (!v["args"].is_array() || v["args"].size() > 2)) {
+            d.error(where + ".args", "\"args\" must be a list of at most two arguments");
+            return;
+        }
         const Node* n = target(v["target"], where + ".target");
         std::string script = v["script"].get<std::string>(), call = v["call"].get<std::string>();
         const ClassInfo* info = Registry::get().find(script);
-        if (!info || !info->isScript) { d.error(where + ".script", "unknown script \"" + script + "\""); return; }
-        if (n && std::find(n->componentTypes.begin(), n->componentTypes.end(), script) == n->componentTypes.end())
+        if (!info || !info->isScript) { d.error(where + ".script", "unknown script " + quotedExcerpt(script)); return; }
+        if (n && !n->distinctTypes.count(script))
             d.error(where + ".target", "\"" + n->path + "\" has no " + script);
-        const OpInfo* op = info->op(call);
-        if (!op) { d.error(where + ".call", "unknown operation \"" + call + "\" of " + script); return; }
-        bool hasArg = v.contains("arg") && !v["arg"].is_null();
-        const json* a = hasArg ? &v["arg"] : nullptr;
-        bool ok = true;
-        switch (op->arg) {
-            case ArgKind::None: ok = !hasArg; break;
-            case ArgKind::Int: ok = a && isInt(*a); break;
-            case ArgKind::Float: ok = a && isFloat(*a); break;
-            case ArgKind::String: ok = a && a->is_string(); break;
-            case ArgKind::Object: ok = !a || a->is_string(); if (a) target(*a, where + ".arg"); break;
+        const OpInfo* named = info->op(call);
+        if (!named) { d.error(where + ".call", "unknown operation " + quotedExcerpt(call) + " of " + script); return; }
+        std::vector<const json*> args = bindingArgs(v);
+        const std::string argWhere = where + (v.contains("args") ? ".args" : ".arg");
+        const OpInfo* op = bindingOp(*info, call, args);
+        if (!op) {
+            bool overloaded = info->opSignatures(call) != call + argListName(named->args);
+            if (!overloaded && named->args.size() <= 1)
+                d.error(argWhere, script + "." + call + " takes " +
+                                      argKindName(named->args.empty() ? ArgKind::None : named->args[0]) + " argument");
+            else
+                d.error(argWhere, script + "." + call + " takes the arguments of " + info->opSignatures(call));
+            return;
         }
-        if (!ok) d.error(where + ".arg", std::string(script + "." + call + " takes ") + argKindName(op->arg) + " argument");
+        for (size_t i = 0; i < args.size(); ++i)
+            if (op->args[i] == ArgKind::Object && args[i]->is_string()) target(*args[i], argWhere);
     }
 };
 
@@ -239,7 +326,7 @@ void checkNode(Doc& d, const Node& n) {
             std::string type = c["type"].get<std::string>();
             const ClassInfo* info = Registry::get().find(type);
             if (!info) {
-                d.error(where, "unknown script or component \"" + type + "\"");
+                d.error(where, "unknown script or component " + quotedExcerpt(type));
                 continue;
             }
             where = n.path + " (" + type + ")";
@@ -266,7 +353,10 @@ void checkNode(Doc& d, const Node& n) {
 
 struct Builder {
     World& world;
-    std::map<std::string, ObjectId> ids;
+    std::unordered_map<std::string, ObjectId> ids;
+    // The component a reference resolves to, by target path and type: many references to
+    // one object with many components would otherwise scan them all every time.
+    std::map<std::pair<std::string, const TypeDesc*>, std::pair<ObjectId, std::uint64_t>> componentOf;
 
     ObjectId idOf(const json& v) const {
         if (!v.is_string()) return {};
@@ -279,14 +369,14 @@ struct Builder {
         GameObject& o = n.isTemplate ? world.createTemplate(j["name"].get<std::string>(), parent)
                                      : world.create(j["name"].get<std::string>(), parent);
         ids[n.path] = o.id();
-        if (j.contains("tag")) o.setTag(j["tag"].get<std::string>());
-        if (j.contains("position")) o.setLocalPosition(toVec3(j["position"]));
-        if (j.contains("rotation")) o.setLocalEulerAngles(toVec3(j["rotation"]));
-        if (j.contains("scale")) o.setLocalScale(toVec3(j["scale"]));
-        if (j.contains("active")) o.setActive(j["active"].get<bool>());
-        if (j.contains("looks")) readLooks(o.looks(), j["looks"]);
-        if (j.contains("components"))
-            for (auto& c : j["components"]) {
+        if (const json* v = member(j, "tag")) o.setTag(v->get<std::string>());
+        if (const json* v = member(j, "position")) o.setLocalPosition(toVec3(*v));
+        if (const json* v = member(j, "rotation")) o.setLocalEulerAngles(toVec3(*v));
+        if (const json* v = member(j, "scale")) o.setLocalScale(toVec3(*v));
+        if (const json* v = member(j, "active")) o.setActive(v->get<bool>());
+        if (const json* v = member(j, "looks")) readLooks(o.looks(), *v);
+        if (const json* v = member(j, "components"))
+            for (auto& c : *v) {
                 const ClassInfo* info = Registry::get().find(c["type"].get<std::string>());
                 o.addComponent(info->create());
             }
@@ -325,9 +415,17 @@ struct Builder {
             case Kind::Component: {
                 auto* r = static_cast<ComponentRefBase*>(a);
                 r->reset();
-                if (GameObject* o = world.resolve(idOf(v)))
-                    for (auto& c : o->components())
-                        if (t.accepts(c.get())) { r->assign(o->id(), c->serial()); break; }
+                if (!v.is_string()) break;
+                const auto key = std::make_pair(v.get<std::string>(), &t);
+                auto it = componentOf.find(key);
+                if (it == componentOf.end()) {
+                    std::pair<ObjectId, std::uint64_t> found{};
+                    if (GameObject* o = world.resolve(idOf(v)))
+                        for (auto& c : o->components())
+                            if (t.accepts(c.get())) { found = {o->id(), c->serial()}; break; }
+                    it = componentOf.emplace(key, found).first;
+                }
+                if (it->second.second != 0) r->assign(it->second.first, it->second.second);
                 break;
             }
             case Kind::Array: {
@@ -346,15 +444,16 @@ struct Builder {
                 b->target = ObjectRef(idOf(v["target"]));
                 b->script = v["script"].get<std::string>();
                 b->call = v["call"].get<std::string>();
-                b->arg = {};
-                if (v.contains("arg") && !v["arg"].is_null()) {
-                    const json& x = v["arg"];
-                    const OpInfo* op = Registry::get().find(b->script)->op(b->call);
-                    switch (op->arg) {
-                        case ArgKind::Int: b->arg = x.get<int>(); break;
-                        case ArgKind::Float: b->arg = x.get<float>(); break;
-                        case ArgKind::String: b->arg = x.get<std::string>(); break;
-                        case ArgKind::Object: b->arg = ObjectRef(idOf(x)); break;
+                b->args.clear();
+                std::vector<const json*> args = bindingArgs(v);
+                const OpInfo* op = bindingOp(*Registry::get().find(b->script), b->call, args);
+                for (size_t i = 0; i < args.size(); ++i) {
+                    const json& x = *args[i];
+                    switch (op->args[i]) {
+                        case ArgKind::Int: b->args.emplace_back(x.get<int>()); break;
+                        case ArgKind::Float: b->args.emplace_back(x.get<float>()); break;
+                        case ArgKind::String: b->args.emplace_back(x.get<std::string>()); break;
+                        case ArgKind::Object: b->args.emplace_back(x.is_null() ? ObjectRef{} : ObjectRef(idOf(x))); break;
                         case ArgKind::None: break;
                     }
                 }
@@ -366,9 +465,10 @@ struct Builder {
     void fill(const Node& n) {
         const json& j = *n.doc;
         GameObject* o = world.resolve(ids[n.path]);
-        if (o && j.contains("components")) {
+        const json* components = member(j, "components");
+        if (o && components) {
             size_t i = 0;
-            for (auto& c : j["components"]) {
+            for (auto& c : *components) {
                 Component& comp = *o->components()[i++];
                 const ClassInfo& info = comp.classInfo();
                 for (auto& [k, v] : c.items()) {
@@ -391,7 +491,7 @@ std::shared_ptr<Doc> parse(const std::string& text, const std::string& file) {
     try {
         d->root = json::parse(text);
     } catch (const json::exception& e) {  // out_of_range too: a number such as 1e400
-        d->errors.push_back(file + ": malformed JSON: " + e.what());
+        d->errors.push_back(file + ": malformed JSON: " + excerpt(e.what(), 200));
         return d;
     }
     if (!d->root.is_object()) {
@@ -400,7 +500,7 @@ std::shared_ptr<Doc> parse(const std::string& text, const std::string& file) {
     }
     for (auto& [k, v] : d->root.items()) {
         (void)v;
-        if (k != "objects" && k != "templates" && k != "scene") d->error("top level", "unknown key \"" + k + "\"");
+        if (k != "objects" && k != "templates" && k != "scene") d->error("top level", "unknown key " + quotedExcerpt(k));
     }
     if (d->root.contains("scene") && !d->root["scene"].is_string()) d->error("scene", "must be a string");
     if (d->root.contains("objects")) {
@@ -428,12 +528,18 @@ std::shared_ptr<Doc> parse(const std::string& text, const std::string& file) {
 } // namespace
 
 ScenePrepared prepareSceneText(const std::string& text, const std::string& file) {
-    std::shared_ptr<Doc> d = parse(text, file);
     ScenePrepared out;
+    std::shared_ptr<Doc> d;
+    try {
+        d = parse(text, file);
+    } catch (const std::bad_alloc&) {
+        out.errors.push_back(file + ": out of memory while loading it");
+        return out;
+    }
     out.errors = d->errors;
     if (!d->errors.empty()) return out;
     out.build = SceneBuild{[d](World& world) {
-        Builder b{world, {}};
+        Builder b{world, {}, {}};
         for (auto& n : d->templates) b.create(*n, {});
         for (auto& n : d->objects) b.create(*n, {});
         for (auto& n : d->templates) b.fill(*n);
@@ -442,29 +548,79 @@ ScenePrepared prepareSceneText(const std::string& text, const std::string& file)
     return out;
 }
 
-ScenePrepared prepareSceneFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        ScenePrepared out;
-        out.errors.push_back(file.string() + ": cannot be read");
-        return out;
+bool readContentFile(const std::filesystem::path& file, std::string& text, std::string& error) {
+    // Opened without blocking and checked before reading: a FIFO would wait forever and a
+    // device such as /dev/zero would read until memory ran out.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = file.string() + ": cannot be read";
+        return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return prepareSceneText(ss.str(), file.string());
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = file.string() + ": cannot be read (not a regular file)";
+        return false;
+    }
+    if (st.st_size > static_cast<off_t>(kMaxContentBytes)) {
+        error = file.string() + ": too large (" + std::to_string(st.st_size) + " bytes; the limit is " +
+                std::to_string(kMaxContentBytes) + ")";
+        return false;
+    }
+    text.clear();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = file.string() + ": cannot be read (" + std::strerror(errno) + ")";
+            return false;
+        }
+        if (n == 0) break;
+        // The file may grow while it is read.
+        if (text.size() + static_cast<size_t>(n) > kMaxContentBytes) {
+            error = file.string() + ": too large (more than " + std::to_string(kMaxContentBytes) + " bytes)";
+            return false;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+ScenePrepared prepareSceneFile(const std::filesystem::path& file) {
+    ScenePrepared out;
+    std::string text;
+    std::string error;
+    try {
+        if (!readContentFile(file, text, error)) {
+            out.errors.push_back(error);
+            return out;
+        }
+        return prepareSceneText(text, file.string());
+    } catch (const std::bad_alloc&) {
+        out = {};
+        out.errors.push_back(file.string() + ": out of memory while loading it");
+    } catch (const std::exception& e) {
+        out = {};
+        out.errors.push_back(file.string() + ": cannot be loaded (" + excerpt(e.what(), 200) + ")");
+    }
+    return out;
 }
 
 Content Content::open(const std::filesystem::path& dir) {
     Content c;
     c.dir = dir;
     std::filesystem::path list = dir / "build.json";
-    std::ifstream in(list);
-    if (!in) {
-        c.errors.push_back(list.string() + ": cannot be read");
-        return c;
-    }
+    std::string text, error;
     try {
-        json j = json::parse(in);
+        if (!readContentFile(list, text, error)) {
+            c.errors.push_back(error);
+            return c;
+        }
+        json j = json::parse(text);
         if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
             c.errors.push_back(list.string() + ": expected {\"scenes\": [names...]}");
             return c;
@@ -473,8 +629,15 @@ Content Content::open(const std::filesystem::path& dir) {
             if (!s.is_string()) c.errors.push_back(list.string() + ": scene names must be strings");
             else c.buildList.push_back(s.get<std::string>());
         }
+        if (j.contains("partial")) {
+            if (j["partial"].is_boolean()) c.partial = j["partial"].get<bool>();
+            else c.errors.push_back(list.string() + ": \"partial\" must be true or false");
+        }
     } catch (const json::exception& e) {
-        c.errors.push_back(list.string() + ": malformed JSON: " + e.what());
+        c.errors.push_back(list.string() + ": malformed JSON: " + excerpt(e.what(), 200));
+    } catch (const std::bad_alloc&) {
+        c.buildList.clear();
+        c.errors.push_back(list.string() + ": out of memory while loading it");
     }
     return c;
 }

@@ -2,8 +2,10 @@
 // Scene files: one JSON file per scene, validated against reflection before
 // anything is built. Every error names the file, the object path, the field
 // and what is wrong; malformed input never crashes. Format: docs/scenes.md.
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Scenes.h"
@@ -11,6 +13,14 @@
 namespace cw {
 
 class World;
+
+// Content files are regular files of at most this size.
+constexpr std::size_t kMaxContentBytes = 32u << 20;
+// Reads a whole content file; false with a message naming it when it is no regular file,
+// is larger than the limit or cannot be read.
+bool readContentFile(const std::filesystem::path& file, std::string& text, std::string& error);
+// At most `limit` bytes of a value for a message, control bytes shown as \xNN.
+std::string excerpt(std::string_view text, std::size_t limit = 60);
 
 // Checks a scene file; when it is sound, `build` creates its objects.
 ScenePrepared prepareSceneFile(const std::filesystem::path& file);
@@ -22,6 +32,9 @@ struct Content {
     std::filesystem::path dir;
     std::vector<std::string> buildList;
     std::vector<std::string> errors;
+    // "partial": true in build.json: a folder with only some of the game's scenes
+    // (a test fixture); the checks of what the whole game needs are skipped.
+    bool partial = false;
     static Content open(const std::filesystem::path& dir);
     SceneSource source() const;
     std::filesystem::path sceneFile(const std::string& name) const { return dir / "scenes" / (name + ".json"); }

@@ -34,23 +34,22 @@ void Script::setEnabled(bool on) {
     if (attached()) world().onScriptEnabledChanged(*this);
 }
 
-bool Script::isActiveAndEnabled() const {
-    return attached() && enabled() && gameObject().activeInHierarchy();
-}
-
 void Script::startRoutine(Routine r, std::string name) {
     if (!attached()) return;
     world().startRoutine(*this, std::move(r), std::move(name));
 }
 
-bool Script::startRoutine(std::string_view name, Value arg) {
-    const RoutineInfo* info = classInfo().routine(name);
+bool Script::startRoutine(std::string_view name, const Args& args) {
+    const RoutineInfo* info = classInfo().routine(name, args);
     if (!info) {
-        world().warn("warning: " + typeName() + ": no timed sequence named \"" + std::string(name) + "\"");
+        if (classInfo().routine(name))
+            world().warn("warning: " + typeName() + ": timed sequence \"" + std::string(name) + "\" takes other arguments");
+        else
+            world().warn("warning: " + typeName() + ": no timed sequence named \"" + std::string(name) + "\"");
         return false;
     }
     if (!attached()) return false;
-    startRoutine(info->make(*this, arg), std::string(name));
+    startRoutine(info->make(*this, args), std::string(name));
     return true;
 }
 
@@ -77,13 +76,16 @@ void Script::cancelInvoke() {
 }
 bool Script::isInvoking(std::string_view op) const { return attached() && world().isInvoking(*this, op); }
 
-bool Script::callOperation(std::string_view op, const Value& arg) {
-    const OpInfo* info = classInfo().op(op);
+bool Script::callOperation(std::string_view op, const Args& args) {
+    const OpInfo* info = classInfo().op(op, args);
     if (!info) {
-        world().warn("warning: " + typeName() + ": no operation named \"" + std::string(op) + "\"");
+        if (classInfo().op(op))
+            world().warn("warning: " + typeName() + ": " + classInfo().opSignatures(op) + " takes other arguments");
+        else
+            world().warn("warning: " + typeName() + ": no operation named \"" + std::string(op) + "\"");
         return false;
     }
-    info->call(*this, arg);
+    info->call(*this, args);
     return true;
 }
 

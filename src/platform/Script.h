@@ -43,13 +43,14 @@ public:
     virtual void onCollisionEnter(ObjectRef /*other*/) {}
 
     void setEnabled(bool on) override;
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return attached() && enabled() && gameObject().activeInHierarchy(); }
 
     // Timed sequences. An unnamed sequence can only be stopped all at once.
     void startRoutine(Routine r, std::string name = {});
     // By registered name: `startRoutine("LoadBar", 2.5f)`. Unknown: warning.
-    bool startRoutine(std::string_view name, Value arg);
-    bool startRoutine(std::string_view name) { return startRoutine(name, Value{}); }
+    bool startRoutine(std::string_view name, const Value& arg) { return startRoutine(name, argsOf(arg)); }
+    bool startRoutine(std::string_view name, const Args& args);
+    bool startRoutine(std::string_view name) { return startRoutine(name, Args{}); }
     void stopRoutine(std::string_view name);
     void stopAllRoutines();
     int runningRoutines() const;
@@ -60,8 +61,9 @@ public:
     void cancelInvoke();
     bool isInvoking(std::string_view op) const;
 
-    // Calls a registered operation by name (warning if unknown).
-    bool callOperation(std::string_view op, const Value& arg = {});
+    // Calls a registered operation by name and argument list (warning if none fits).
+    bool callOperation(std::string_view op, const Value& arg = {}) { return callOperation(op, argsOf(arg)); }
+    bool callOperation(std::string_view op, const Args& args);
 
     World& world() const;
     SceneManager& scenes() const;

@@ -12,7 +12,6 @@
 namespace cw {
 
 namespace {
-World* gCurrent = nullptr;
 std::vector<World*> gLive;  // so the current world is never one already gone
 uint64_t gNextSerial = 1;  // process-wide: handles never alias across worlds
 
@@ -35,19 +34,17 @@ std::vector<Script*> scriptsOf(const GameObject& obj) {
 
 World::World(Services services) : services_(services), scenes_(*this), physics_(std::make_unique<NullPhysics>()) {
     gLive.push_back(this);
-    gCurrent = this;
+    current_ = this;
 }
 
 World::~World() {
-    World* before = gCurrent;
-    gCurrent = this;  // handles resolve while the scene is torn down
+    World* before = current_;
+    current_ = this;  // handles resolve while the scene is torn down
     clearScene();
     std::erase(gLive, this);
     // Worlds may go in any order; fall back to one still alive.
-    gCurrent = before != this ? before : (gLive.empty() ? nullptr : gLive.back());
+    current_ = before != this ? before : (gLive.empty() ? nullptr : gLive.back());
 }
-
-World* World::current() { return gCurrent; }
 
 void World::setPhysics(std::unique_ptr<PhysicsSystem> physics) {
     physics_ = physics ? std::move(physics) : std::make_unique<NullPhysics>();
@@ -75,6 +72,7 @@ GameObject& World::newObject(std::string name, ObjectRef parentRef, bool asTempl
     GameObject& obj = *slot.obj;
     obj.id_ = ObjectId{index, slot.serial};
     obj.template_ = asTemplate;
+    obj.moved();
     ++liveCount_;
     if (GameObject* parent = parentRef.get()) {
         obj.parent_ = parent->id();
@@ -159,6 +157,10 @@ void World::onComponentAdded(GameObject& obj, Component& c) {
     physics_->componentAdded(c);
     if (auto* s = dynamic_cast<Script*>(&c)) {
         scripts_.push_back(s);
+        const ClassInfo& info = s->classInfo();
+        if (info.hasUpdate) ticking_[0].push_back(s);
+        if (info.hasFixedUpdate) ticking_[1].push_back(s);
+        if (info.hasLateUpdate) ticking_[2].push_back(s);
         if (buildDepth_ == 0) updateScriptState(*s);
     }
     (void)obj;
@@ -195,7 +197,10 @@ void World::updateScriptState(Script& s) {
     bool want = activeHere && s.enabled() && !obj.pendingDestroy_;
     if (want && !s.notifiedEnabled_) {
         s.notifiedEnabled_ = true;
-        if (!s.started_) s.wantsStart_ = true;
+        if (!s.started_) {
+            s.wantsStart_ = true;
+            startsPending_ = true;
+        }
         s.onEnable();
     } else if (!want && s.notifiedEnabled_) {
         s.notifiedEnabled_ = false;
@@ -239,12 +244,18 @@ void World::endSceneBuild() {
 }
 
 void World::runStarts() {
+    if (!startsPending_) return;
     bool any = true;
     while (any) {
         any = false;
+        startsPending_ = false;  // set again by any script that still waits
         for (size_t i = 0; i < scripts_.size(); ++i) {
             Script* s = scripts_[i];
-            if (!s || !s->wantsStart_ || s->started_ || !s->isActiveAndEnabled()) continue;
+            if (!s || !s->wantsStart_ || s->started_) continue;
+            if (!s->isActiveAndEnabled()) {
+                startsPending_ = true;
+                continue;
+            }
             s->wantsStart_ = false;
             s->started_ = true;
             s->start();
@@ -253,15 +264,21 @@ void World::runStarts() {
     }
 }
 
-void World::forEachScript(const std::function<void(Script&)>& fn, int which) {
-    size_t n = scripts_.size();  // scripts added during the pass wait for their start
-    for (size_t i = 0; i < n; ++i) {
-        Script* s = scripts_[i];
+template <class Fn>
+void World::forEachTicking(int which, Fn&& fn) {
+    std::vector<Script*>& list = ticking_[which];
+    size_t n = list.size();  // scripts added during the pass wait for their start
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Script* s = list[i];
         if (!s || !s->started_ || !s->notifiedEnabled_) continue;
-        const ClassInfo& info = s->classInfo();
-        bool ticks = which == 0 ? info.hasUpdate : which == 1 ? info.hasFixedUpdate : info.hasLateUpdate;
-        if (ticks && s->isActiveAndEnabled()) fn(*s);
+        if (s->isActiveAndEnabled()) fn(*s);
     }
+}
+
+void World::forgetScript(Script* s) {
+    std::replace(scripts_.begin(), scripts_.end(), s, static_cast<Script*>(nullptr));
+    for (auto& list : ticking_) std::replace(list.begin(), list.end(), s, static_cast<Script*>(nullptr));
+    scriptsForgotten_ = true;
 }
 
 // ---- destruction -------------------------------------------------------------
@@ -317,7 +334,7 @@ void World::destroyNow(GameObject& root) {
         physics_->objectRemoved(*o);
         for (auto& c : o->components_) {
             physics_->componentRemoved(*c);
-            if (auto* s = dynamic_cast<Script*>(c.get())) std::replace(scripts_.begin(), scripts_.end(), s, static_cast<Script*>(nullptr));
+            if (auto* s = dynamic_cast<Script*>(c.get())) forgetScript(s);
         }
         Slot& slot = slots_[it->index];
         std::unique_ptr<GameObject> dying = std::move(slot.obj);
@@ -341,7 +358,7 @@ void World::destroyQueued() {
                 if (s->awoken_) s->onDestroy();
                 stopRoutines(*s, {}, true);
                 cancelInvoke(*s, {}, true);
-                std::replace(scripts_.begin(), scripts_.end(), s, static_cast<Script*>(nullptr));
+                forgetScript(s);
             }
             physics_->componentRemoved(*c);
             std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -351,7 +368,11 @@ void World::destroyQueued() {
         for (ObjectId id : objs)
             if (GameObject* o = resolve(id)) destroyNow(*o);
     }
-    std::erase(scripts_, nullptr);
+    if (scriptsForgotten_) {
+        std::erase(scripts_, nullptr);
+        for (auto& list : ticking_) std::erase(list, nullptr);
+        scriptsForgotten_ = false;
+    }
 }
 
 void World::clearScene() {
@@ -364,6 +385,8 @@ void World::clearScene() {
     destroyObjects_.clear();
     destroyComponents_.clear();
     std::erase(scripts_, nullptr);
+    for (auto& list : ticking_) std::erase(list, nullptr);
+    scriptsForgotten_ = false;
     rootOrder_.clear();
     resources_.clear();
     physics_->clear();
@@ -405,7 +428,7 @@ void World::post(std::function<void()> fn) {
 void World::addEndOfFrameHook(std::function<void()> hook) { endOfFrameHooks_.push_back(std::move(hook)); }
 
 void World::step(double realDelta) {
-    gCurrent = this;
+    current_ = this;
     inFrame_ = true;
 
     double real = std::isfinite(realDelta) ? std::clamp(realDelta, 0.0, kMaxDelta) : 0.0;
@@ -431,20 +454,20 @@ void World::step(double realDelta) {
     fixedAccumulator_ += real * time_.timeScale;
     int steps = 0;
     while (fixedAccumulator_ + 1e-9 >= kFixedStep && steps < 20) {
-        forEachScript([](Script& s) { s.fixedUpdate(); }, 1);
+        forEachTicking(1, [](Script& s) { s.fixedUpdate(); });
         physics_->step(*this, static_cast<float>(kFixedStep));
         fixedAccumulator_ -= kFixedStep;
         ++steps;
     }
     if (steps == 20) fixedAccumulator_ = 0;
     // 4. update
-    forEachScript([](Script& s) { s.update(); }, 0);
+    forEachTicking(0, [](Script& s) { s.update(); });
     // 5. delayed calls, then routines
     scenes_.advanceBackground();
     runInvokes();
     resumeRoutines(0);
     // 6. late update
-    forEachScript([](Script& s) { s.lateUpdate(); }, 2);
+    forEachTicking(2, [](Script& s) { s.lateUpdate(); });
     // 7. end of frame
     resumeRoutines(1);
     destroyQueued();

@@ -50,7 +50,7 @@ public:
     World& operator=(const World&) = delete;
 
     // The world scripts and handles resolve against (one at a time).
-    static World* current();
+    static World* current() { return current_; }
 
     Services& services() { return services_; }
     LogService& log() { return services_.log; }
@@ -124,6 +124,7 @@ public:
     void endSceneBuild();
 
 private:
+    static inline World* current_ = nullptr;
     struct Slot {
         std::unique_ptr<GameObject> obj;
         uint64_t serial = 0;
@@ -150,7 +151,8 @@ private:
     void resumeRoutines(int phase);
     void runInvokes();
     void runStarts();
-    void forEachScript(const std::function<void(Script&)>& fn, int which);
+    template <class Fn> void forEachTicking(int which, Fn&& fn);
+    void forgetScript(Script* s);
     void destroyNow(GameObject& obj);
     void destroyQueued();
     void sweepRoutines();
@@ -167,6 +169,11 @@ private:
     std::vector<ObjectId> rootOrder_;
     int liveCount_ = 0;
     std::vector<Script*> scripts_;  // not owning; registration order, nulled when destroyed
+    // The scripts whose class declares update, fixedUpdate or lateUpdate, in the same
+    // order: a frame never visits the others.
+    std::vector<Script*> ticking_[3];
+    bool scriptsForgotten_ = false;  // nulls to sweep out of the lists
+    bool startsPending_ = false;     // some script may be waiting for its start
     std::deque<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
     std::vector<ObjectId> destroyObjects_;

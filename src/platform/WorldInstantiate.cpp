@@ -40,7 +40,8 @@ struct Remap {
             case Kind::Binding: {
                 auto* b = static_cast<Binding*>(a);
                 remapObject(b->target);
-                if (auto* arg = std::get_if<ObjectRef>(&b->arg)) remapObject(*arg);
+                for (Value& v : b->args)
+                    if (auto* arg = std::get_if<ObjectRef>(&v)) remapObject(*arg);
                 break;
             }
             default: break;

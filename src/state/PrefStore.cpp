@@ -1,5 +1,6 @@
 #include "state/PrefStore.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <iostream>
@@ -93,7 +94,8 @@ void PrefStore::openMemory() {
 }
 
 void PrefStore::closeDb() {
-    for (Stmt* st : {&begin_, &upsert_, &erase_, &end_, &rollback_}) st->reset();
+    for (Stmt* st : {&begin_, &update_, &insert_, &erase_, &end_, &rollback_}) st->reset();
+    for (Stmt& st : updateMany_) st.reset();
     db_.reset();
 }
 
@@ -103,12 +105,11 @@ bool PrefStore::prepareStatements() {
         if (rc == SQLITE_OK) out = prepare(db_.get(), sql, rc);
     };
     make(begin_, "BEGIN IMMEDIATE");
-    // Every column is written, so replacing the row is enough (and cheaper than an upsert);
-    // a table with columns of a later version keeps them.
-    make(upsert_, extraColumns_
-                      ? "INSERT INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5) "
-                        "ON CONFLICT(key) DO UPDATE SET type = ?2, ivalue = ?3, fvalue = ?4, svalue = ?5"
-                      : "INSERT OR REPLACE INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)");
+    // Most writes change a key that is already there: updating its row in place leaves the
+    // key's index alone (a replace deletes and inserts both), and keeps the columns a later
+    // version may have added.
+    make(update_, "UPDATE prefs SET type = ?2, ivalue = ?3, fvalue = ?4, svalue = ?5 WHERE key = ?1");
+    make(insert_, "INSERT INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)");
     make(erase_, "DELETE FROM prefs WHERE key = ?1");
     make(end_, "COMMIT");
     make(rollback_, "ROLLBACK");
@@ -168,8 +169,51 @@ void PrefStore::deleteKey(std::string_view key) {
 
 // ---- commit -----------------------------------------------------------------
 
+namespace {
+
+// Binds one row (key, type and its value) at parameters `first` to `first + 4`.
+void bindRow(sqlite3_stmt* st, int first, const std::string& key, const PrefStore::Value& v) {
+    sqlite3_bind_text(st, first, key.data(), static_cast<int>(key.size()), nullptr);
+    if (const std::int32_t* i = std::get_if<std::int32_t>(&v)) {
+        sqlite3_bind_int(st, first + 1, kInt);
+        sqlite3_bind_int(st, first + 2, *i);
+    } else if (const float* f = std::get_if<float>(&v)) {
+        sqlite3_bind_int(st, first + 1, kFloat);
+        sqlite3_bind_double(st, first + 3, static_cast<double>(*f));
+    } else {
+        const std::string& s = std::get<std::string>(v);
+        sqlite3_bind_int(st, first + 1, kString);
+        sqlite3_bind_text(st, first + 4, s.data(), static_cast<int>(s.size()), nullptr);
+    }
+}
+
+}  // namespace
+
+bool PrefStore::writeRow(sqlite3_stmt* st, const std::string& key, const Value& v) {
+    bindRow(st, 1, key, v);
+    return run(st);
+}
+
+sqlite3_stmt* PrefStore::updateMany(std::size_t rows) {
+    const auto slot = static_cast<std::size_t>(std::countr_zero(rows));
+    Stmt& st = updateMany_[slot];
+    if (!st) {
+        std::string sql = "UPDATE prefs SET type = v.column2, ivalue = v.column3, fvalue = v.column4, svalue = v.column5 FROM (VALUES ";
+        for (std::size_t i = 0; i < rows; ++i) sql += i ? ", (?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?)";
+        sql += ") AS v WHERE prefs.key = v.column1";
+        int rc = SQLITE_OK;
+        st = prepare(db_.get(), sql.c_str(), rc);
+        if (rc != SQLITE_OK) return nullptr;
+    }
+    return st.get();
+}
+
 bool PrefStore::writeChanges() {
     if (!run(begin_.get())) return false;
+    // Rows that are there already are updated many to a statement: a statement costs more
+    // than a row. A chunk that finds a key missing is written again row by row.
+    std::vector<std::pair<const std::string*, const Value*>> rows;
+    rows.reserve(changed_.size());
     for (const std::string& key : changed_) {
         const auto it = values_.find(key);
         // Keys and values are always bound, never put in the SQL text: names are typed by the player.
@@ -179,21 +223,21 @@ bool PrefStore::writeChanges() {
             if (!run(st)) return false;
             continue;
         }
-        sqlite3_stmt* st = upsert_.get();
-        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), nullptr);
-        const Value& v = it->second;
-        if (const std::int32_t* i = std::get_if<std::int32_t>(&v)) {
-            sqlite3_bind_int(st, 2, kInt);
-            sqlite3_bind_int(st, 3, *i);
-        } else if (const float* f = std::get_if<float>(&v)) {
-            sqlite3_bind_int(st, 2, kFloat);
-            sqlite3_bind_double(st, 4, static_cast<double>(*f));
-        } else {
-            const std::string& s = std::get<std::string>(v);
-            sqlite3_bind_int(st, 2, kString);
-            sqlite3_bind_text(st, 5, s.data(), static_cast<int>(s.size()), nullptr);
-        }
+        rows.emplace_back(&key, &it->second);
+    }
+    for (std::size_t done = 0; done < rows.size();) {
+        const std::size_t n = std::bit_floor(std::min<std::size_t>(rows.size() - done, kRowsPerStatement));
+        sqlite3_stmt* st = updateMany(n);
+        if (st == nullptr) return false;
+        for (std::size_t i = 0; i < n; ++i) bindRow(st, static_cast<int>(5 * i + 1), *rows[done + i].first, *rows[done + i].second);
         if (!run(st)) return false;
+        if (static_cast<std::size_t>(sqlite3_changes(db_.get())) < n) {
+            for (std::size_t i = done; i < done + n; ++i) {
+                if (!writeRow(update_.get(), *rows[i].first, *rows[i].second)) return false;
+                if (sqlite3_changes(db_.get()) == 0 && !writeRow(insert_.get(), *rows[i].first, *rows[i].second)) return false;
+            }
+        }
+        done += n;
     }
     return run(end_.get());
 }

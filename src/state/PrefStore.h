@@ -11,6 +11,7 @@
 // to a last good copy beside it; a store later found damaged is replaced by that copy.
 //
 // Scripts use the static functions, which act on the current store.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -93,6 +94,8 @@ public:
     bool persistent() const { return mode_ != Mode::Memory; }
     const std::string& lastMessage() const { return message_; }
     const std::filesystem::path& file() const { return file_; }
+    // Every key with its value, as reads see them (a session recorder compares them).
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
 
     // overrideDir (from --data-dir): used when non-empty; otherwise $COACHWAY_DATA_DIR,
     // then $XDG_DATA_HOME/coachway, then ~/.local/share/coachway. File "progress.db".
@@ -126,6 +129,9 @@ private:
     void report(std::string text);
     void put(std::string_view key, Value v);
     const Value* find(std::string_view key) const;
+    bool writeRow(sqlite3_stmt* st, const std::string& key, const Value& v);
+    // The statement updating `rows` rows at once (a power of two up to kRowsPerStatement).
+    sqlite3_stmt* updateMany(std::size_t rows);
     bool writeChanges();
 
     std::filesystem::path file_;
@@ -134,13 +140,14 @@ private:
     std::vector<std::string> dropped_;
     // Declared after db_ so they are finalized before it closes.
     Db db_;
-    Stmt begin_, upsert_, erase_, end_, rollback_;
+    Stmt begin_, update_, insert_, erase_, end_, rollback_;
+    static constexpr std::size_t kRowsPerStatement = 64;
+    std::array<Stmt, 7> updateMany_;  // by log2 of the rows
     std::uint64_t commitCount_ = 0;
     std::uint64_t backedUpAt_ = 0;
     bool backedUp_ = false;
     bool backupFailing_ = false;
     Mode mode_ = Mode::Memory;
-    bool extraColumns_ = false;
     int busyMs_ = 0;  // how long a write may wait for another program's lock
     int retryIn_ = 0;  // commits to skip before the next write attempt in read-only mode
     bool failing_ = false;  // last commit failed; report recovery once

@@ -13,6 +13,8 @@ namespace {
 
 // Only while opening: another copy of the game may hold the lock for a moment.
 constexpr int kOpenBusyMs = 100;
+// About 16 MB of log: a sync in a frame at most every few thousand changed frames.
+constexpr int kLongLogPages = 4000;
 // Messages name at most this many dropped keys.
 constexpr std::size_t kKeysNamed = 8;
 
@@ -213,7 +215,6 @@ PrefStore::Attempt PrefStore::openFile() {
         rc = sqlite3_step(st.get());
         if (rc != SQLITE_ROW) return fail(rc, {});
     }
-    extraColumns_ = l.extraColumns;
     if (!accept(std::move(db), l.hasTable)) {
         const std::string detail = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
         const int code = db_ ? sqlite3_errcode(db_.get()) : SQLITE_NOMEM;
@@ -232,6 +233,12 @@ bool PrefStore::accept(Db db, bool hasTable) {
     if (!prepareStatements()) return false;
     // Accepted: closing may fold the log into the file again, and a frame never waits.
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // Folding the log into the file syncs it: done at scene changes with the backup, and
+    // in a frame only when the log has grown long (SQLite would do it every 1,000 pages).
+    sqlite3_wal_hook(db_.get(), [](void*, sqlite3* conn, const char* name, int pages) {
+        if (pages >= kLongLogPages) sqlite3_wal_checkpoint_v2(conn, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }, nullptr);
     sqlite3_busy_timeout(db_.get(), busyMs_);
     mode_ = Mode::Writable;
     return true;
@@ -262,7 +269,6 @@ bool PrefStore::openReadOnly(const std::string& why) {
     }
     values_ = std::move(l.values);
     dropped_ = std::move(l.dropped);
-    extraColumns_ = l.extraColumns;
     mode_ = Mode::ReadOnly;
     retryIn_ = 0;
     std::string text = where + "; your progress is read from it, and changes are kept and written as soon as it can be.";
@@ -285,7 +291,6 @@ bool PrefStore::retryWrites() {
     Stmt st = prepare(db.get(), "PRAGMA journal_mode=WAL", rc);
     if (rc != SQLITE_OK || sqlite3_step(st.get()) != SQLITE_ROW) return false;
     st.reset();
-    extraColumns_ = l.extraColumns;
     if (!accept(std::move(db), l.hasTable)) {
         closeDb();
         mode_ = Mode::ReadOnly;

@@ -17,4 +17,8 @@ inline constexpr const char* GamePlay = "GamePlay";
 inline constexpr const char* FreeMode = "FreeMode";
 inline constexpr const char* GameOver = "GameOver";
 inline constexpr const char* MenuHighwayRacer = "MenuHighwayRacer";
+// Every name above: what the content check looks for in the build list.
+inline constexpr const char* all[] = {SPLASH,  Splash1,   Splash_LOdings2, profile,  Privicypanel, MainMenu,
+                                      Loading, Gameplay,  Gameplay_mode3,  Citymode, Mazemode,     Parking,
+                                      GamePlay, FreeMode, GameOver,        MenuHighwayRacer};
 } // namespace SceneId

@@ -9,7 +9,8 @@ void AutoRoute::describe(cw::ClassBuilder<AutoRoute>& c) {
         .field("buttons", &AutoRoute::buttons)
         .field("completed", &AutoRoute::completed)
         .field("failed", &AutoRoute::failed)
-        .field("loop", &AutoRoute::loop);
+        .field("loop", &AutoRoute::loop)
+        .field("cycles", &AutoRoute::cycles);
 }
 
 CW_REGISTER(AutoRoute);

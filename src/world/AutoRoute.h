@@ -21,30 +21,37 @@ struct AutoPoint {
     }
 };
 
-// A halt at point `point`. It applies while `volume` is shown (no volume: always).
+// A halt at point `point`. It applies while `volume` is shown, or while the object at
+// path `named` is (for stops copied in as the level runs); with neither, always.
 // The vehicle comes to rest below `slow` km/h, facing `heading` degrees (in the
 // route's frame) within `tolerance`, then waits: "shown" / "hidden" until `what` is,
 // "cycle" until `what` has been hidden and then shown again, "seconds" for `seconds`.
 // For the others `seconds` is how long to wait before driving on regardless (0: no limit).
+// The halt counts as reached within `reach` metres of its point (below 0: the driver's own
+// margin), for bays that hold the vehicle as soon as it is inside.
 struct AutoStop {
     int point = 0;
     cw::ObjectRef volume;
+    std::string named;
     float heading = 0;
     float tolerance = 180;
     float slow = 1;
     std::string until = "seconds";
     cw::ObjectRef what;
     float seconds = 0;
+    float reach = -1;
     static void describe(cw::RecordBuilder<AutoStop>& b) {
         b.name("AutoStop")
             .field("point", &AutoStop::point)
             .field("volume", &AutoStop::volume)
+            .field("named", &AutoStop::named)
             .field("heading", &AutoStop::heading)
             .field("tolerance", &AutoStop::tolerance)
             .field("slow", &AutoStop::slow)
             .field("until", &AutoStop::until)
             .field("what", &AutoStop::what)
-            .field("seconds", &AutoStop::seconds);
+            .field("seconds", &AutoStop::seconds)
+            .field("reach", &AutoStop::reach);
     }
 };
 
@@ -59,6 +66,7 @@ public:
     cw::Array<cw::ObjectRef> completed;  // any of these shown: the level is won
     cw::Array<cw::ObjectRef> failed;     // any of these shown: the level is lost
     bool loop = false;                   // after the last point, on from the first
+    int cycles = 0;                      // this many halts done also wins (a level without an end)
 
     static void describe(cw::ClassBuilder<AutoRoute>& c);
 };

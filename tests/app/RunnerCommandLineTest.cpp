@@ -27,7 +27,7 @@ TEST_F(RunnerBinary, HelpListsEveryOption) {
     BinaryRun r = runCoachway({"--help"});
     EXPECT_EQ(r.code, 0);
     for (const char* opt : {"--headless", "--scenario", "--scene", "--seconds", "--frame", "--data-dir", "--content",
-                            "--seed", "--fresh", "--check-content", "--help"})
+                            "--seed", "--fresh", "--check-content", "--version", "--help"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt << " missing from:\n" << r.output;
     EXPECT_EQ(runCoachway({"-h"}).output, r.output);
 }
@@ -46,6 +46,9 @@ TEST_F(RunnerBinary, BadCommandLinesExitTwoWithAMessage) {
         {{"--headless", "--fresh=yes"}, "--fresh takes no value"},
         {{"stray"}, "unexpected argument \"stray\""},
         {{"--check-content", "--scenario", "x.scn"}, "cannot be combined"},
+        {{"--headless", "--record", "s.scn"}, "--record writes a session played in the window"},
+        {{"--record", "s.scn", "--scenario", "x.scn"}, "cannot be combined with --headless, --scenario"},
+        {{"--record"}, "--record needs a value"},
     };
     for (const Case& c : cases) {
         BinaryRun r = runCoachway(c.args);
@@ -64,6 +67,23 @@ TEST_F(RunnerBinary, WithoutADisplayAWindowRunFailsAndSuggestsHeadless) {
     bool noDisplay = r.output.find("cannot open a window") != std::string::npos;
     EXPECT_TRUE(missing || noDisplay) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos);
+}
+
+// Left to choose, SDL would fall back to a driver that shows nothing and the game would
+// run unseen; it must stop at once instead (the timeout catches a run that does not).
+TEST_F(RunnerBinary, WithoutADisplayTheWindowDoesNotFallBackToAnInvisibleOne) {
+    BinaryRun r = runCoachway({"--scene", "Menu", "--content", fixture("ui").string(), "--data-dir", data.string()}, true,
+                              "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20");
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+}
+
+TEST_F(RunnerBinary, VersionIsPrinted) {
+    BinaryRun r = runCoachway({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.output.rfind("coachway ", 0), 0u) << r.output;
+    EXPECT_EQ(r.output.back(), '\n');
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
 }
 
 TEST_F(RunnerBinary, CheckContentPrintsEveryErrorAndFailsOnThem) {

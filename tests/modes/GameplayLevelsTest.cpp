@@ -151,3 +151,40 @@ TEST(GameplayLevels, EveryVehicleSetsUpInBothWorlds) {
         EXPECT_EQ(route.t.warnings(), 0) << route.firstWarning();
     }
 }
+
+// Each off-road level on its own terrain, road texture and sky, with the information
+// button after the start only where the level has one.
+TEST(GameplayLevels, EachOffroadLevelsTerrainSkyAndInformationButton) {
+    struct Row {
+        int level;
+        const char* terrain;
+        const char* road;  // "" keeps the scene's own
+        bool snow;
+        bool info;
+    };
+    const Row rows[] = {{0, "maintexture", "mainroad", false, false},  {1, "deserttexture", "mainroad", false, false},
+                        {2, "terraintexture", "snow", true, false},    {3, "rockterrain", "", false, false},
+                        {4, "rocktern2", "", false, false},             {5, "maintexture", "mainroad", false, true},
+                        {6, "maintexture", "mainroad", false, false},  {7, "maintexture", "mainroad", false, false},
+                        {8, "maintexture", "mainroad", false, true},   {9, "maintexture", "mainroad", false, true},
+                        {10, "maintexture", "mainroad", false, false}};
+    const char* terrains[] = {"maintexture", "deserttexture", "terraintexture", "rockterrain", "rocktern2"};
+    for (const Row& r : rows) {
+        SCOPED_TRACE("off-road level " + std::to_string(r.level));
+        Levels g(false, r.level);
+        for (const char* t : terrains)
+            EXPECT_EQ(g.shown(std::string("/Offroad/Terrain/") + t), std::string(t) == r.terrain) << t;
+        EXPECT_EQ(g.shown("/Offroad/Terrain/snowpart"), r.snow);
+        Gameplay& gm = *g.find("/Offroad/Gameplay")->getComponent<Gameplay>();
+        EXPECT_EQ(g.t.world.scenes().looks().texture(gm.road).name, r.road);
+        EXPECT_EQ(g.t.world.scenes().looks().skybox.name, r.snow ? "skysnow" : "");
+        g.run(16);  // past the openings of levels 0 and 4
+        ASSERT_TRUE(g.press("/Offroad/Canvas/startbtnnn"));
+        EXPECT_EQ(g.shown("/Offroad/Canvas/INFO"), r.info);
+        if (r.info) {
+            EXPECT_TRUE(g.press("/Offroad/Canvas/INFO"));
+            EXPECT_TRUE(g.shown("/Offroad/Canvas/Instructions/Instruction" + std::to_string(r.level)));
+        }
+        EXPECT_EQ(g.t.warnings(), 0) << g.firstWarning();
+    }
+}

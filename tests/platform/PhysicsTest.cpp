@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "platform/Physics.h"
 #include "platform/TestWorld.h"
@@ -396,3 +398,66 @@ TEST(PhysicsBodyTest, ShapesRestOnTheGroundAtTheirSize) {
 }
 
 } // namespace
+
+// Colliders that stood still for many steps are not looked at again until something
+// touches them; every kind of change must still reach Bullet on the next step.
+TEST(PhysicsStillColliderTest, VolumeStillForASecondFollowsEveryChange) {
+    struct Case {
+        const char* what;
+        std::function<void(PhysicsWorld&)> change;
+    };
+    const std::vector<Case> cases{
+        {"moved", [](PhysicsWorld& t) { t.at("/Holder/Stop").setPosition({0, 1, 10}); }},
+        {"its parent moved", [](PhysicsWorld& t) { t.at("/Holder").setLocalPosition({0, 0, 0}); }},
+        {"its parent turned", [](PhysicsWorld& t) { t.at("/Holder").setLocalEulerAngles({0, 180, 0}); }},
+        {"its parent scaled", [](PhysicsWorld& t) { t.at("/Holder").setLocalScale({1, 1, -1}); }},
+        {"given another parent", [](PhysicsWorld& t) { t.at("/Holder/Stop").setParent(t.world.find("/Near"), false); }},
+        {"grown", [](PhysicsWorld& t) { t.at("/Holder/Stop").getComponent<BoxCollider>()->size = {6, 4, 44}; }},
+        {"its center moved", [](PhysicsWorld& t) { t.at("/Holder/Stop").getComponent<BoxCollider>()->center = {0, 0, -20}; }},
+        {"switched on", [](PhysicsWorld& t) {
+             t.at("/Holder/Stop").getComponent<BoxCollider>()->center = {0, 0, -20};
+             t.at("/Holder/Stop").getComponent<BoxCollider>()->setEnabled(false);
+             t.step();
+             t.at("/Holder/Stop").getComponent<BoxCollider>()->setEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorld t([](World& w) {
+            ground(w);
+            bus(w, {0, 0, 10}).getComponent<Rigidbody>()->isKinematic = true;
+            w.create("Holder").setPosition({0, 0, 20});
+            GameObject& v = volume(w, "Stop", "parking", {0, 1, 30});
+            v.setParent(w.find("/Holder"), true);
+            w.create("Near");
+        });
+        t.run(1);
+        ASSERT_EQ(t.log("/Bus").count("enter"), 0) << "the volume starts 20 m away";
+        c.change(t);
+        t.run(0.1);
+        EXPECT_EQ(t.log("/Bus").count("enter"), 1);
+        EXPECT_EQ(t.log("/Bus").first("enter").tag, "parking");
+    }
+}
+
+TEST(PhysicsStillColliderTest, StillTriggerWhoseParentGainsABodyReportsToIt) {
+    PhysicsWorld t([](World& w) {
+        ground(w);
+        bus(w, {0, 0, 10}).getComponent<Rigidbody>()->isKinematic = true;
+        GameObject& crate = w.create("Crate");
+        crate.setTag("Crate");
+        crate.setPosition({0, 1, 10});
+        crate.addComponent<PhysicsContactLog>();
+        GameObject& box = w.create("Box", crate.ref());
+        box.setTag("Box");
+        box.addComponent<BoxCollider>().isTrigger = true;
+        box.addComponent<PhysicsContactLog>();
+    });
+    t.run(1);
+    ASSERT_EQ(t.log("/Crate/Box").count("enter"), 1);
+    ASSERT_EQ(t.log("/Crate").count("enter"), 0) << "without a body only the collider's own object hears";
+    t.at("/Crate").addComponent<Rigidbody>().isKinematic = true;  // it will not move: nothing else tells
+    t.run(0.1);
+    EXPECT_EQ(t.log("/Crate").count("enter"), 1) << "the trigger now rides on the crate's body";
+    EXPECT_EQ(t.log("/Crate").first("enter").tag, "PlayerCar");
+}

@@ -59,7 +59,7 @@ void templateScene(World& w) {
     h.texts = {Ref<Text>(&kidText)};
     h.rec = ObjRec{kid.ref(), &kidText, {tpl.ref(), out.ref()}};
     h.recs.push_back(ObjRec{kid.ref(), &kidText, {out.ref()}});
-    button.onClick.push_back(Binding{tpl.ref(), "ObjHolder", "Hit", Value{kid.ref()}});
+    button.onClick.push_back(Binding{tpl.ref(), "ObjHolder", "Hit", {Value{kid.ref()}}});
 }
 
 TEST(RuntimeInstantiateTest, CopyPointsAtItsOwnPartsWhileOutsideReferencesStay) {
@@ -90,7 +90,7 @@ TEST(RuntimeInstantiateTest, CopyPointsAtItsOwnPartsWhileOutsideReferencesStay) 
         {"recs[0].target", h.recs[0].target, kid},
         {"recs[0].more[0]", h.recs[0].more[0], out},
         {"binding target", binding.target, copy},
-        {"binding argument", std::get<ObjectRef>(binding.arg), kid},
+        {"binding argument", std::get<ObjectRef>(binding.args.at(0)), kid},
     };
     for (const Pair& p : objects) {
         SCOPED_TRACE(p.what);
@@ -392,7 +392,7 @@ struct RuntimeButtonTest : ::testing::Test {
     }};
     Button& button() { return *t.world.find("/Panel/Btn")->getComponent<Button>(); }
     BtnTarget& target() { return *t.world.find("/Manager")->getComponent<BtnTarget>(); }
-    Binding bind(std::string call, Value arg = {}) { return Binding{t.world.find("/Manager"), "BtnTarget", std::move(call), std::move(arg)}; }
+    Binding bind(std::string call, Value arg = {}) { return Binding{t.world.find("/Manager"), "BtnTarget", std::move(call), argsOf(arg)}; }
 };
 
 TEST_F(RuntimeButtonTest, ClickRunsTheBoundOperationWithItsArgument) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/Components.h"
 #include "platform/SceneFile.h"
@@ -266,6 +271,68 @@ TEST(SceneFileTest, MissingFileIsReportedByName) {
     ScenePrepared p = prepareSceneFile("/nonexistent/dir/Nowhere.json");
     EXPECT_FALSE(p.build);
     EXPECT_EQ(p.errors, std::vector<std::string>{"/nonexistent/dir/Nowhere.json: cannot be read"});
+}
+
+// A FIFO would block the load for ever and a device read until memory ran out.
+TEST(SceneFileTest, OnlyRegularFilesWithinTheSizeLimitAreRead) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("cw-scenefile-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto good = dir / "Good.json";
+    { std::ofstream(good) << R"({"objects": [{"name": "A"}]})"; }
+    const auto fifo = dir / "Fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = dir / "Huge.json";
+    { std::ofstream(huge) << "{}"; }
+    std::filesystem::resize_file(huge, kMaxContentBytes + 1);  // sparse: costs no disk
+    const auto link = dir / "Link.json";
+    std::filesystem::create_symlink(good, link);
+    struct Case {
+        std::filesystem::path file;
+        std::string error;  // empty: it loads
+    };
+    const Case cases[] = {
+        {good, ""},
+        {link, ""},
+        {fifo, fifo.string() + ": cannot be read (not a regular file)"},
+        {dir, dir.string() + ": cannot be read (not a regular file)"},
+        {"/dev/zero", "/dev/zero: cannot be read (not a regular file)"},
+        {huge, huge.string() + ": too large (" + std::to_string(kMaxContentBytes + 1) + " bytes; the limit is " +
+                   std::to_string(kMaxContentBytes) + ")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        ScenePrepared p = prepareSceneFile(c.file);
+        EXPECT_EQ(static_cast<bool>(p.build), c.error.empty());
+        EXPECT_EQ(p.errors, c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
+    }
+    std::filesystem::rename(fifo, dir / "build.json");
+    Content content = Content::open(dir);
+    EXPECT_EQ(content.errors, std::vector<std::string>{(dir / "build.json").string() + ": cannot be read (not a regular file)"});
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SceneFileTest, LongValuesAreQuotedAsShortExcerpts) {
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", ")" + std::string(100000, 'k') + R"(": 1}]})",
+         "scene.json: /A: unknown key \"" + std::string(60, 'k') + "... (100000 bytes)\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": ")" + std::string(70, 't') + R"("}]}]})",
+         "scene.json: /A component 0: unknown script or component \"" + std::string(60, 't') + "... (70 bytes)\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "x\u0001y"}]}]})",
+         "scene.json: /A component 0: unknown script or component \"x\\x01y\""},
+    };
+    for (const Case& c : cases) {
+        ScenePrepared p = prepareSceneText(c.text, "scene.json");
+        EXPECT_EQ(p.errors, std::vector<std::string>{c.error});
+    }
+    // A path of long names keeps its two ends.
+    std::string nested = R"({"objects": [{"name": ")" + std::string(500, 'a') + R"(", "children": [{"name": "B", "bad": 1}]}]})";
+    ScenePrepared p = prepareSceneText(nested, "scene.json");
+    ASSERT_EQ(p.errors.size(), 1u);
+    EXPECT_EQ(p.errors[0], "scene.json: /" + std::string(119, 'a') + "..." + std::string(118, 'a') + "/B: unknown key \"bad\"");
 }
 
 TEST(SceneFileTest, MalformedOrUnknownInputNeverCrashes) {

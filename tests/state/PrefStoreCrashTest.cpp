@@ -10,18 +10,24 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "state/StoreFixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kBurst = 12;        // keys every frame rewrites
+constexpr int kBurst = 12;          // keys every frame rewrites
+constexpr int kRing = 400;          // frames whose own keys the file keeps; older ones are overwritten
 constexpr int kMaxFrames = 200000;  // far more than a run lives
+constexpr int kKills = 220;
 
 std::string frameText(int f) { return "frame " + std::to_string(f) + " " + std::string(300, 'p'); }
+int slot(int f) { return f % kRing; }
 
 // Child: write frames after the last one the file holds, reporting each finished frame.
 [[noreturn]] void writeFrames(const fs::path& file, int report) {
@@ -30,8 +36,8 @@ std::string frameText(int f) { return "frame " + std::to_string(f) + " " + std::
     const int first = PrefStore::GetInt("frame") + 1;
     for (int f = first; f < first + kMaxFrames; ++f) {
         PrefStore::SetInt("frame", f);
-        PrefStore::SetInt(indexedKey("k", f), f);
-        PrefStore::SetString(indexedKey("s", f), frameText(f));
+        PrefStore::SetInt(indexedKey("k", slot(f)), f);
+        PrefStore::SetString(indexedKey("s", slot(f)), frameText(f));
         PrefStore::SetFloat("half", static_cast<float>(f) * 0.5f);
         for (int j = 0; j < kBurst; ++j) PrefStore::SetInt(indexedKey("burst", j), f);
         if (!store.commit()) _exit(3);
@@ -53,41 +59,38 @@ bool readFrame(int fd, int& frame) {
     return true;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "coachway-crash-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+// Values of frames up to `last` that the open store does not hold (frames older than the
+// ring were overwritten on purpose and are not counted).
+int lostValues(int last) {
+    int lost = 0;
+    for (int k = std::max(1, last - kRing + 1); k <= last; ++k) {
+        lost += PrefStore::GetInt(indexedKey("k", slot(k))) != k;
+        lost += PrefStore::GetString(indexedKey("s", slot(k))) != frameText(k);
     }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+    lost += PrefStore::GetFloat("half") != static_cast<float>(last) * 0.5f;
+    for (int j = 0; j < kBurst; ++j) lost += PrefStore::GetInt(indexedKey("burst", j)) != last;
+    return lost;
+}
 
 }  // namespace
 
-TEST(PrefStoreCrash, KilledWriterKeepsEveryReportedFrameAndNoHalfFrame) {
+TEST(PrefStoreCrash, WriterKilledAtRandomMomentsKeepsEveryEndedFrameAndNoHalfFrame) {
     ASSERT_EQ(PrefStore::current(), nullptr);  // the child must not inherit an open store
-    TempDir dir;
+    storetest::TempDir dir;
     const fs::path file = dir.path() / "progress.db";
 
-    // Frames to see reported before the kill, then a little extra run so the kill falls
-    // at different points of a commit. Each run carries on from the file the last left.
-    struct Moment {
-        int afterFrames;
-        int spinMicros;
-    };
-    const Moment moments[] = {{1, 0}, {3, 70}, {20, 15}, {60, 300}, {150, 0}, {40, 1000}};
+    // Seeded, so a failing kill can be replayed; the kill falls after a few reported
+    // frames plus a random spin, so it lands at every point of a commit.
+    const unsigned seed = 20261224;
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> framesBefore(0, 12);
+    std::uniform_int_distribution<int> spinMicros(0, 400);
     int stored = 0;  // last frame the file was seen to hold
-    for (const Moment& m : moments) {
-        SCOPED_TRACE("kill after " + std::to_string(stored + m.afterFrames));
+    int lost = 0, halfFrames = 0, unopened = 0;
+    for (int round = 0; round < kKills; ++round) {
+        const int after = framesBefore(rng);
+        const int spin = spinMicros(rng);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", kill " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t pid = fork();
@@ -100,8 +103,8 @@ TEST(PrefStoreCrash, KilledWriterKeepsEveryReportedFrameAndNoHalfFrame) {
 
         int reported = stored;
         int f = 0;
-        while (reported < stored + m.afterFrames && readFrame(fds[0], f)) reported = f;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(m.spinMicros);
+        while (reported < stored + after && readFrame(fds[0], f)) reported = f;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(spin);
         while (std::chrono::steady_clock::now() < until) {
         }
         kill(pid, SIGKILL);
@@ -110,21 +113,18 @@ TEST(PrefStoreCrash, KilledWriterKeepsEveryReportedFrameAndNoHalfFrame) {
         while (readFrame(fds[0], f)) reported = f;  // what it finished before dying
         close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer ended on its own: " << status;
-        ASSERT_GE(reported, stored + m.afterFrames);
 
         PrefStore store(file);
-        EXPECT_EQ(store.lastMessage(), "");
+        unopened += !store.lastMessage().empty();
         const int last = PrefStore::GetInt("frame");
-        EXPECT_GE(last, reported);
-        EXPECT_LE(last, reported + 1);  // at most the frame whose report was cut off
-        for (int k = 1; k <= last; ++k) {
-            ASSERT_EQ(PrefStore::GetInt(indexedKey("k", k)), k) << "frame " << k;
-            ASSERT_EQ(PrefStore::GetString(indexedKey("s", k)), frameText(k)) << "frame " << k;
-        }
-        EXPECT_FALSE(PrefStore::HasKey(indexedKey("k", last + 1)));
-        EXPECT_FALSE(PrefStore::HasKey(indexedKey("s", last + 1)));
-        EXPECT_EQ(PrefStore::GetFloat("half"), static_cast<float>(last) * 0.5f);
-        for (int j = 0; j < kBurst; ++j) EXPECT_EQ(PrefStore::GetInt(indexedKey("burst", j)), last) << j;
+        lost += last < reported ? reported - last : 0;  // whole ended frames missing
+        halfFrames += last > reported + 1;               // at most the frame whose report was cut off
+        lost += lostValues(last);
+        halfFrames += PrefStore::GetInt(indexedKey("k", slot(last + 1))) > last;
         stored = last;
     }
+    EXPECT_EQ(unopened, 0);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(halfFrames, 0);
+    EXPECT_GT(stored, kKills);  // the children did get frames written
 }

@@ -301,6 +301,42 @@ TEST(PrefStoreCommit, FailedWriteStaysPendingAndGoesWithTheNextCommit) {
     EXPECT_EQ(PrefStore::GetInt(Keys::LevelUnlocked), 4);
 }
 
+// One commit of many changes of every kind: rows that are there (written many to a
+// statement), new keys among them, other types, deletions, and a chunk of only new keys.
+TEST(PrefStoreCommit, LargeFrameOfMixedChangesReopensExactly) {
+    TempDir dir;
+    const fs::path file = dir.path() / "progress.db";
+    {
+        PrefStore store(file);
+        for (int i = 0; i < 200; ++i) PrefStore::SetInt(indexedKey("k", i), i);
+        ASSERT_TRUE(store.commit());
+        for (int i = 0; i < 200; ++i) {
+            const std::string key = indexedKey("k", i);
+            if (i % 10 == 3) PrefStore::DeleteKey(key);
+            else if (i % 10 == 5) PrefStore::SetString(key, "s" + std::to_string(i));
+            else if (i % 10 == 7) PrefStore::SetFloat(key, static_cast<float>(i) + 0.5f);
+            else PrefStore::SetInt(key, -i);
+        }
+        for (int i = 200; i < 300; i += 7) PrefStore::SetInt(indexedKey("k", i), i);  // new keys among the old
+        for (int i = 0; i < 70; ++i) PrefStore::SetString(indexedKey("new", i), std::string(static_cast<std::size_t>(i), 'n'));
+        ASSERT_TRUE(store.commit());
+    }
+    PrefStore store(file);
+    EXPECT_EQ(store.lastMessage(), "");
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE(i);
+        const std::string key = indexedKey("k", i);
+        if (i % 10 == 3) EXPECT_FALSE(PrefStore::HasKey(key));
+        else if (i % 10 == 5) EXPECT_EQ(PrefStore::GetString(key), "s" + std::to_string(i));
+        else if (i % 10 == 7) EXPECT_EQ(PrefStore::GetFloat(key), static_cast<float>(i) + 0.5f);
+        else EXPECT_EQ(PrefStore::GetInt(key, 1), -i);
+    }
+    for (int i = 200; i < 300; ++i) EXPECT_EQ(PrefStore::GetInt(indexedKey("k", i), -1), i % 7 == 4 ? i : -1) << i;
+    for (int i = 0; i < 70; ++i) EXPECT_EQ(PrefStore::GetString(indexedKey("new", i)), std::string(static_cast<std::size_t>(i), 'n'));
+    RawDb raw(file);
+    EXPECT_EQ(raw.scalar("SELECT count(*) FROM prefs"), std::optional<long long>(180 + 15 + 70));
+}
+
 // ---- the current store -----------------------------------------------------------
 
 TEST(PrefStoreCurrent, NewestLiveStoreIsCurrentAndDestructionRestoresThePrevious) {

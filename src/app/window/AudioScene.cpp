@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/window/DrivingControls.h"
 #include "platform/GameObject.h"
 #include "platform/Vehicle.h"
 #include "platform/World.h"
@@ -15,12 +16,6 @@ constexpr float kThrottlePitch = 0.2f;     // a blip of the pedal is heard befor
 constexpr float kEngineBedVolume = 0.8f;   // the engine sits under the effects and music
 
 bool live(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
-
-bool underTag(const GameObject& o, const std::string& tag) {
-    for (const GameObject* p = &o; p; p = p->parent().get())
-        if (p->tag() == tag) return true;
-    return false;
-}
 
 float sourceVolume(const AudioSource& s) { return s.mute ? 0.0f : s.volume; }
 
@@ -44,35 +39,25 @@ void AudioScene::played(const std::string& sourcePath, const std::string& clip, 
 VehicleController* AudioScene::gather(World& world) {
     for (auto& [serial, t] : tracks_) t.source = Ref<AudioSource>{};
     std::vector<Ref<AudioSource>> fresh;
-    // The player's vehicle by the vehicle package's rule: the first live chase
-    // camera's target, else a controller under an object tagged "PlayerCar".
-    VehicleController* byCamera = nullptr;
-    VehicleController* byTag = nullptr;
     world.forEachObject([&](GameObject& o) {
         for (const auto& c : o.components()) {
-            if (auto* s = dynamic_cast<AudioSource*>(c.get())) {
-                auto it = tracks_.find(s->serial());
-                if (it != tracks_.end()) {
-                    it->second.source = Ref<AudioSource>(s);
-                    continue;
-                }
-                Track t;
-                t.source = Ref<AudioSource>(s);
-                tracks_.emplace(s->serial(), t);
-                fresh.push_back(t.source);
-            } else if (auto* cam = dynamic_cast<ChaseCamera*>(c.get()); cam && !byCamera && live(*cam)) {
-                VehicleController* car = cam->playerCar.get();
-                if (car && car->gameObject().activeInHierarchy()) byCamera = car;
-            } else if (auto* car = dynamic_cast<VehicleController*>(c.get());
-                       car && !byTag && live(*car) && underTag(o, "PlayerCar")) {
-                byTag = car;
+            auto* s = dynamic_cast<AudioSource*>(c.get());
+            if (!s) continue;
+            auto it = tracks_.find(s->serial());
+            if (it != tracks_.end()) {
+                it->second.source = Ref<AudioSource>(s);
+                continue;
             }
+            Track t;
+            t.source = Ref<AudioSource>(s);
+            tracks_.emplace(s->serial(), t);
+            fresh.push_back(t.source);
         }
     });
     // A source that was never played and wakes up set to play on awake plays now.
     for (auto& s : fresh)
         if (s && s->playOnAwake && !s->clip.empty() && s->playCount() == 0 && live(*s)) s->play();
-    return byCamera ? byCamera : byTag;
+    return playerVehicle(world);
 }
 
 void AudioScene::carryOut(const Event& e) {

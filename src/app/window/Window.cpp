@@ -7,16 +7,20 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <vector>
 
+#include "app/StoreFiles.h"
 #include "app/window/AudioOutput.h"
 #include "app/window/Renderer.h"
+#include "app/window/WindowControls.h"
 #include "app/window/Screenshot.h"
 #include "app/window/WindowScenario.h"
 #include "platform/SceneFile.h"
 #include "platform/World.h"
+#include "app/SessionHook.h"
 #include "state/PrefStore.h"
 #if __has_include("platform/BulletPhysics.h")
 #include "platform/BulletPhysics.h"
@@ -38,11 +42,58 @@ public:
 
 class DesktopApp : public AppService {
 public:
+    explicit DesktopApp(WindowControls& controls) : controls_(controls) {}
     void openUrl(const std::string& url) override {
         AppService::openUrl(url);
         // Addresses come from the game's own settings, never from player input.
         SDL_OpenURL(url.c_str());
     }
+    void vibrate() override {
+        AppService::vibrate();
+        controls_.rumble();
+    }
+
+private:
+    WindowControls& controls_;
+};
+
+bool showsNothing(const char* driver) {
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "evdev") == 0;
+}
+
+bool requestedDriver() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked != nullptr && *asked != '\0';
+}
+
+// Frames are paced to the display when vsync is off or does not hold the swap back
+// (some drivers accept it and return at once).
+class FramePacer {
+public:
+    explicit FramePacer(bool vsync) : vsync_(vsync) {
+        SDL_DisplayMode mode{};
+        const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        period_ = 1.0 / hz;
+    }
+    // After the swap: waits out the rest of the display's frame when the swap did not.
+    void endFrame() {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double took = static_cast<double>(now - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (vsync_ && !pacing_) {
+            fastFrames_ = took < period_ * 0.5 ? fastFrames_ + 1 : 0;
+            pacing_ = fastFrames_ >= 30;
+        }
+        if ((!vsync_ || pacing_) && took < period_) SDL_Delay(static_cast<Uint32>((period_ - took) * 1000.0));
+        start_ = SDL_GetPerformanceCounter();
+    }
+
+private:
+    bool vsync_;
+    bool pacing_ = false;
+    int fastFrames_ = 0;
+    double period_ = 1.0 / 60;
+    Uint64 start_ = SDL_GetPerformanceCounter();
 };
 
 } // namespace
@@ -51,6 +102,14 @@ int runWindow(const WindowOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::cerr << "coachway: cannot open a window: " << SDL_GetError()
                   << "\n(no display? try: coachway --headless --scene MainMenu --seconds 10)\n";
+        return 2;
+    }
+    // Without a display SDL falls back to a driver that shows nothing; the game would run
+    // unseen and flat out. Such a driver is used only when asked for by name.
+    if (showsNothing(SDL_GetCurrentVideoDriver()) && !requestedDriver()) {
+        std::cerr << "coachway: cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)"
+                  << "\n(try: coachway --headless --scene MainMenu --seconds 10)\n";
+        SDL_Quit();
         return 2;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -71,10 +130,11 @@ int runWindow(const WindowOptions& options) {
         SDL_Quit();
         return 2;
     }
-    SDL_GL_SetSwapInterval(1);
+    const bool vsync = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
+    ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;  // menus by gamepad: pad to move, A to press
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
     ImGui_ImplOpenGL3_Init("#version 130");
@@ -83,7 +143,8 @@ int runWindow(const WindowOptions& options) {
     if (!options.scenario) {
         ConsoleLog log;
         RandomService random(options.seed);
-        DesktopApp app;
+        WindowControls controls;
+        DesktopApp app(controls);
         app.systemMemoryMB = SDL_GetSystemRAM();
         AudioOutput sound(options.contentDir, log);
         AudioService& audio = sound.service();
@@ -99,13 +160,23 @@ int runWindow(const WindowOptions& options) {
         Content content = Content::open(options.contentDir);
         for (auto& e : content.errors) log.error(e);
         content.attach(world);
-        world.addEndOfFrameHook([&store] {
+        world.addEndOfFrameHook([&, backups = app::BackupAtSceneChange{}]() mutable {
             if (store.dirty()) store.commit();
+            backups.endOfFrame(world, store);
+            // The services keep a list of their calls for tests; a long play must not.
+            audio.plays.clear();
+            audio.pauses.clear();
+            audio.stops.clear();
+            ads.calls.clear();
+            analytics.events.clear();
+            app.openedUrls.clear();
         });
         std::string first = options.scene.empty() && !content.buildList.empty() ? content.buildList.front() : options.scene;
+        if (options.session) options.session->begin(first, store, input, app);
         world.scenes().load(first);
 
         Renderer renderer(options.contentDir, log);
+        FramePacer pacer(vsync);
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0;
         bool running = true;
@@ -117,22 +188,18 @@ int runWindow(const WindowOptions& options) {
                 ImGui_ImplSDL2_ProcessEvent(&ev);
                 if (ev.type == SDL_QUIT) running = false;
                 if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE && !ev.key.repeat) input.backKey = true;
+                controls.handle(ev, input);
             }
-            const Uint8* keys = SDL_GetKeyboardState(nullptr);
-            bool typing = ImGui::GetIO().WantTextInput;
-            auto held = [&](SDL_Scancode a, SDL_Scancode b) { return !typing && (keys[a] || keys[b]); };
-            input.throttle = held(SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.0f : 0.0f;
-            input.brake = held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.0f : 0.0f;
-            input.steer = (held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
-                          (held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
 
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
             last = now;
             // A fixed frame time when recording a check, so the picture is repeatable.
             if (options.seconds >= 0) dt = 1.0 / 50.0;
+            controls.frame(window, world, input, static_cast<float>(dt), ImGui::GetIO().WantTextInput);
             renderer.applyPresses();
-            world.step(dt);
+            if (options.session) options.session->step(world, input, dt);
+            else world.step(dt);
             sound.sync(world);
             elapsed += dt;
 
@@ -143,6 +210,7 @@ int runWindow(const WindowOptions& options) {
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
             renderer.drawUi(world, w, h);
+            controls.draw();
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
             if (options.seconds >= 0 && elapsed >= options.seconds) {
@@ -153,7 +221,9 @@ int runWindow(const WindowOptions& options) {
                 running = false;
             }
             SDL_GL_SwapWindow(window);
+            pacer.endFrame();
         }
+        if (options.session) options.session->end(world, store, app);
         if (!store.commit()) std::cerr << store.lastMessage() << '\n';
     }
 

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace cw {
 
 class AudioService;
+class SessionHook;
 class World;
 
 struct WindowOptions {
@@ -21,12 +23,16 @@ struct WindowOptions {
     std::filesystem::path screenshot;
     // For the frame bench: time this many frames, print median and 99th percentile, and quit.
     int benchFrames = 0;
-    // A scenario shown in the window: it runs the replay, given the window's audio
+    // A scenario or an autoplay run shown in the window: it runs the replay, given the window's audio
     // and what to do after each frame (draw, keep time; false once the window closed).
     std::function<int(AudioService& audio, std::function<bool(World&)> afterFrame)> scenario;
+    // Watches the session and steps the world for it (--record).
+    std::shared_ptr<SessionHook> session;
 };
 
 // Returns the process exit code.
 int runWindow(const WindowOptions& options);
+// The picture drawn last, as PNG; false when it cannot be written.
+bool saveScreenshot(const std::filesystem::path& file, int w, int h);
 
 } // namespace cw

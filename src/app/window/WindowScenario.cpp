@@ -70,7 +70,7 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
     FrameBench bench;
     bench.wanted = options.benchFrames;
     // Checks and the bench run as fast as the frames come, not with the wall clock.
-    const bool paced = options.benchFrames <= 0 && options.screenshot.empty();
+    const bool paced = options.benchFrames <= 0 && options.screenshot.empty() && options.seconds < 0;
     if (!paced) SDL_GL_SetSwapInterval(0);
     bool shot = false, shotFailed = false;
     // A scenario has no --seconds: its last frame is the picture.
@@ -109,13 +109,14 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         renderer.drawUi(world, w, h);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        if (!options.screenshot.empty() && options.seconds >= 0 && t + 1e-9 >= options.seconds) {
+        const bool timeUp = options.seconds >= 0 && t + 1e-9 >= options.seconds;
+        if (timeUp && !options.screenshot.empty()) {
             shot = true;
             shotFailed = !saveScreenshot(options.screenshot, w, h);
         }
         if (lastFrame) kept = readFrame(w, h);
         SDL_GL_SwapWindow(window);
-        if (shot) return false;
+        if (timeUp) return false;
         if (bench.wanted > 0) {
             bench.frameEnded();
             if (bench.done()) {

@@ -423,6 +423,8 @@ void Gameplay::describe(cw::ClassBuilder<Gameplay>& c) {
         .op("speedboost3", &G::speedboost3).op("default1", &G::default1).op("default2", &G::default2)
         .op("default3", &G::default3).op("terraintexturechange", &G::terraintexturechange)
         .op("quality", &G::quality).op("Complete", &G::Complete).op("fail", &G::fail)
+        .op("levelanimation", &G::levelanimation)
+        .routine("levelanimationCorontine", &G::levelanimationCorontine)
         .routine("l_88", &G::l_88).routine("dooorClosee", &G::dooorClosee).routine("droopp", &G::droopp)
         .routine("imageeeeeeWaste", &G::imageeeeeeWaste).routine("Loading", &G::Loading)
         .routine("loadddd", &G::loadddd).routine("garagee", &G::garagee).routine("GOMODE", &G::GOMODE)

@@ -1,5 +1,7 @@
 #include "modes/pickup/GetPoints.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "modes/pickup/CameraShake.h"
@@ -13,6 +15,14 @@
 cw::Ref<GetPoints> GetPoints::instance;
 
 namespace {
+
+// An index worked out from an int the scene file sets (`ParkingNo - 1`): added wide and
+// saturated, so it cannot overflow; a result outside the array stays outside it, and
+// indexing with it is skipped with a warning.
+int indexPlus(int base, int offset) {
+    const long long i = static_cast<long long>(base) + offset;
+    return static_cast<int>(std::clamp<long long>(i, INT_MIN, INT_MAX));
+}
 
 // The bus the vehicle camera follows; its child 0 is the stop view, child 1 the coin effect.
 cw::ObjectRef cameraTarget(const cw::ObjectRef& rccCamera) {
@@ -273,7 +283,8 @@ cw::Routine GetPoints::loopDelay12() { return walkOut(GamePlayScript::instance->
 cw::Routine GetPoints::loopDelay14() { return walkOut(GamePlayScript::instance->CharacterLevel2, true); }
 
 cw::Routine GetPoints::loopDelayForFreeMode() {
-    return walkOut(FreeModeGameManager::instance->Characters[ParkingNo - 1].CharactersInDropPoint, false);
+    const int group = indexPlus(ParkingNo, -1);
+    return walkOut(FreeModeGameManager::instance->Characters[group].CharactersInDropPoint, false);
 }
 
 void GetPoints::MoveFromParking() {

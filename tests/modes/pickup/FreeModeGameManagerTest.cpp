@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <set>
 #include <string>
@@ -446,6 +447,29 @@ TEST(FreeModeStops, EmptyGaugesNeitherDrainNorEndTheRun) {
     EXPECT_FLOAT_EQ(w.points().fuelRefillImg->fillAmount(), fuel);
     EXPECT_EQ(w.requests(SceneId::GameOver), 0);
     EXPECT_EQ(w.warnings(), std::vector<std::string>{});
+}
+
+// A stop number from the scene file outside the groups (even at the ends of int) lets no one
+// off: the step is skipped with one warning naming the index.
+TEST(FreeModeStops, DropOffWithAParkingNoOutsideTheGroupsIsSkippedWithAWarning) {
+    struct Case {
+        int parkingNo;
+        const char* index;
+    };
+    const Case cases[] = {{INT_MIN, "-2147483648"}, {0, "-1"}, {3, "2"}, {INT_MAX, "2147483646"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parkingNo);
+        FreeWorld w;
+        w.startDriving();
+        w.points().ParkingNo = c.parkingNo;
+        ASSERT_TRUE(w.points().startRoutine("loopDelayForFreeMode"));
+        w.run(2);
+        EXPECT_EQ(w.points().Character.size(), 0);
+        const std::vector<std::string> warnings = w.warnings();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(std::string("Characters[") + c.index + "]: index out of range"), std::string::npos)
+            << warnings[0];
+    }
 }
 
 // ---- pause, home, restart, failure ----------------------------------------------------------------

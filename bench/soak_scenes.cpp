@@ -1,0 +1,122 @@
+// Soak: every scene of the build list loaded in turn, headless, each played for a few
+// seconds of game time, for --minutes M (default 30). Resident size and heap in use are
+// sampled once a warm-up of two full cycles is over; the run fails when resident size
+// grew by 1 MB or more. Not a CI test: run it by hand.
+//
+//   soak_scenes [--minutes M] [--scene-seconds S]
+#include <malloc.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/BulletPhysics.h"
+#include "platform/SceneFile.h"
+#include "platform/World.h"
+#include "state/PrefStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game's own output, kept as a window run keeps it: shown, not recorded.
+class QuietLog : public cw::LogService {
+public:
+    void write(cw::LogLevel level, std::string_view) override { lines += level != cw::LogLevel::Print; }
+    long long lines = 0;
+};
+
+long long residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+long long heapInUse() { return static_cast<long long>(mallinfo2().uordblks); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double minutes = 30, sceneSeconds = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--minutes") == 0) minutes = std::atof(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--scene-seconds") == 0) sceneSeconds = std::atof(argv[i + 1]);
+    }
+    std::string pattern = (fs::temp_directory_path() / "coachway-soak-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return 2;
+    const fs::path dir = pattern;
+
+    long long loads = 0, frames = 0;
+    long long rssStart = 0, heapStart = 0, loadsStart = 0;
+    bool failed = false;
+    {
+        QuietLog log;
+        cw::RandomService random(1);
+        cw::AppService app;
+        cw::AudioService audio;
+        cw::InputService input;
+        cw::AdsService ads;
+        cw::AnalyticsService analytics;
+        PrefStore store(dir / "progress.db");
+        cw::World world(cw::Services{log, random, app, audio, input, ads, analytics});
+        world.setPhysics(cw::makeBulletPhysics());
+        cw::Content content = cw::Content::open(COACHWAY_CONTENT_DIR);
+        if (!content.errors.empty() || content.buildList.empty()) {
+            std::fprintf(stderr, "soak: content cannot be opened\n");
+            return 2;
+        }
+        content.attach(world);
+        world.addEndOfFrameHook([&] {
+            if (store.dirty()) store.commit();
+            // What a window run forgets each frame: the recorders' lists of calls.
+            audio.plays.clear();
+            ads.calls.clear();
+            analytics.events.clear();
+            app.openedUrls.clear();
+        });
+
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::duration<double>(minutes * 60);
+        const int framesPerScene = std::max(1, static_cast<int>(sceneSeconds / 0.02));
+        long long cycle = 0;
+        std::printf("soak: %zu scenes, %.1f s each, for %.1f minutes\n", content.buildList.size(), sceneSeconds, minutes);
+        while (std::chrono::steady_clock::now() < end || cycle < 3) {
+            for (const std::string& name : content.buildList) {
+                world.scenes().load(name);
+                app.quitRequested = false;
+                for (int f = 0; f < framesPerScene; ++f, ++frames) world.step(0.02);
+                loads = world.scenes().sceneLoads();  // scenes load others too (a splash its menu)
+            }
+            ++cycle;
+            if (cycle == 2) {
+                rssStart = residentBytes();
+                heapStart = heapInUse();
+                loadsStart = loads;
+            }
+            if (cycle > 2 && cycle % 5 == 0) {
+                const double mins = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
+                std::printf("soak: %.1f min, %lld loads, resident %+lld bytes, heap %+lld bytes since warm-up\n", mins,
+                            loads, residentBytes() - rssStart, heapInUse() - heapStart);
+                std::fflush(stdout);
+            }
+        }
+        const long long grewRss = residentBytes() - rssStart;
+        const long long grewHeap = heapInUse() - heapStart;
+        const long long measured = loads - loadsStart;
+        std::printf("soak: %lld scene loads, %lld frames; after warm-up resident size grew %lld bytes, heap in use %lld "
+                    "bytes (%.1f bytes per scene load); %lld warning and error lines\n",
+                    loads, frames, grewRss, grewHeap, measured > 0 ? static_cast<double>(grewHeap) / measured : 0.0,
+                    log.lines);
+        failed = grewRss >= (1 << 20);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    std::printf("soak: %s\n", failed ? "FAILED: resident size grew by 1 MB or more" : "ok");
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,140 @@
+#include "app/window/DrivingControls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace cw {
+
+namespace {
+
+constexpr float kKeyTurnRate = 360;   // wheel degrees per second while an arrow key is held
+constexpr float kReturnRate = 540;    // wheel degrees per second back to centre when let go
+constexpr float kLeanRate = 2.5f;     // tilt per second while an arrow key leans it
+constexpr float kSettleRate = 4;      // tilt per second back to level
+constexpr float kArrowStick = 0.5f;   // stick travel that presses an arrow
+constexpr float kWheelGrip = 1.25f;   // the wheel can be caught a little outside its rim
+
+float toward(float from, float to, float step) {
+    return from < to ? std::min(from + step, to) : std::max(from - step, to);
+}
+
+// The stick past its dead zone, rescaled so the first movement starts from nothing.
+float stickTravel(float x) {
+    float a = std::fabs(x);
+    if (a < DrivingControls::kStickDeadZone) return 0;
+    float t = std::min((a - DrivingControls::kStickDeadZone) / (1 - DrivingControls::kStickDeadZone), 1.0f);
+    return x < 0 ? -t : t;
+}
+
+float pedal(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+bool live(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
+
+bool underTag(const GameObject& o, const std::string& tag) {
+    for (const GameObject* p = &o; p; p = p->parent().get())
+        if (p->tag() == tag) return true;
+    return false;
+}
+
+} // namespace
+
+DrivingControls::Held DrivingControls::grab(ControlScheme scheme, float x, float y) const {
+    if (kGas.contains(x, y)) return Held::Gas;
+    if (kBrake.contains(x, y)) return Held::Brake;
+    if (scheme == ControlScheme::Buttons) {
+        if (kLeft.contains(x, y)) return Held::Left;
+        if (kRight.contains(x, y)) return Held::Right;
+    }
+    if (scheme == ControlScheme::Wheel && std::hypot(x - kWheelX, y - kWheelY) <= kWheelRadius * kWheelGrip)
+        return Held::Wheel;
+    return Held::None;
+}
+
+void DrivingControls::turnWheel(const DeviceState& d, float stick, float dt) {
+    if (held_ == Held::Wheel) {
+        // The wheel turns by as much as the pointer went round its centre.
+        float a = std::atan2(d.pointerY - kWheelY, d.pointerX - kWheelX);
+        float turn = a - grabAngle_;
+        if (turn > std::numbers::pi_v<float>) turn -= 2 * std::numbers::pi_v<float>;
+        if (turn < -std::numbers::pi_v<float>) turn += 2 * std::numbers::pi_v<float>;
+        grabAngle_ = a;
+        wheel_ += turn * 180 / std::numbers::pi_v<float>;
+    } else if (stick != 0) {
+        wheel_ = stick * kWheelLock;
+    } else if (d.keyLeft != d.keyRight) {
+        wheel_ += (d.keyRight ? 1 : -1) * kKeyTurnRate * dt;
+    } else {
+        wheel_ = toward(wheel_, 0, kReturnRate * dt);
+    }
+    wheel_ = std::clamp(wheel_, -kWheelLock, kWheelLock);
+    steer_ = wheel_ / kWheelLock;
+}
+
+void DrivingControls::lean(const DeviceState& d, float stick, float dt) {
+    if (stick != 0) tilt_ = stick;
+    else if (d.keyLeft != d.keyRight) tilt_ = toward(tilt_, d.keyRight ? 1.0f : -1.0f, kLeanRate * dt);
+    else tilt_ = toward(tilt_, 0, kSettleRate * dt);
+    steer_ = tilt_;
+}
+
+void DrivingControls::update(ControlScheme scheme, const DeviceState& d, float dt, bool onScreen) {
+    dt = std::max(dt, 0.0f);
+    if (!d.pointerDown || !onScreen) held_ = Held::None;
+    if (onScreen && d.pointerPressed) {
+        held_ = grab(scheme, d.pointerX, d.pointerY);
+        if (held_ == Held::Wheel) grabAngle_ = std::atan2(d.pointerY - kWheelY, d.pointerX - kWheelX);
+    }
+    // A control held by the pointer belongs to one scheme: a switch lets go of it.
+    if ((held_ == Held::Wheel && scheme != ControlScheme::Wheel) ||
+        ((held_ == Held::Left || held_ == Held::Right) && scheme != ControlScheme::Buttons))
+        held_ = Held::None;
+
+    const float stick = stickTravel(d.stickX);
+    switch (scheme) {
+    case ControlScheme::Wheel:
+        tilt_ = 0;
+        turnWheel(d, stick, dt);
+        break;
+    case ControlScheme::Tilt:
+        wheel_ = 0;
+        lean(d, stick, dt);
+        break;
+    case ControlScheme::Buttons: {
+        wheel_ = tilt_ = 0;
+        bool left = d.keyLeft || held_ == Held::Left || stick <= -kArrowStick;
+        bool right = d.keyRight || held_ == Held::Right || stick >= kArrowStick;
+        steer_ = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+        break;
+    }
+    }
+    throttle_ = std::max({d.keyUp ? 1.0f : 0.0f, held_ == Held::Gas ? 1.0f : 0.0f, pedal(d.padThrottle)});
+    brake_ = std::max({d.keyDown ? 1.0f : 0.0f, held_ == Held::Brake ? 1.0f : 0.0f, pedal(d.padBrake)});
+}
+
+VehicleController* playerVehicle(World& world) {
+    VehicleController* byCamera = nullptr;
+    VehicleController* byTag = nullptr;
+    world.forEachObject([&](GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (auto* cam = dynamic_cast<ChaseCamera*>(c.get()); cam && !byCamera && live(*cam)) {
+                VehicleController* car = cam->playerCar.get();
+                if (car && car->gameObject().activeInHierarchy()) byCamera = car;
+            } else if (auto* car = dynamic_cast<VehicleController*>(c.get());
+                       car && !byTag && live(*car) && underTag(o, "PlayerCar")) {
+                byTag = car;
+            }
+        }
+    });
+    return byCamera ? byCamera : byTag;
+}
+
+bool drivingControlsShown(World& world) {
+    VehicleController* car = playerVehicle(world);
+    return car && car->canControl && car->engineRunning && world.time().timeScale > 0;
+}
+
+} // namespace cw

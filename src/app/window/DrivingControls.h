@@ -1,0 +1,79 @@
+#pragma once
+// The window's driving controls: keyboard, mouse and gamepad mapped onto the
+// player's throttle, brake and steer in each ControlScheme.
+//   Wheel:   an on-screen steering wheel, dragged round with the mouse or turned by
+//            the gamepad's left stick; the arrow keys turn it; it springs back.
+//   Buttons: on-screen left/right arrows, clicked and held; the arrow keys and the
+//            stick pushed past half way press them.
+//   Tilt:    the left stick is the device's tilt; the arrow keys lean it over and
+//            let it settle back.
+// In every scheme the on-screen pedals are clicked and held, W/Up and S/Down press
+// them, and the gamepad's right and left triggers (or shoulders) are the pedals.
+//
+// No device here: the window reads the devices into a DeviceState each frame, so
+// the mapping is checked headless.
+#include "platform/Vehicle.h"
+
+namespace cw {
+
+class World;
+
+// On-screen control areas, on the 1280 x 720 reference screen.
+struct ControlRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+struct DeviceState {
+    bool keyUp = false, keyDown = false, keyLeft = false, keyRight = false;
+    // The mouse on the reference screen; `pointerPressed` when it went down this frame.
+    float pointerX = 0, pointerY = 0;
+    bool pointerDown = false, pointerPressed = false;
+    // Gamepad: left stick across -1..1, pedals 0..1.
+    float stickX = 0, padThrottle = 0, padBrake = 0;
+};
+
+class DrivingControls {
+public:
+    enum class Held { None, Gas, Brake, Left, Right, Wheel };
+
+    static constexpr float kWheelLock = 270;  // degrees of wheel turn at full lock
+    static constexpr float kStickDeadZone = 0.15f;
+    static constexpr ControlRect kGas{1160, 600, 100, 100};
+    static constexpr ControlRect kBrake{1040, 600, 110, 100};
+    static constexpr ControlRect kLeft{30, 600, 110, 100};
+    static constexpr ControlRect kRight{160, 600, 110, 100};
+    static constexpr float kWheelX = 170, kWheelY = 580, kWheelRadius = 110;
+
+    // One frame. `onScreen`: the on-screen controls are shown (someone can drive),
+    // so the mouse may take hold of them; otherwise only keys and gamepad count.
+    void update(ControlScheme scheme, const DeviceState& d, float dt, bool onScreen);
+
+    float throttle() const { return throttle_; }
+    float brake() const { return brake_; }
+    float steer() const { return steer_; }
+    float wheelAngle() const { return wheel_; }  // degrees, clockwise positive
+    float tilt() const { return tilt_; }
+    Held held() const { return held_; }
+
+private:
+    Held grab(ControlScheme scheme, float x, float y) const;
+    void turnWheel(const DeviceState& d, float stick, float dt);
+    void lean(const DeviceState& d, float stick, float dt);
+
+    float throttle_ = 0, brake_ = 0, steer_ = 0;
+    float wheel_ = 0, tilt_ = 0;
+    float grabAngle_ = 0;  // pointer's angle about the wheel's centre when last seen
+    Held held_ = Held::None;
+};
+
+// The vehicle the player drives, by the vehicle package's rule (the first live chase
+// camera's target, else a live controller under an object tagged "PlayerCar").
+VehicleController* playerVehicle(World& world);
+
+// True while the on-screen driving controls are shown: a player's vehicle that can be
+// controlled and whose engine runs (before that the pedals would move nothing), in a
+// world that is not paused.
+bool drivingControlsShown(World& world);
+
+} // namespace cw

@@ -1,0 +1,170 @@
+#include "app/window/WindowControls.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/Services.h"
+#include "platform/World.h"
+
+namespace cw {
+
+namespace {
+
+constexpr float kAxis = 32767.0f;
+constexpr Uint16 kRumbleStrength = 0xC000;
+constexpr Uint32 kRumbleMs = 300;  // about what a phone's buzz lasts
+
+float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
+    return pad ? std::clamp(static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / kAxis, -1.0f, 1.0f) : 0.0f;
+}
+
+bool button(SDL_GameController* pad, SDL_GameControllerButton b) {
+    return pad && SDL_GameControllerGetButton(pad, b) != 0;
+}
+
+ImU32 shade(bool lit, ImU32 off, ImU32 on) { return lit ? on : off; }
+
+} // namespace
+
+WindowControls::WindowControls() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i) open(i);
+}
+
+WindowControls::~WindowControls() {
+    if (pad_) SDL_GameControllerClose(pad_);
+}
+
+void WindowControls::open(int deviceIndex) {
+    if (pad_ || !SDL_IsGameController(deviceIndex)) return;
+    pad_ = SDL_GameControllerOpen(deviceIndex);
+}
+
+void WindowControls::handle(const SDL_Event& ev, InputService& input) {
+    switch (ev.type) {
+    case SDL_CONTROLLERDEVICEADDED: open(ev.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == ev.cdevice.which) {
+            SDL_GameControllerClose(pad_);
+            pad_ = nullptr;
+            for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i) open(i);
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        // The pad's back, start and B buttons are the device's back key.
+        if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK || ev.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
+            ev.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+            input.backKey = true;
+        break;
+    case SDL_KEYDOWN:
+        if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat)
+            if (SDL_Window* w = SDL_GetWindowFromID(ev.key.windowID)) {
+                const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_LEFT) pressed_ = true;
+        break;
+    default: break;
+    }
+}
+
+void WindowControls::frame(SDL_Window* window, World& world, InputService& input, float dt, bool typing) {
+    DeviceState d;
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    auto held = [&](SDL_Scancode a, SDL_Scancode b) { return !typing && (keys[a] || keys[b]); };
+    d.keyUp = held(SDL_SCANCODE_W, SDL_SCANCODE_UP);
+    d.keyDown = held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN);
+    d.keyLeft = held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT);
+    d.keyRight = held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT);
+
+    // The mouse and ImGui both work in window units; the game's screen sits in its letterbox.
+    int mx = 0, my = 0, w = 0, h = 0;
+    Uint32 mouse = SDL_GetMouseState(&mx, &my);
+    SDL_GetWindowSize(window, &w, &h);
+    box_ = Letterbox::fit(static_cast<float>(w), static_cast<float>(h));
+    d.pointerX = box_.toRefX(static_cast<float>(mx));
+    d.pointerY = box_.toRefY(static_cast<float>(my));
+    d.pointerDown = (mouse & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+    d.pointerPressed = pressed_;
+    pressed_ = false;
+    // A click quicker than a frame still touches for a frame.
+    if (auto t = touch_.frame(d.pointerDown || d.pointerPressed, d.pointerX, d.pointerY)) input.touches.push_back(*t);
+
+    d.stickX = axis(pad_, SDL_CONTROLLER_AXIS_LEFTX);
+    d.padThrottle = std::max(axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT),
+                             button(pad_, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) ? 1.0f : 0.0f);
+    d.padBrake = std::max(axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT),
+                          button(pad_, SDL_CONTROLLER_BUTTON_LEFTSHOULDER) ? 1.0f : 0.0f);
+
+    shown_ = drivingControlsShown(world);
+    controls_.update(VehicleSettings::controlScheme, d, dt, shown_);
+    input.throttle = controls_.throttle();
+    input.brake = controls_.brake();
+    input.steer = controls_.steer();
+}
+
+void WindowControls::rumble() {
+    if (pad_) SDL_GameControllerRumble(pad_, kRumbleStrength, kRumbleStrength, kRumbleMs);
+}
+
+void WindowControls::draw() const {
+    if (!shown_) return;
+    const float k = box_.scale;
+    auto at = [&](float x, float y) { return ImVec2(box_.toWindowX(x), box_.toWindowY(y)); };
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    using D = DrivingControls;
+    auto box = [&](const ControlRect& r, const char* label, bool lit, ImU32 colour) {
+        ImVec2 a = at(r.x, r.y), b = at(r.x + r.w, r.y + r.h);
+        dl->AddRectFilled(a, b, shade(lit, colour & 0x90FFFFFF, colour), 10 * k);
+        dl->AddRect(a, b, IM_COL32(255, 255, 255, lit ? 230 : 120), 10 * k, 0, 2 * k);
+        ImVec2 ts = ImGui::CalcTextSize(label);
+        dl->AddText(ImVec2((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2), IM_COL32_WHITE, label);
+    };
+    box(D::kGas, "GAS", controls_.throttle() > 0, IM_COL32(46, 125, 50, 220));
+    box(D::kBrake, "BRAKE", controls_.brake() > 0, IM_COL32(183, 28, 28, 220));
+
+    switch (VehicleSettings::controlScheme) {
+    case ControlScheme::Buttons:
+        box(D::kLeft, "<", controls_.steer() < 0, IM_COL32(38, 50, 56, 220));
+        box(D::kRight, ">", controls_.steer() > 0, IM_COL32(38, 50, 56, 220));
+        break;
+    case ControlScheme::Wheel: {
+        ImVec2 c = at(D::kWheelX, D::kWheelY);
+        float r = D::kWheelRadius * k;
+        bool grabbed = controls_.held() == D::Held::Wheel;
+        dl->AddCircle(c, r, IM_COL32(20, 20, 24, 230), 48, 14 * k);
+        dl->AddCircle(c, r, shade(grabbed, IM_COL32(200, 200, 210, 160), IM_COL32(255, 255, 255, 230)), 48,
+                      2 * k);
+        // Three spokes and a mark at the top, turned with the wheel.
+        float turn = controls_.wheelAngle() * std::numbers::pi_v<float> / 180;
+        for (float spoke : {0.0f, 2.0944f, 4.1888f}) {
+            float a = turn + spoke + std::numbers::pi_v<float> / 2;
+            dl->AddLine(c, ImVec2(c.x + std::cos(a) * r, c.y + std::sin(a) * r), IM_COL32(30, 30, 34, 230),
+                        8 * k);
+        }
+        float top = turn - std::numbers::pi_v<float> / 2;
+        dl->AddCircleFilled(ImVec2(c.x + std::cos(top) * r, c.y + std::sin(top) * r), 9 * k,
+                            IM_COL32(255, 193, 7, 255));
+        dl->AddCircleFilled(c, 0.25f * r, IM_COL32(55, 55, 60, 240));
+        break;
+    }
+    case ControlScheme::Tilt: {
+        // The tilt gauge: how far the device leans, left to right.
+        ControlRect g{D::kLeft.x, D::kLeft.y + 40, D::kRight.x + D::kRight.w - D::kLeft.x, 24};
+        ImVec2 a = at(g.x, g.y), b = at(g.x + g.w, g.y + g.h);
+        dl->AddRectFilled(a, b, IM_COL32(20, 20, 24, 180), 12 * k);
+        float mid = (a.x + b.x) / 2, lean = mid + controls_.tilt() * (b.x - a.x) / 2;
+        dl->AddLine(ImVec2(mid, a.y), ImVec2(mid, b.y), IM_COL32(255, 255, 255, 120), 2);
+        dl->AddCircleFilled(ImVec2(lean, (a.y + b.y) / 2), 14 * k, IM_COL32(255, 193, 7, 255));
+        dl->AddText(ImVec2(a.x, a.y - 22 * k), IM_COL32(255, 255, 255, 200), "TILT");
+        break;
+    }
+    }
+}
+
+} // namespace cw

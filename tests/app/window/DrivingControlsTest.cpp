@@ -1,0 +1,210 @@
+// Keyboard, mouse and gamepad onto throttle, brake and steer, in each control scheme.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "app/window/DrivingControls.h"
+#include "platform/Components.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace {
+
+using namespace cw;
+using D = DrivingControls;
+
+constexpr float kFrame = 0.02f;
+
+DeviceState pointerAt(float x, float y, bool pressed) {
+    DeviceState d;
+    d.pointerX = x;
+    d.pointerY = y;
+    d.pointerDown = true;
+    d.pointerPressed = pressed;
+    return d;
+}
+
+// Runs `frames` frames of the same devices; returns the controls.
+D& hold(D& c, ControlScheme s, DeviceState d, int frames = 1, bool onScreen = true) {
+    for (int i = 0; i < frames; ++i) {
+        c.update(s, d, kFrame, onScreen);
+        d.pointerPressed = false;
+    }
+    return c;
+}
+
+TEST(DrivingControls, EveryDeviceWorksThePedalsInEveryScheme) {
+    struct Case {
+        const char* what;
+        DeviceState d;
+        float throttle, brake;
+    };
+    DeviceState up, down, trig, brakeTrig;
+    up.keyUp = true;
+    down.keyDown = true;
+    trig.padThrottle = 0.4f;
+    brakeTrig.padBrake = 3;  // out of range is kept to the pedal's travel
+    const Case cases[] = {
+        {"W or Up", up, 1, 0},
+        {"S or Down", down, 0, 1},
+        {"right trigger part way", trig, 0.4f, 0},
+        {"left trigger", brakeTrig, 0, 1},
+        {"gas pedal clicked", pointerAt(D::kGas.x + 5, D::kGas.y + 5, true), 1, 0},
+        {"brake pedal clicked", pointerAt(D::kBrake.x + 5, D::kBrake.y + 5, true), 0, 1},
+        {"nothing", DeviceState{}, 0, 0},
+    };
+    for (ControlScheme s : {ControlScheme::Buttons, ControlScheme::Tilt, ControlScheme::Wheel})
+        for (const Case& c : cases) {
+            D controls;
+            hold(controls, s, c.d, 3);
+            EXPECT_FLOAT_EQ(controls.throttle(), c.throttle) << c.what << " scheme " << static_cast<int>(s);
+            EXPECT_FLOAT_EQ(controls.brake(), c.brake) << c.what << " scheme " << static_cast<int>(s);
+        }
+}
+
+TEST(DrivingControls, APedalIsHeldOnlyWhileThePressThatBeganOnItLasts) {
+    D c;
+    // Pressed elsewhere and dragged onto the pedal: not a press of the pedal.
+    hold(c, ControlScheme::Buttons, pointerAt(640, 360, true));
+    hold(c, ControlScheme::Buttons, pointerAt(D::kGas.x + 5, D::kGas.y + 5, false), 5);
+    EXPECT_EQ(c.throttle(), 0);
+    // Pressed on it: held while the button stays down, even sliding off; let go, released.
+    hold(c, ControlScheme::Buttons, pointerAt(D::kGas.x + 5, D::kGas.y + 5, true), 5);
+    EXPECT_EQ(c.throttle(), 1);
+    hold(c, ControlScheme::Buttons, pointerAt(900, 300, false));
+    EXPECT_EQ(c.throttle(), 1);
+    hold(c, ControlScheme::Buttons, DeviceState{});
+    EXPECT_EQ(c.throttle(), 0);
+    EXPECT_EQ(c.held(), D::Held::None);
+    // Controls not shown (paused, or no one to drive): the mouse takes hold of nothing.
+    hold(c, ControlScheme::Buttons, pointerAt(D::kGas.x + 5, D::kGas.y + 5, true), 3, false);
+    EXPECT_EQ(c.throttle(), 0);
+}
+
+TEST(DrivingControls, ButtonsSchemeSteersFullyByArrowsKeysOrStick) {
+    struct Case {
+        const char* what;
+        DeviceState d;
+        float steer;
+    };
+    DeviceState left, right, both, stickHalf, stickLittle;
+    left.keyLeft = true;
+    right.keyRight = true;
+    both.keyLeft = both.keyRight = true;
+    stickHalf.stickX = -0.7f;
+    stickLittle.stickX = 0.3f;
+    const Case cases[] = {
+        {"left key", left, -1},
+        {"right key", right, 1},
+        {"both keys cancel", both, 0},
+        {"stick well over", stickHalf, -1},
+        {"stick a little", stickLittle, 0},
+        {"left arrow clicked", pointerAt(D::kLeft.x + 5, D::kLeft.y + 5, true), -1},
+        {"right arrow clicked", pointerAt(D::kRight.x + 5, D::kRight.y + 5, true), 1},
+    };
+    for (const Case& c : cases) {
+        D controls;
+        EXPECT_FLOAT_EQ(hold(controls, ControlScheme::Buttons, c.d).steer(), c.steer) << c.what;
+    }
+    // The arrows belong to this scheme: under the other schemes a click on the right arrow's
+    // far corner (clear of the wheel's rim) is no arrow.
+    for (ControlScheme s : {ControlScheme::Wheel, ControlScheme::Tilt}) {
+        D controls;
+        hold(controls, s, pointerAt(D::kRight.x + D::kRight.w - 2, D::kRight.y + D::kRight.h - 2, true), 3);
+        EXPECT_EQ(controls.held(), D::Held::None) << static_cast<int>(s);
+        EXPECT_EQ(controls.steer(), 0) << static_cast<int>(s);
+    }
+}
+
+TEST(DrivingControls, TheWheelTurnsAsFarAsItIsDraggedRoundAndSpringsBack) {
+    D c;
+    const float r = D::kWheelRadius * 0.8f;
+    // Caught at the top of the rim and dragged a quarter turn clockwise, to its right.
+    hold(c, ControlScheme::Wheel, pointerAt(D::kWheelX, D::kWheelY - r, true));
+    EXPECT_EQ(c.held(), D::Held::Wheel);
+    for (int i = 1; i <= 9; ++i) {
+        float a = -std::numbers::pi_v<float> / 2 + i * std::numbers::pi_v<float> / 18;
+        hold(c, ControlScheme::Wheel, pointerAt(D::kWheelX + r * std::cos(a), D::kWheelY + r * std::sin(a), false));
+    }
+    EXPECT_NEAR(c.wheelAngle(), 90, 0.01);
+    EXPECT_NEAR(c.steer(), 90 / D::kWheelLock, 1e-4);
+    // Round and round: it stops at full lock.
+    for (int i = 10; i <= 60; ++i) {
+        float a = -std::numbers::pi_v<float> / 2 + i * std::numbers::pi_v<float> / 18;
+        hold(c, ControlScheme::Wheel, pointerAt(D::kWheelX + r * std::cos(a), D::kWheelY + r * std::sin(a), false));
+    }
+    EXPECT_FLOAT_EQ(c.steer(), 1);
+    // Let go: not at once, but back at the centre within a second.
+    hold(c, ControlScheme::Wheel, DeviceState{});
+    EXPECT_GT(c.steer(), 0.5f);
+    hold(c, ControlScheme::Wheel, DeviceState{}, 50);
+    EXPECT_EQ(c.steer(), 0);
+}
+
+TEST(DrivingControls, TheStickAndKeysTurnTheWheel) {
+    D c;
+    DeviceState stick;
+    stick.stickX = -1;
+    EXPECT_FLOAT_EQ(hold(c, ControlScheme::Wheel, stick).steer(), -1);
+    stick.stickX = 0.1f;  // inside the dead zone: the wheel goes back
+    hold(c, ControlScheme::Wheel, stick, 50);
+    EXPECT_EQ(c.steer(), 0);
+    // The right key turns it gradually, a little more each frame.
+    DeviceState right;
+    right.keyRight = true;
+    float first = hold(c, ControlScheme::Wheel, right).steer();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 0.1f);
+    EXPECT_GT(hold(c, ControlScheme::Wheel, right, 10).steer(), first);
+}
+
+TEST(DrivingControls, TiltFollowsTheStickAndKeysLeanItOver) {
+    D c;
+    DeviceState stick;
+    stick.stickX = 0.575f;  // half way past the dead zone
+    EXPECT_NEAR(hold(c, ControlScheme::Tilt, stick).steer(), 0.5f, 1e-4);
+    EXPECT_NEAR(c.tilt(), 0.5f, 1e-4);
+    hold(c, ControlScheme::Tilt, DeviceState{}, 50);
+    EXPECT_EQ(c.steer(), 0);
+    DeviceState left;
+    left.keyLeft = true;
+    float first = hold(c, ControlScheme::Tilt, left).steer();
+    EXPECT_LT(first, 0);
+    EXPECT_GT(first, -0.1f);
+    EXPECT_FLOAT_EQ(hold(c, ControlScheme::Tilt, left, 40).steer(), -1);
+    // The mouse has no tilt: the wheel's place is not a control here.
+    D m;
+    hold(m, ControlScheme::Tilt, pointerAt(D::kWheelX, D::kWheelY, true), 5);
+    EXPECT_EQ(m.held(), D::Held::None);
+    EXPECT_EQ(m.steer(), 0);
+}
+
+TEST(DrivingControls, ShownWhileThePlayersVehicleCanBeDrivenAndTheGameRuns) {
+    RecordingServices rec;
+    World world{rec.services()};
+    world.scenes().registerScene("Test", [](World& w) {
+        GameObject& bus = w.create("Bus");
+        bus.setTag("PlayerCar");
+        bus.addComponent<VehicleController>();
+        w.create("Parked").addComponent<VehicleController>();
+    });
+    world.scenes().load("Test");
+    world.step(kFrame);
+    VehicleController* bus = world.find("Bus")->getComponent<VehicleController>().get();
+    EXPECT_EQ(playerVehicle(world), bus);
+    EXPECT_FALSE(drivingControlsShown(world));  // the engine is not started yet
+    bus->startEngine();
+    EXPECT_TRUE(drivingControlsShown(world));
+    world.time().timeScale = 0;
+    EXPECT_FALSE(drivingControlsShown(world));
+    world.time().timeScale = 1;
+    bus->canControl = false;
+    EXPECT_FALSE(drivingControlsShown(world));
+    bus->canControl = true;
+    world.find("Bus")->setActive(false);
+    EXPECT_EQ(playerVehicle(world), nullptr);
+    EXPECT_FALSE(drivingControlsShown(world));
+}
+
+} // namespace
