@@ -206,44 +206,19 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err,
 }
 
 int showInWindow(const Options& o, std::ostream& err, const std::function<void(RunnerConfig&)>& host) {
-    const AutoplayMode* mode = o.autoplay ? findAutoplayMode(*o.autoplay) : nullptr;
-    if (o.autoplay && !mode) {
-        err << "coachway: --autoplay: no mode \"" << *o.autoplay << "\"\n";
-        return 2;
-    }
-    const int level = o.autoplayLevel.value_or(1) - 1;
     RunnerConfig c;
     c.content = contentDir(o, {});
     c.seed = o.seed.value_or(1);
-    c.frame = o.frame.value_or(scenario::kDefaultFrame);
-    if (mode) c.beforeScene = [mode, level] { mode->choose(level); };
+    c.frame = o.frame.value_or(kWindowFrame);
     if (host) host(c);
-    bool open = true;
-    auto draw = std::move(c.afterFrame);
-    c.afterFrame = [&open, draw](World& w) {
-        if (open && draw && !draw(w)) open = false;
-        return open;
-    };
     std::ostream quiet(nullptr);
     HeadlessRunner runner(c, quiet);
     std::string error;
-    if (!runner.start(mode ? mode->scene : o.scene.value_or(""), error)) {
+    if (!runner.start(o.scene.value_or(""), error)) {
         err << "coachway: " << error << '\n';
         return 2;
     }
-    std::optional<AutoplayDriver> driver;
-    if (mode) {
-        driver.emplace(runner.world(), o.seed);
-        driver->setMode(mode->route);
-    }
-    double over = -1;
-    while (open && runner.now() < kLimit) {
-        if (driver) driver->beforeFrame();
-        runner.step();
-        if (driver && over < 0 && driver->outcome() != AutoOutcome::Playing) over = runner.now();
-        if (over >= 0 && runner.now() > over + 6) break;  // the result screen, shown a while
-    }
-    if (driver) driver->release();
+    while (!runner.stopped() && runner.now() < kLimit) runner.step();
     runner.finish();
     return 0;
 }
