@@ -131,7 +131,7 @@ def level(index, plan):
                                           "pos": f"{root}/StopAlign/Target"}],
                 children=[obj("Target", pos=[0, 0.1, drop_z])])
     # Level 4 opens on a camera of its own; under the root, so no other level sees it.
-    opening = [obj("OpeningCamera", pos=[30, 25, 0], rot=[30, -40, 0],
+    opening = [obj("Level4Cam", pos=[30, 25, 0], rot=[30, -40, 0],
                    components=[{"type": "Camera", "fieldOfView": 55, "depth": 5}])] if index == 4 else []
     return obj(f"Level{index}", pos=[base, 0, 0], active=False,
                children=[obj("Path", children=legs), *street, *blocks, *volumes, instruction, align, *opening,
@@ -276,7 +276,7 @@ def main():
         "levelTime": LEVEL_TIMES,
         "uimain": f"{CANVAS}/Uimain", "LoadingL": f"{CANVAS}/LoadingL", "FADE": f"{CANVAS}/FADE",
         "fade2": f"{CANVAS}/fade2", "lossss": f"{CANVAS}/lossss", "enignstratbtn": f"{CANVAS}/EngineButton",
-        "l_1cam": "/Level4/OpeningCamera", "Triger02": "/Level2Trigger", "l_2scn": "/Level2Scene", "arow02": "/FuelArrow",
+        "l_1cam": "/Level4/Level4Cam", "Triger02": "/Level2Trigger", "l_2scn": "/Level2Scene", "arow02": "/FuelArrow",
         "imageblackfuel": f"{CANVAS}/imageblackfuel", "UI": f"{CANVAS}/UI", "rcccamera": "/RccCamera",
         "lowfuelimage": f"{CANVAS}/lowfuelimage", "FUELMAIN": f"{CANVAS}/FUELMAIN",
         "panchercamera": "/PancherCamera", "l_3scn": "/EndScene", "washmac": "/WashMachine",
