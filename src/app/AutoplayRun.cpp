@@ -75,10 +75,6 @@ AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Optio
         r.trace = trace.str() + error + "\n";
         return r;
     }
-    runner.world().forEachObject([&](GameObject& g) {
-        if (Ref<AutoRoute> route = g.getComponent<AutoRoute>(); route && route->mode == mode.route)
-            r.levelsInScene = std::max(r.levelsInScene, route->level + 1);
-    });
     AutoplayDriver driver(runner.world(), o.seed);
     driver.setMode(mode.route);
     driver.setNotes([&](const std::string& line) { trace << Trace::stamp(runner.now()) << ' ' << line << '\n'; });
@@ -106,6 +102,24 @@ AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Optio
 }
 
 namespace {
+
+// Levels of the mode: routes of its mode in its scene, counted without playing one.
+int levelsOf(const AutoplayMode& mode, const Options& o) {
+    std::ostringstream trace;
+    RunnerConfig c;
+    c.content = contentDir(o, {});
+    c.beforeScene = [&] { mode.choose(0); };
+    HeadlessRunner runner(c, trace);
+    std::string error;
+    int levels = 0;
+    if (!runner.start(mode.scene, error)) return 0;
+    runner.world().forEachObject([&](GameObject& g) {
+        if (Ref<AutoRoute> route = g.getComponent<AutoRoute>(); route && route->mode == mode.route)
+            levels = std::max(levels, route->level + 1);
+    });
+    runner.finish();
+    return levels;
+}
 
 void row(std::ostream& out, const char* mode, const std::string& level, const std::string& outcome, double game,
          double wall) {
@@ -169,16 +183,15 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err,
     }
     std::vector<std::pair<const AutoplayMode*, AutoplayLevel>> runs;
     for (const AutoplayMode* mode : modes) {
-        int first = o.autoplayLevel ? *o.autoplayLevel - 1 : 0;
-        runs.emplace_back(mode, playAutoplayLevel(*mode, first, o, host));
-        int levels = runs.back().second.levelsInScene;
+        int levels = levelsOf(*mode, o);
         if (o.autoplayLevel && *o.autoplayLevel > levels) {
             err << "coachway: --autoplay " << mode->name << ": no level " << *o.autoplayLevel << " (the scene has "
                 << levels << ")\n";
             return 2;
         }
-        if (!o.autoplayLevel)
-            for (int n = 1; n < levels; ++n) runs.emplace_back(mode, playAutoplayLevel(*mode, n, o, host));
+        if (o.autoplayLevel) runs.emplace_back(mode, playAutoplayLevel(*mode, *o.autoplayLevel - 1, o, host));
+        else
+            for (int n = 0; n < std::max(levels, 1); ++n) runs.emplace_back(mode, playAutoplayLevel(*mode, n, o, host));
     }
 
     out << "mode     level  outcome       game s    wall s  game/wall\n";

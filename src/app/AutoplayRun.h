@@ -29,7 +29,6 @@ struct AutoplayLevel {
     std::string outcome;   // "completed", "failed", "timed out", "no route", "no scene"
     double game = 0, wall = 0;
     std::string trace;
-    int levelsInScene = 0;  // routes of the mode found in its scene
 };
 // `host` lets a window stand in: its audio, and a draw after every frame (the run
 // ends, "closed", when that returns false).

@@ -43,7 +43,8 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
                 c.afterFrame = afterFrame;
             });
         };
-    if (o.autoplay)
+    // Watched autoplay prints its table; a picture or a frame bench stops it early on purpose.
+    if (o.autoplay && !o.screenshot && !o.benchFrames)
         w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
             return cw::app::runAutoplay(o, std::cout, std::cerr, [&](cw::app::RunnerConfig& c) {
                 c.audio = &audio;
