@@ -219,19 +219,35 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err,
 }
 
 int showInWindow(const Options& o, std::ostream& err, const std::function<void(RunnerConfig&)>& host) {
+    const AutoplayMode* mode = o.autoplay ? findAutoplayMode(*o.autoplay) : nullptr;
+    if (o.autoplay && !mode) {
+        err << "coachway: --autoplay: no mode \"" << *o.autoplay << "\"\n";
+        return 2;
+    }
+    const int level = o.autoplayLevel.value_or(1) - 1;
     RunnerConfig c;
     c.content = contentDir(o, {});
     c.seed = o.seed.value_or(1);
     c.frame = o.frame.value_or(kWindowFrame);
+    if (mode) c.beforeScene = [mode, level] { mode->choose(level); };
     if (host) host(c);
     std::ostream quiet(nullptr);
     HeadlessRunner runner(c, quiet);
     std::string error;
-    if (!runner.start(o.scene.value_or(""), error)) {
+    if (!runner.start(mode ? mode->scene : o.scene.value_or(""), error)) {
         err << "coachway: " << error << '\n';
         return 2;
     }
-    while (!runner.stopped() && runner.now() < kLimit) runner.step();
+    std::optional<AutoplayDriver> driver;
+    if (mode) {
+        driver.emplace(runner.world(), o.seed);
+        driver->setMode(mode->route);
+    }
+    while (!runner.stopped() && runner.now() < kLimit) {
+        if (driver) driver->beforeFrame();
+        runner.step();
+    }
+    if (driver) driver->release();
     runner.finish();
     return 0;
 }
