@@ -641,14 +641,17 @@ void Renderer::drawUi(World& world, int width, int height) {
         ImGui::PushID(id);
         if (btn) {
             ImGui::SetCursorScreenPos(a);
-            ImGui::InvisibleButton("b", ImVec2(std::max(1.0f, rw), std::max(1.0f, rh)));
+            // The mouse clicks on press; a gamepad's A (or a key) on the highlighted button
+            // activates it without the mouse, which the release check tells apart.
+            const bool activated = ImGui::InvisibleButton("b", ImVec2(std::max(1.0f, rw), std::max(1.0f, rh)));
+            const bool byPad = activated && !ImGui::IsMouseReleased(ImGuiMouseButton_Left);
             Ref<Button> weak = btn;
             bool usable = btn->interactable;
             if (ImGui::IsItemHovered() && usable) dl->AddRect(a, b, IM_COL32(255, 255, 255, 200), 6.0f * k, 0, 2.0f * k);
             if (!usable) dl->AddRectFilled(a, b, IM_COL32(0, 0, 0, 90), 6.0f * k);
             if (ImGui::IsItemActivated()) presses_.push_back([weak] { if (weak) weak->pressDown(); });
             if (ImGui::IsItemDeactivated()) presses_.push_back([weak] { if (weak) weak->release(); });
-            if (ImGui::IsItemClicked()) presses_.push_back([weak] { if (weak) weak->click(); });
+            if (ImGui::IsItemClicked() || byPad) presses_.push_back([weak] { if (weak) weak->click(); });
         }
         if (Ref<Slider> s = o.getComponent<Slider>()) {
             float v = s->value(), span = s->maxValue - s->minValue;
