@@ -12,6 +12,10 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_citymode  # noqa: E402  the city and mode-3 lists offer one button per level of their scene
+import gen_mode3  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "content", "scenes", "MainMenu.json")
 
@@ -401,9 +405,9 @@ def build():
         label(p, "Title", (440, 24, 400, 40), title, 34, ACCENT)
         return p
 
-    def level_buttons(p, target, script, call, with_selection=False, first_open=1):
+    def level_buttons(p, target, script, call, with_selection=False, first_open=1, count=LEVELS):
         buttons, selected = [], []
-        for n in range(LEVELS):
+        for n in range(count):
             x, y = 190 + (n % 5) * 190, 170 + (n // 5) * 160
             is_open = n < first_open
 
@@ -443,13 +447,15 @@ def build():
     offroad_list = level_list("OffroadLevels", "OFF-ROAD")
     off_avatars, off_flags, off_name = badge(offroad_list, 16, 8)
     off_cash = cash(offroad_list, 1044, 16)
-    off_buttons, off_selected = level_buttons(offroad_list, offroad_list, "Levels3_Lumbrix", "SLevel", True)
+    off_buttons, off_selected = level_buttons(offroad_list, offroad_list, "Levels3_Lumbrix", "SLevel", True,
+                                               count=len(gen_mode3.LEVELS))
     off_back = list_back(offroad_list)
 
     city_list = level_list("CityLevels", "CITY")
     city_avatars, city_flags, city_name = badge(city_list, 16, 8)
     city_cash = cash(city_list, 1044, 16)
-    city_buttons, _ = level_buttons(city_list, city_list, "Levels4_Lumbrix", "SLevel")
+    city_buttons, _ = level_buttons(city_list, city_list, "Levels4_Lumbrix", "SLevel",
+                                   count=len(gen_citymode.LEVELS))
     city_back = list_back(city_list)
 
     # ---- loading covers (drawn last, on top) ----

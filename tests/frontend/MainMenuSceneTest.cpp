@@ -116,9 +116,10 @@ TEST_F(MainMenuSceneFlow, EachMarkerListOpensTheNextLevelAfterTheFirstCompletion
         const char* card;
         const char* list;
         const char* marker;
+        int levels;  // one button per level of the mode's scene, none leading to an empty level
     };
-    for (Case c : {Case{"RouteCard", "RouteLevels", "LevelsTt0"}, Case{"ParkingCard", "ParkingLevels", "Levels0"},
-                   Case{"OffroadCard", "OffroadLevels", "LevelsT0"}, Case{"CityCard", "CityLevels", "Levels40"}}) {
+    for (Case c : {Case{"RouteCard", "RouteLevels", "LevelsTt0", 15}, Case{"ParkingCard", "ParkingLevels", "Levels0", 15},
+                   Case{"OffroadCard", "OffroadLevels", "LevelsT0", 8}, Case{"CityCard", "CityLevels", "Levels40", 10}}) {
         SCOPED_TRACE(c.list);
         for (bool completed : {false, true}) {
             if (completed) PrefStore::SetInt(c.marker, 1);
@@ -130,7 +131,7 @@ TEST_F(MainMenuSceneFlow, EachMarkerListOpensTheNextLevelAfterTheFirstCompletion
             ASSERT_TRUE(shown(list));
             int buttons = 0;
             for (int n = 1; t.world.find(list + "/Level" + std::to_string(n)); ++n) ++buttons;
-            EXPECT_EQ(buttons, 15);
+            EXPECT_EQ(buttons, c.levels);
             EXPECT_TRUE(interactable(list + "/Level1"));
             EXPECT_EQ(interactable(list + "/Level2"), completed);
             EXPECT_EQ(shown(list + "/Level2/Lock"), !completed);

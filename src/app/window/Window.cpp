@@ -134,7 +134,7 @@ int runWindow(const WindowOptions& options) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
-    ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;  // menus by gamepad: pad to move, A to press
+    ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;  // the D-pad moves the highlight over the menus
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
     ImGui_ImplOpenGL3_Init("#version 130");
@@ -222,7 +222,7 @@ int runWindow(const WindowOptions& options) {
                 running = false;
             }
             SDL_GL_SwapWindow(window);
-            pacer.endFrame();
+            if (options.seconds < 0) pacer.endFrame();  // a timed check runs as fast as frames come
         }
         if (options.session) options.session->end(world, store, app);
         if (!store.commit()) std::cerr << store.lastMessage() << '\n';
