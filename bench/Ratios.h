@@ -3,7 +3,8 @@
 // measured in this same run, so a busy machine moves both sides alike.
 //
 // Each side is its fastest repetition, the one least disturbed by other work on the
-// machine, in CPU time and in wall time; the limit is checked on CPU time.
+// machine, in CPU time and in wall time; the limit is checked on CPU time unless
+// the goal says wall.
 // Unless told otherwise, each runs 5 times, interleaved, so both sides see the same load.
 // A speed goal instead reads a counter of game seconds played per iteration and asks
 // for at least `limit` times real time.
@@ -24,6 +25,7 @@ struct Goal {
     std::string baseline;  // benchmark name, or empty for an absolute limit
     double limit;          // ratio; or microseconds when there is no baseline
     std::string gameSeconds = {};  // counter name: a speed goal, limit in times real time
+    bool wall = false;             // checked on wall time: the work waits on the disk
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -87,11 +89,11 @@ inline int runWithGoals(int argc, char** argv, const std::vector<Goal>& goals) {
                         real, played, g.limit, met ? "met" : "NOT MET");
         } else if (b) {
             double cpu = m->cpuUs / b->cpuUs, real = m->realUs / b->realUs;
-            met = cpu <= g.limit;
+            met = (g.wall ? real : cpu) <= g.limit;
             std::printf("%-40s ratio %.2f cpu, %.2f wall (limit %.2f) %s\n", g.what.c_str(), cpu, real, g.limit,
                         met ? "met" : "NOT MET");
         } else {
-            met = m->cpuUs <= g.limit;
+            met = (g.wall ? m->realUs : m->cpuUs) <= g.limit;
             std::printf("%-40s %.1f us cpu, %.1f us wall (limit %.1f us) %s\n", g.what.c_str(), m->cpuUs, m->realUs,
                         g.limit, met ? "met" : "NOT MET");
         }

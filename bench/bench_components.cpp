@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "Ratios.h"
 #include "platform/SceneFile.h"
 #include "platform/World.h"
 
@@ -39,31 +40,12 @@ void BM_LoadObjectWithComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadObjectWithComponents)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            // With --benchmark_repetitions the median stands for the benchmark.
-            if (r.error_occurred) continue;
-            else if (r.run_type == Run::RT_Iteration) ms.try_emplace(r.benchmark_name(), r.GetAdjustedRealTime());
-            else if (r.aggregate_name == "median") ms[r.run_name.str()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> ms;
-};
-
 }  // namespace
 
+// Linear: ten times the components take about ten times as long (at most 15).
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto small = reporter.ms.find("BM_LoadObjectWithComponents/2000/real_time");
-    const auto large = reporter.ms.find("BM_LoadObjectWithComponents/20000/real_time");
-    if (small != reporter.ms.end() && large != reporter.ms.end())
-        std::printf("components: 20,000 in %.1f ms = %.2f x ten times 2,000 (linear: about 1)\n", large->second,
-                    large->second / (10 * small->second));
-    return 0;
+    return bench::runWithGoals(argc, argv, {
+        {"load: 20,000 components / 2,000", "BM_LoadObjectWithComponents/20000/real_time",
+         "BM_LoadObjectWithComponents/2000/real_time", 15},
+    });
 }

@@ -7,6 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "Ratios.h"
+#include "support/TempDir.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,23 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "coachway-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using cwtest::TempDir;
 
 // Writes per frame = range(0); every write changes its value, so every commit writes.
 void BM_CommitAfterWrites(benchmark::State& state) {
@@ -130,39 +117,16 @@ void BM_MenuFrameReads(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrameReads);
 
-// Remembers each benchmark's wall time per iteration, for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            // With --benchmark_repetitions the median stands for the benchmark.
-            if (r.error_occurred) continue;
-            else if (r.run_type == Run::RT_Iteration) microseconds.try_emplace(r.benchmark_name(), r.GetAdjustedRealTime());
-            else if (r.aggregate_name == "median") microseconds[r.run_name.str()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> microseconds;
-};
-
 }  // namespace
 
 // The save goals, as ratios measured in this run: the end-of-frame commit of one changed
-// key against one autocommit per write, and 100 changed keys against one.
+// key against one autocommit per write, and 100 changed keys against one. On wall time:
+// a commit's cost is mostly waiting for the file.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    auto& us = reporter.microseconds;
-    const auto one = us.find("BM_CommitAfterWrites/1/real_time");
-    const auto hundred = us.find("BM_CommitAfterWrites/100/real_time");
-    const auto plain = us.find("BM_AutocommitPerWrite/real_time");
-    if (one != us.end() && plain != us.end())
-        std::printf("save: commit of 1 changed key %.1f us wall; autocommit per write %.1f us; %.1fx faster (goal: >= 20x, <= 30 us)\n",
-                    one->second, plain->second, plain->second / one->second);
-    if (one != us.end() && hundred != us.end())
-        std::printf("save: commit of 100 changed keys %.1f us = %.2fx the 1-key commit (goal: <= 3x)\n", hundred->second,
-                    hundred->second / one->second);
-    return 0;
+    return bench::runWithGoals(argc, argv, {
+        {"save: commit of 1 changed key", "BM_CommitAfterWrites/1/real_time", "", 30, {}, true},
+        {"save: 1-key commit / autocommit per write", "BM_CommitAfterWrites/1/real_time",
+         "BM_AutocommitPerWrite/real_time", 1.0 / 20, {}, true},
+        {"save: 100 changed keys / 1", "BM_CommitAfterWrites/100/real_time", "BM_CommitAfterWrites/1/real_time", 3, {}, true},
+    });
 }

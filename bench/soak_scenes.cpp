@@ -79,18 +79,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         content.attach(world);
-        world.addEndOfFrameHook([&, backups = cw::app::BackupAtSceneChange{}]() mutable {
-            if (store.dirty()) store.commit();
-            backups.endOfFrame(world, store);
-            // What a window run forgets each frame: the recorders' lists of calls.
-            audio.plays.clear();
-            audio.pauses.clear();
-            audio.stops.clear();
-            ads.calls.clear();
-            analytics.events.clear();
-            app.openedUrls.clear();
-            world.scenes().forgetRequests();
-        });
+        world.addEndOfFrameHook([&, frameEnd = cw::app::LongPlayFrameEnd{}]() mutable { frameEnd(world, store); });
 
         const auto start = std::chrono::steady_clock::now();
         const auto end = start + std::chrono::duration<double>(minutes * 60);

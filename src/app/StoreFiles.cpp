@@ -45,6 +45,19 @@ void BackupAtSceneChange::endOfFrame(World& world, PrefStore& store) {
     store.backup();
 }
 
+void LongPlayFrameEnd::operator()(World& world, PrefStore& store) {
+    if (store.dirty()) store.commit();
+    backups_.endOfFrame(world, store);
+    Services& s = world.services();
+    s.audio.plays.clear();
+    s.audio.pauses.clear();
+    s.audio.stops.clear();
+    s.ads.calls.clear();
+    s.analytics.events.clear();
+    s.app.openedUrls.clear();
+    world.scenes().forgetRequests();
+}
+
 bool removeStoreFile(const fs::path& storeFile, const fs::path& dataDir, std::string& message) {
     std::error_code ec;
     fs::path dir = resolved(dataDir, ec);

@@ -22,6 +22,17 @@ private:
     int seenLoads_ = 0;
 };
 
+// The end of every frame of a long play (the window, the soak): what changed is written,
+// the last good copy kept, and the lists of calls the services keep for tests are
+// forgotten, so memory stays flat however long the play.
+class LongPlayFrameEnd {
+public:
+    void operator()(World& world, PrefStore& store);
+
+private:
+    BackupAtSceneChange backups_;
+};
+
 // Removes the store file, the side files SQLite keeps next to it and its last good copy,
 // which belong to it, and nothing else. The store file must sit directly inside `dataDir`; a directory or a special file
 // in its place is refused. A missing file is fine. False with a message on refusal.

@@ -8,45 +8,25 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
+#include "PlayText.h"
 #include "RunnerSupport.h"
 
 using namespace cw::app;
 namespace scenario = cw::scenario;
 using cwtest::fixture;
 using cwtest::TempDir;
+using cwtest::Played;
+using cwtest::playText;
+using cwtest::has;
 
 namespace {
 
-struct Played {
-    int code = -1;
-    std::string trace;
-    std::vector<std::string> failures;
-};
-
 Played play(const std::string& text) {
     TempDir tmp;
-    scenario::ParseResult parsed = scenario::parseScenario(text, "autoplay.scn", tmp.path());
-    Played p;
-    if (!parsed.scenario) {
-        for (auto& e : parsed.errors) ADD_FAILURE() << e;
-        return p;
-    }
     RunnerConfig config;
     config.content = fixture("autoplay");
-    std::ostringstream out;
-    HeadlessRunner runner(config, out);
-    std::string error;
-    if (!runner.start(parsed.scenario->scene.value_or(""), error)) {
-        ADD_FAILURE() << error;
-        return p;
-    }
-    p.code = runner.play(*parsed.scenario);
-    p.failures = runner.failures();
-    p.trace = out.str();
-    return p;
+    return playText(config, text, "autoplay.scn", tmp.path());
 }
-
-bool has(const Played& p, const std::string& part) { return p.trace.find(part) != std::string::npos; }
 
 } // namespace
 

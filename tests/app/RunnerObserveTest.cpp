@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "PlayText.h"
 #include "RunnerSupport.h"
 #include "app/HeadlessRunner.h"
 #include "platform/Components.h"
@@ -96,12 +97,6 @@ CW_REGISTER(ObserveProbe);
 
 namespace {
 
-struct Played {
-    int code = -1;
-    std::string trace;
-    std::vector<std::string> failures;
-};
-
 struct RunnerObserve : ::testing::Test {
     TempDir tmp;
     RunnerConfig config;
@@ -113,29 +108,8 @@ struct RunnerObserve : ::testing::Test {
         config.storeFile = tmp / "data" / "progress.db";
     }
     void TearDown() override { VehicleSettings::controlScheme = ControlScheme::Buttons; }
-    Played play(const std::string& text) {
-        scenario::ParseResult parsed = scenario::parseScenario(text, "observe.scn", tmp.path());
-        Played p;
-        if (!parsed.scenario) {
-            for (auto& e : parsed.errors) ADD_FAILURE() << e;
-            return p;
-        }
-        std::ostringstream out;
-        HeadlessRunner runner(config, out);
-        runner.setPrelude(parsed.scenario->prelude);
-        std::string error;
-        if (!runner.start(parsed.scenario->scene.value_or(""), error)) {
-            ADD_FAILURE() << error;
-            return p;
-        }
-        p.code = runner.play(*parsed.scenario);
-        p.failures = runner.failures();
-        p.trace = out.str();
-        return p;
-    }
+    Played play(const std::string& text) { return playText(config, text, "observe.scn", tmp.path()); }
 };
-
-bool has(const Played& p, const std::string& text) { return p.trace.find(text) != std::string::npos; }
 
 const std::string kCall = "call /Manager ObserveProbe ";
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "PlayText.h"
 #include "RunnerSupport.h"
 #include "app/HeadlessRunner.h"
 #include "platform/Components.h"
@@ -67,12 +68,6 @@ CW_REGISTER(RunnerProbe);
 
 namespace {
 
-struct Played {
-    int code = -1;
-    std::string trace;
-    std::vector<std::string> failures;
-};
-
 struct RunnerPlay : ::testing::Test {
     TempDir tmp;
     RunnerConfig config;
@@ -82,28 +77,8 @@ struct RunnerPlay : ::testing::Test {
         config.content = fixture("probe");
         config.storeFile = tmp / "data" / "progress.db";
     }
-    Played play(const std::string& text) {
-        scenario::ParseResult parsed = scenario::parseScenario(text, "probe.scn", tmp.path());
-        Played p;
-        if (!parsed.scenario) {
-            for (auto& e : parsed.errors) ADD_FAILURE() << e;
-            return p;
-        }
-        std::ostringstream out;
-        HeadlessRunner runner(config, out);
-        std::string error;
-        if (!runner.start(parsed.scenario->scene.value_or(""), error)) {
-            ADD_FAILURE() << error;
-            return p;
-        }
-        p.code = runner.play(*parsed.scenario);
-        p.failures = runner.failures();
-        p.trace = out.str();
-        return p;
-    }
+    Played play(const std::string& text) { return playText(config, text, "probe.scn", tmp.path()); }
 };
-
-bool has(const Played& p, const std::string& line) { return p.trace.find(line) != std::string::npos; }
 
 TEST_F(RunnerPlay, GamePrintsAreStampedWithTheFrameTheyHappenIn) {
     // start runs in the first frame; its one-second delayed call is due at 1.02.

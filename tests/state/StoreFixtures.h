@@ -1,6 +1,8 @@
 #pragma once
 // Files and raw connections for the saved-progress tests.
 #include <sqlite3.h>
+
+#include "support/TempDir.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -15,23 +17,7 @@ namespace storetest {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "coachway-prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = cwtest::TempDir;
 
 inline std::string readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -160,18 +160,7 @@ int runWindow(const WindowOptions& options) {
         Content content = Content::open(options.contentDir);
         for (auto& e : content.errors) log.error(e);
         content.attach(world);
-        world.addEndOfFrameHook([&, backups = app::BackupAtSceneChange{}]() mutable {
-            if (store.dirty()) store.commit();
-            backups.endOfFrame(world, store);
-            // The services keep a list of their calls for tests; a long play must not.
-            audio.plays.clear();
-            audio.pauses.clear();
-            audio.stops.clear();
-            ads.calls.clear();
-            analytics.events.clear();
-            app.openedUrls.clear();
-            world.scenes().forgetRequests();
-        });
+        world.addEndOfFrameHook([&, frameEnd = app::LongPlayFrameEnd{}]() mutable { frameEnd(world, store); });
         std::string first = options.scene.empty() && !content.buildList.empty() ? content.buildList.front() : options.scene;
         if (options.session) options.session->begin(first, store, input, app);
         world.scenes().load(first);
