@@ -642,15 +642,20 @@ def build():
     return {"scene": "MainMenu", "objects": [r.json() for r in roots]}
 
 
-def main():
-    text = json.dumps(build(), indent=1) + "\n"
+def write_scene(out, scene):
+    """Writes a scene file; with --check, only says whether the committed one is current."""
+    text = json.dumps(scene, indent=1) + "\n"
     if "--check" in sys.argv:
-        with open(OUT, encoding="utf-8") as f:
+        with open(out, encoding="utf-8") as f:
             if f.read() != text:
-                sys.exit(f"{OUT} is out of date: run {sys.argv[0]}")
+                sys.exit(f"{out} is out of date: run {sys.argv[0]}")
         return
-    with open(OUT, "w", encoding="utf-8") as f:
+    with open(out, "w", encoding="utf-8") as f:
         f.write(text)
+
+
+def main():
+    write_scene(OUT, build())
 
 
 if __name__ == "__main__":

@@ -8,7 +8,6 @@ loading cover.
 Rects are [x, y, width, height] on the 1280 x 720 reference screen.
 Run from anywhere: python3 content/tools/gen_profile.py
 """
-import json
 import os
 import sys
 
@@ -91,14 +90,7 @@ def build():
 
 
 def main():
-    text = json.dumps(build(), indent=1) + "\n"
-    if "--check" in sys.argv:
-        with open(OUT, encoding="utf-8") as f:
-            if f.read() != text:
-                sys.exit(f"{OUT} is out of date: run {sys.argv[0]}")
-        return
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write(text)
+    mm.write_scene(OUT, build())
 
 
 if __name__ == "__main__":

@@ -7,7 +7,6 @@ with the memory for it.
 Rects are [x, y, width, height] on the 1280 x 720 reference screen.
 Run from anywhere: python3 content/tools/gen_splash.py
 """
-import json
 import os
 import sys
 
@@ -34,14 +33,7 @@ def build():
 
 
 def main():
-    text = json.dumps(build(), indent=1) + "\n"
-    if "--check" in sys.argv:
-        with open(OUT, encoding="utf-8") as f:
-            if f.read() != text:
-                sys.exit(f"{OUT} is out of date: run {sys.argv[0]}")
-        return
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write(text)
+    mm.write_scene(OUT, build())
 
 
 if __name__ == "__main__":
