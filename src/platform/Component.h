@@ -26,6 +26,8 @@ public:
     bool attached() const { return owner_ != nullptr; }
 
     bool enabled() const { return enabled_; }
+    // Enabled on an object that is active with all its parents.
+    inline bool isActiveAndEnabled() const;  // defined in GameObject.h
     virtual void setEnabled(bool on) { enabled_ = on; }
     // The scene loader has set every field: parts that keep a value in range re-apply it.
     virtual void fieldsLoaded() {}

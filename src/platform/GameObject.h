@@ -40,6 +40,12 @@ public:
     const std::string& tag() const { return tag_; }
     void setTag(std::string t) { if (!isStandIn()) tag_ = std::move(t); }
     bool compareTag(const std::string& t) const { return tag_ == t; }
+    // This object or one above it carries the tag.
+    bool underTag(const std::string& t) const {
+        for (const GameObject* o = this; o; o = o->parent().get())
+            if (o->tag_ == t) return true;
+        return false;
+    }
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const {
@@ -144,6 +150,7 @@ private:
 };
 
 inline GameObject& Component::gameObject() const { return owner_ ? *owner_ : detail::objectStandIn(); }
+inline bool Component::isActiveAndEnabled() const { return attached() && enabled() && gameObject().activeInHierarchy(); }
 
 namespace detail {
 template <class T>

@@ -43,7 +43,6 @@ public:
     virtual void onCollisionEnter(ObjectRef /*other*/) {}
 
     void setEnabled(bool on) override;
-    bool isActiveAndEnabled() const { return attached() && enabled() && gameObject().activeInHierarchy(); }
 
     // Timed sequences. An unnamed sequence can only be stopped all at once.
     void startRoutine(Routine r, std::string name = {});

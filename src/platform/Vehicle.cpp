@@ -25,13 +25,7 @@ void dropSerial(std::vector<Ref<T>>& list, const Component& c) {
     std::erase_if(list, [&](const Ref<T>& r) { return r.serial() == c.serial(); });
 }
 
-bool live(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
 
-bool underTag(const GameObject& o, const std::string& tag) {
-    for (const GameObject* p = &o; p; p = p->parent().get())
-        if (p->tag() == tag) return true;
-    return false;
-}
 } // namespace
 
 void VehicleController::drive(VehicleMotion& m, float dt) {
@@ -105,12 +99,12 @@ void ChaseCamera::follow(VehicleController* fallback) {
 VehicleController* VehicleParts::player() const {
     for (const auto& ref : cameras_) {
         ChaseCamera* cam = ref.get();
-        if (!cam || !live(*cam)) continue;
+        if (!cam || !cam->isActiveAndEnabled()) continue;
         if (VehicleController* car = cam->playerCar.get(); car && car->gameObject().activeInHierarchy()) return car;
     }
     for (const auto& ref : vehicles_) {
         VehicleController* car = ref.get();
-        if (car && live(*car) && underTag(car->gameObject(), "PlayerCar")) return car;
+        if (car && car->isActiveAndEnabled() && car->gameObject().underTag("PlayerCar")) return car;
     }
     return nullptr;
 }

@@ -15,7 +15,6 @@ constexpr float kTopPitchRise = 1.1f;      // pitch added at top speed
 constexpr float kThrottlePitch = 0.2f;     // a blip of the pedal is heard before the speed follows
 constexpr float kEngineBedVolume = 0.8f;   // the engine sits under the effects and music
 
-bool live(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
 
 float sourceVolume(const AudioSource& s) { return s.mute ? 0.0f : s.volume; }
 
@@ -56,7 +55,7 @@ VehicleController* AudioScene::gather(World& world) {
     });
     // A source that was never played and wakes up set to play on awake plays now.
     for (auto& s : fresh)
-        if (s && s->playOnAwake && !s->clip.empty() && s->playCount() == 0 && live(*s)) s->play();
+        if (s && s->playOnAwake && !s->clip.empty() && s->playCount() == 0 && s->isActiveAndEnabled()) s->play();
     return playerVehicle(world);
 }
 
@@ -90,12 +89,12 @@ void AudioScene::follow(Track& t) {
     AudioSource& s = *t.source;
     std::erase_if(t.shots, [this](AudioMixer::VoiceId v) { return !mixer_.playing(v); });
     if (t.main && !mixer_.playing(t.main)) t.main = 0;  // a one-off play reached its end
-    if (!live(s)) {
+    if (!s.isActiveAndEnabled()) {
         for (auto v : t.shots) mixer_.stop(v);
         t.shots.clear();
     }
     // A source stopped, switched off or given another clip stops sounding.
-    if (t.main && (!s.isPlaying() || !live(s) || s.clip.name != t.clip)) {
+    if (t.main && (!s.isPlaying() || !s.isActiveAndEnabled() || s.clip.name != t.clip)) {
         mixer_.stop(t.main);
         t.main = 0;
     }

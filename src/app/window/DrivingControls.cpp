@@ -32,13 +32,7 @@ float stickTravel(float x) {
 
 float pedal(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-bool live(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
 
-bool underTag(const GameObject& o, const std::string& tag) {
-    for (const GameObject* p = &o; p; p = p->parent().get())
-        if (p->tag() == tag) return true;
-    return false;
-}
 
 } // namespace
 
@@ -120,11 +114,11 @@ VehicleController* playerVehicle(World& world) {
     VehicleController* byTag = nullptr;
     world.forEachObject([&](GameObject& o) {
         for (const auto& c : o.components()) {
-            if (auto* cam = dynamic_cast<ChaseCamera*>(c.get()); cam && !byCamera && live(*cam)) {
+            if (auto* cam = dynamic_cast<ChaseCamera*>(c.get()); cam && !byCamera && cam->isActiveAndEnabled()) {
                 VehicleController* car = cam->playerCar.get();
                 if (car && car->gameObject().activeInHierarchy()) byCamera = car;
             } else if (auto* car = dynamic_cast<VehicleController*>(c.get());
-                       car && !byTag && live(*car) && underTag(o, "PlayerCar")) {
+                       car && !byTag && car->isActiveAndEnabled() && o.underTag("PlayerCar")) {
                 byTag = car;
             }
         }
