@@ -4,6 +4,7 @@
 
 #include "frontend/LevelSelection.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
+#include "modes/ManagerPieces.h"
 #include "modes/offroad/Player.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
@@ -22,10 +23,6 @@ constexpr float kRelease = 0.01f;
 } // namespace
 
 int& Gameplay::levelNo() const { return LevelSelection::levelNO; }
-
-void Gameplay::hideBanner(cw::BannerPlace place) {
-    if (ads().hasBanner(place)) ads().hideBanner(place);
-}
 
 void Gameplay::start() {
     app().targetFrameRate = 60;
@@ -55,8 +52,8 @@ void Gameplay::start() {
         vehicle()->setActive(false);
         startRoutine("l_88");
     }
-    hideBanner(cw::BannerPlace::TopRight);
-    hideBanner(cw::BannerPlace::BottomLeftRect);
+    pieces::hideBanner(ads(), cw::BannerPlace::TopRight);
+    pieces::hideBanner(ads(), cw::BannerPlace::BottomLeftRect);
 }
 
 void Gameplay::terraintexturechange() {
@@ -81,13 +78,7 @@ void Gameplay::terraintexturechange() {
 }
 
 void Gameplay::update() {
-    if (scroller->direction != 0) {
-        driveBtn->sprite = driveSprite;
-        reverseBtn->sprite = reverseSpriteActive;
-    } else {
-        driveBtn->sprite = driveSpieActive;
-        reverseBtn->sprite = reverseSprite;
-    }
+    pieces::showGear({scroller, driveBtn, reverseBtn, driveSprite, driveSpieActive, reverseSprite, reverseSpriteActive});
 }
 
 void Gameplay::startbtn() {
@@ -97,15 +88,12 @@ void Gameplay::startbtn() {
 
 void Gameplay::Pause() {
     OffroadLevelBase::Pause();
-    if (ads().ram_ok) {
-        ads().showBanner(cw::BannerPlace::BottomLeftRect);
-        ads().showInterstitial();
-    }
+    pieces::panelAds(ads());
 }
 
 void Gameplay::resume() {
     OffroadLevelBase::resume();
-    if (ads().ram_ok) hideBanner(cw::BannerPlace::BottomLeftRect);
+    if (ads().ram_ok) pieces::hideBanner(ads(), cw::BannerPlace::BottomLeftRect);
 }
 
 void Gameplay::Retsart() {
@@ -116,7 +104,7 @@ void Gameplay::Retsart() {
 void Gameplay::Home() {
     scenes().load(SceneId::Loading);
     audio().listenerVolume = 1;
-    if (ads().ram_ok) hideBanner(cw::BannerPlace::BottomLeftRect);
+    if (ads().ram_ok) pieces::hideBanner(ads(), cw::BannerPlace::BottomLeftRect);
 }
 
 cw::Routine Gameplay::loadddd() {
@@ -127,14 +115,13 @@ cw::Routine Gameplay::loadddd() {
     }
     audio().listenerVolume = 1;
     if (ads().ram_ok) {
-        hideBanner(cw::BannerPlace::BottomLeftRect);
-        hideBanner(cw::BannerPlace::BottomRight);
+        pieces::hideBanner(ads(), cw::BannerPlace::BottomLeftRect);
+        pieces::hideBanner(ads(), cw::BannerPlace::BottomRight);
     }
 }
 
 void Gameplay::controlchange() {
-    cw::VehicleSettings::controlScheme = arrowcontrol ? cw::ControlScheme::Wheel : cw::ControlScheme::Buttons;
-    arrowcontrol = !arrowcontrol;
+    pieces::toggleControls(arrowcontrol);
 }
 
 void Gameplay::buttonfunction(std::string button) {
@@ -148,14 +135,7 @@ void Gameplay::buttonfunction(std::string button) {
         musicstopbtn->setActive(false);
         musicplaybtn->setActive(true);
     }
-    if (button == "nextmusic") {
-        if (musicL >= audios.size() - 1)
-            musicL = 0;
-        else
-            musicL += 1;
-        musicplay->clip = audios[musicL];
-        musicplay->play();
-    }
+    if (button == "nextmusic") pieces::nextTrack(musicplay, audios, musicL);
     if (button == "previousmusic" && musicL != 0) {
         musicL -= 1;
         musicplay->clip = audios[musicL];
@@ -216,10 +196,7 @@ cw::Routine Gameplay::imageeeeeeWaste() {
     lossimage->setActive(true);
     co_await cw::waitSeconds(2);
     panels[1]->setActive(true);
-    if (ads().ram_ok) {
-        ads().showBanner(cw::BannerPlace::BottomLeftRect);
-        ads().showInterstitial();
-    }
+    pieces::panelAds(ads());
     Player::instance->coins();
     faildistance->text = std::to_string(PrefStore::GetInt(Keys::distance));
 }

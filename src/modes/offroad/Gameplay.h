@@ -67,7 +67,4 @@ protected:
     int& levelNo() const override;
     bool& toGarageFlag() const override { return gameplaytogarage; }
     bool& toModesFlag() const override { return gameplaytoMOODSSELECTION; }
-
-private:
-    void hideBanner(cw::BannerPlace place);
 };

@@ -58,6 +58,14 @@ void OffroadContactBase::offroadTrigger(const std::string& tag, cw::ObjectRef ot
     if (tag == "fuel") manager().fuelpanel->setActive(true);
 }
 
+void OffroadContactBase::refuelStop(const cw::ObjectRef& other) {
+    manager().ui->setActive(false);
+    setDrag(10);
+    other->child(0)->setActive(false);
+    manager().imagefilling->setActive(true);
+    startRoutine("fiilingend");
+}
+
 void OffroadContactBase::onTriggerExit(cw::ObjectRef other) {
     if (other->tag() == "fuel") manager().fuelpanel->setActive(false);
 }

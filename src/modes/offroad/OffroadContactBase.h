@@ -50,6 +50,8 @@ protected:
 
     // The volumes both vehicles treat alike: "Fail", the cut-scene volumes and "fuel".
     void offroadTrigger(const std::string& tag, cw::ObjectRef other);
+    // The refuelling stop once the vehicle stands in it: controls away, the filling picture, "fiilingend".
+    void refuelStop(const cw::ObjectRef& other);
     void setDrag(float drag) const;
     static void disableTrigger(const cw::ObjectRef& other);
 

@@ -2,6 +2,7 @@
 
 #include "frontend/MenuWidgets.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
+#include "modes/ManagerPieces.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
 #include "platform/Vehicle.h"
@@ -95,11 +96,11 @@ void OffroadLevelBase::Retsart() {
 
 cw::Routine OffroadLevelBase::Loading() {
     co_await cw::waitSeconds(3);
-    scenes().load(scenes().activeBuildIndex());
+    pieces::reload(*this);
     audio().listenerVolume = 1;
 }
 
-void OffroadLevelBase::reee() { scenes().load(scenes().activeBuildIndex()); }
+void OffroadLevelBase::reee() { pieces::reload(*this); }
 
 void OffroadLevelBase::Next() {
     time().timeScale = 1;
@@ -108,13 +109,7 @@ void OffroadLevelBase::Next() {
     audio().listenerVolume = 1;
 }
 
-bool OffroadLevelBase::nextLevel() {
-    if (levelNo() >= Level.size() - 1) return false;
-    print("koko");
-    levelNo() += 1;
-    scenes().load(scenes().activeBuildIndex());
-    return true;
-}
+bool OffroadLevelBase::nextLevel() { return pieces::nextLevel(*this, levelNo(), Level.size()); }
 
 void OffroadLevelBase::togarage() {
     startRoutine(garagee(), "garagee");

@@ -47,11 +47,7 @@ void Player::onTriggerEnter(cw::ObjectRef other) {
         game->ui->setActive(false);
         startRoutine("droppp");
     } else if (tag == "filling") {
-        game->ui->setActive(false);
-        setDrag(10);
-        other->child(0)->setActive(false);
-        game->imagefilling->setActive(true);
-        startRoutine("fiilingend");
+        refuelStop(other);
     } else if (tag == "comp") {
         setDrag(kHold);
         game->ui->setActive(false);

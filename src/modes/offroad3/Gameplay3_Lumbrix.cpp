@@ -5,6 +5,7 @@
 #include "frontend/Levels3_Lumbrix.h"
 #include "frontend/MenuWidgets.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
+#include "modes/ManagerPieces.h"
 #include "modes/offroad3/Playermode3_Lumbrix.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
@@ -142,21 +143,9 @@ void Gameplay3_Lumbrix::Count_2() {
     }
 }
 
-void Gameplay3_Lumbrix::ad() {
-    if (ads().ram_ok) ads().showInterstitial();
-}
-
-void Gameplay3_Lumbrix::larg_on() {
-    if (!ads().ram_ok) return;
-    ads().showBanner(cw::BannerPlace::TopLeft, 350);
-    if (ads().hasBanner(cw::BannerPlace::Top)) ads().hideBanner(cw::BannerPlace::Top);
-}
-
-void Gameplay3_Lumbrix::banner_on() {
-    if (!ads().ram_ok) return;
-    if (ads().hasBanner(cw::BannerPlace::TopLeft)) ads().hideBanner(cw::BannerPlace::TopLeft);
-    ads().showBanner(cw::BannerPlace::Top);
-}
+void Gameplay3_Lumbrix::ad() { pieces::interstitial(ads()); }
+void Gameplay3_Lumbrix::larg_on() { pieces::largeBannerOn(ads()); }
+void Gameplay3_Lumbrix::banner_on() { pieces::bannerOn(ads()); }
 
 void Gameplay3_Lumbrix::doorclosee() {
     doorclosebtn->setActive(false);  // one close per stop

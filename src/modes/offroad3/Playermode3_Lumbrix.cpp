@@ -61,11 +61,7 @@ void Playermode3_Lumbrix::onTriggerEnter(cw::ObjectRef other) {
         }
         snapTo(Gameplay3_Lumbrix::instance->end_position);
         bodyShown(true);
-        game->ui->setActive(false);
-        setDrag(10);
-        other->child(0)->setActive(false);
-        game->imagefilling->setActive(true);
-        startRoutine("fiilingend");
+        refuelStop(other);
     } else if (tag == "comp") {
         if (level() == 3) game->rcccam->setActive(true);
         snapTo(Gameplay3_Lumbrix::instance->end_position);
