@@ -5,6 +5,7 @@
 
 #include "platform/Components.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/Ref.h"
 #include "platform/World.h"
 
@@ -24,6 +25,26 @@ cw::Ref<T> part(cw::World& w, const std::string& name, cw::ObjectRef parent, boo
 
 inline cw::Ref<cw::Text> textOn(cw::World& w, const std::string& name, cw::ObjectRef parent, bool active = true) {
     return part<cw::Text>(w, name, parent, active);
+}
+
+// "/Volumes/<tag>": one trigger volume per tag, each with a shown "Marker", hidden
+// "Effect" and "Scene" and an "Extra" shown or not; then a plain "Wall" and a "Kerb" tagged "road".
+template <class Tags>
+void tagVolumes(cw::World& w, const Tags& tags, bool extraShown) {
+    cw::GameObject& volumes = make(w, "Volumes");
+    for (const char* tag : tags) {
+        cw::GameObject& vol = make(w, tag, volumes.ref());
+        vol.setTag(tag);
+        vol.addComponent<cw::BoxCollider>().isTrigger = true;
+        make(w, "Marker", vol.ref());
+        make(w, "Effect", vol.ref(), false);
+        make(w, "Scene", vol.ref(), false);
+        make(w, "Extra", vol.ref(), extraShown);
+    }
+    make(w, "Wall").addComponent<cw::BoxCollider>();
+    cw::GameObject& tagged = make(w, "Kerb");
+    tagged.setTag("road");
+    tagged.addComponent<cw::BoxCollider>();
 }
 
 // Steps the world with a fixed frame time for about `seconds`.

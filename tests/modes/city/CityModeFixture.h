@@ -226,20 +226,7 @@ private:
             for (int d = 0; d < kVehicles; ++d)
                 gm.player[v]->getComponent<playermode2>()->DUMMYS.push_back(w.find("/Dummy" + std::to_string(d)));
 
-        cw::GameObject& volumes = make(w, "Volumes");
-        for (const char* tag : kVolumeTags) {
-            cw::GameObject& vol = make(w, tag, volumes.ref());
-            vol.setTag(tag);
-            vol.addComponent<cw::BoxCollider>().isTrigger = true;
-            make(w, "Marker", vol.ref());
-            make(w, "Effect", vol.ref(), false);
-            make(w, "Scene", vol.ref(), false);
-            make(w, "Extra", vol.ref(), false);
-        }
-        make(w, "Wall").addComponent<cw::BoxCollider>();
-        cw::GameObject& tagged = make(w, "Kerb");
-        tagged.setTag("road");
-        tagged.addComponent<cw::BoxCollider>();
+        modetest::tagVolumes(w, kVolumeTags, false);
     }
 };
 

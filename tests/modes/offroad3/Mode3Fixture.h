@@ -193,20 +193,7 @@ private:
             if (v == 0) gm.game = &pm;
         }
 
-        cw::GameObject& volumes = make(w, "Volumes");
-        for (const char* tag : kVolumeTags) {
-            cw::GameObject& vol = make(w, tag, volumes.ref());
-            vol.setTag(tag);
-            vol.addComponent<cw::BoxCollider>().isTrigger = true;
-            make(w, "Marker", vol.ref());
-            make(w, "Effect", vol.ref(), false);
-            make(w, "Scene", vol.ref(), false);
-            make(w, "Extra", vol.ref(), true);
-        }
-        make(w, "Wall").addComponent<cw::BoxCollider>();
-        cw::GameObject& tagged = make(w, "Kerb");
-        tagged.setTag("road");
-        tagged.addComponent<cw::BoxCollider>();
+        modetest::tagVolumes(w, kVolumeTags, true);
     }
 };
 
