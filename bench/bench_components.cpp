@@ -44,7 +44,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+            // With --benchmark_repetitions the median stands for the benchmark.
+            if (r.error_occurred) continue;
+            else if (r.run_type == Run::RT_Iteration) ms.try_emplace(r.benchmark_name(), r.GetAdjustedRealTime());
+            else if (r.aggregate_name == "median") ms[r.run_name.str()] = r.GetAdjustedRealTime();
     }
     std::map<std::string, double> ms;
 };

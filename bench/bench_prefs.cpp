@@ -136,7 +136,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) microseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+            // With --benchmark_repetitions the median stands for the benchmark.
+            if (r.error_occurred) continue;
+            else if (r.run_type == Run::RT_Iteration) microseconds.try_emplace(r.benchmark_name(), r.GetAdjustedRealTime());
+            else if (r.aggregate_name == "median") microseconds[r.run_name.str()] = r.GetAdjustedRealTime();
     }
     std::map<std::string, double> microseconds;
 };

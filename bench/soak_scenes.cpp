@@ -1,6 +1,7 @@
-// Soak: every scene of the build list loaded in turn, headless, each played for a few
-// seconds of game time, for --minutes M (default 30). Resident size and heap in use are
-// sampled once a warm-up of two full cycles is over; the run fails when resident size
+// Soak: every scene of the build list loaded in turn, headless and kept as the window
+// keeps it, each played for a few seconds of game time, for --minutes M (default 30). Resident size and heap in use are
+// sampled once a warm-up is over (a tenth of the run, at most 3 minutes, at least two full
+// cycles: the allocator settles on its working set); the run fails when resident size
 // grew by 1 MB or more. Not a CI test: run it by hand.
 //
 //   soak_scenes [--minutes M] [--scene-seconds S]
@@ -8,6 +9,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/StoreFiles.h"
 #include "platform/BulletPhysics.h"
 #include "platform/SceneFile.h"
 #include "platform/World.h"
@@ -38,7 +41,11 @@ long long residentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-long long heapInUse() { return static_cast<long long>(mallinfo2().uordblks); }
+// Large blocks are mapped on their own and not counted in uordblks.
+long long heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long long>(m.uordblks + m.hblkhd);
+}
 
 }  // namespace
 
@@ -72,13 +79,17 @@ int main(int argc, char** argv) {
             return 2;
         }
         content.attach(world);
-        world.addEndOfFrameHook([&] {
+        world.addEndOfFrameHook([&, backups = cw::app::BackupAtSceneChange{}]() mutable {
             if (store.dirty()) store.commit();
+            backups.endOfFrame(world, store);
             // What a window run forgets each frame: the recorders' lists of calls.
             audio.plays.clear();
+            audio.pauses.clear();
+            audio.stops.clear();
             ads.calls.clear();
             analytics.events.clear();
             app.openedUrls.clear();
+            world.scenes().forgetRequests();
         });
 
         const auto start = std::chrono::steady_clock::now();
@@ -86,7 +97,9 @@ int main(int argc, char** argv) {
         const int framesPerScene = std::max(1, static_cast<int>(sceneSeconds / 0.02));
         long long cycle = 0;
         std::printf("soak: %zu scenes, %.1f s each, for %.1f minutes\n", content.buildList.size(), sceneSeconds, minutes);
-        while (std::chrono::steady_clock::now() < end || cycle < 3) {
+        const auto warmUpEnds = start + std::chrono::duration<double>(std::min(minutes * 6, 180.0));
+        bool warm = false;
+        while (std::chrono::steady_clock::now() < end || !warm || cycle < 3) {
             for (const std::string& name : content.buildList) {
                 world.scenes().load(name);
                 app.quitRequested = false;
@@ -94,12 +107,15 @@ int main(int argc, char** argv) {
                 loads = world.scenes().sceneLoads();  // scenes load others too (a splash its menu)
             }
             ++cycle;
-            if (cycle == 2) {
+            if (!warm && cycle >= 2 && std::chrono::steady_clock::now() >= warmUpEnds) {
+                warm = true;
                 rssStart = residentBytes();
                 heapStart = heapInUse();
                 loadsStart = loads;
+                std::printf("soak: warm-up over after %lld loads: resident %lld bytes, heap %lld bytes\n", loads, rssStart,
+                            heapStart);
             }
-            if (cycle > 2 && cycle % 5 == 0) {
+            if (warm && cycle % 20 == 0) {
                 const double mins = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
                 std::printf("soak: %.1f min, %lld loads, resident %+lld bytes, heap %+lld bytes since warm-up\n", mins,
                             loads, residentBytes() - rssStart, heapInUse() - heapStart);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <new>
 
 #include "app/AutoplayRun.h"
 #include "app/ContentReach.h"
@@ -92,7 +93,13 @@ int playScenario(const Options& o, std::ostream& out, std::ostream& err, const s
 namespace {
 
 int runScene(const Options& o, std::ostream& out, std::ostream& err) {
-    HeadlessRunner runner(config(o, contentDir(o, {})), out);
+    const RunnerConfig c = config(o, contentDir(o, {}));
+    if (o.seconds.value_or(0) / c.frame > static_cast<double>(scenario::kMaxSteps)) {
+        err << "coachway: --seconds " << scenario::formatNumber(*o.seconds) << " passes " << scenario::kMaxSteps
+            << " frames of " << scenario::formatNumber(c.frame) << " s; use a longer frame or fewer seconds\n";
+        return 2;
+    }
+    HeadlessRunner runner(c, out);
     std::string error;
     if (!runner.start(o.scene.value_or(""), error)) {
         err << "coachway: " << error << '\n';
@@ -171,7 +178,16 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
 int runMain(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    return runApp(args, std::cout, std::cerr);
+    // Whatever escapes (memory running out while a scene is built) ends the run with a
+    // message and exit 2, not an abort.
+    try {
+        return runApp(args, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "coachway: out of memory" << std::endl;
+    } catch (const std::exception& e) {
+        std::cerr << "coachway: " << excerpt(e.what(), 200) << std::endl;
+    }
+    return 2;
 }
 
 } // namespace cw::app

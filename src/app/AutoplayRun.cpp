@@ -228,15 +228,9 @@ int showInWindow(const Options& o, std::ostream& err, const std::function<void(R
     RunnerConfig c;
     c.content = contentDir(o, {});
     c.seed = o.seed.value_or(1);
-    c.frame = o.frame.value_or(scenario::kDefaultFrame);
+    c.frame = o.frame.value_or(kWindowFrame);
     if (mode) c.beforeScene = [mode, level] { mode->choose(level); };
     if (host) host(c);
-    bool open = true;
-    auto draw = std::move(c.afterFrame);
-    c.afterFrame = [&open, draw](World& w) {
-        if (open && draw && !draw(w)) open = false;
-        return open;
-    };
     std::ostream quiet(nullptr);
     HeadlessRunner runner(c, quiet);
     std::string error;
@@ -249,12 +243,9 @@ int showInWindow(const Options& o, std::ostream& err, const std::function<void(R
         driver.emplace(runner.world(), o.seed);
         driver->setMode(mode->route);
     }
-    double over = -1;
-    while (open && runner.now() < kLimit) {
+    while (!runner.stopped() && runner.now() < kLimit) {
         if (driver) driver->beforeFrame();
         runner.step();
-        if (driver && over < 0 && driver->outcome() != AutoOutcome::Playing) over = runner.now();
-        if (over >= 0 && runner.now() > over + 6) break;  // the result screen, shown a while
     }
     if (driver) driver->release();
     runner.finish();

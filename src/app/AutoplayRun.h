@@ -41,9 +41,9 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err,
                 const std::function<void(RunnerConfig&)>& host = {});
 
 struct RunnerConfig;
-// For the window: --autoplay MODE LEVEL played (or --scene NAME left standing) while
-// `host` draws every frame, until the window says stop; a played level ends a few
-// seconds after it is won or lost. Saved progress lives in memory only.
+// For the window's pictures and frame bench: --autoplay MODE LEVEL played (or --scene
+// NAME left standing) while `host` draws every frame, until the window says stop (its
+// picture taken, its frames timed). Saved progress lives in memory only.
 int showInWindow(const Options& o, std::ostream& err, const std::function<void(RunnerConfig&)>& host);
 
 } // namespace cw::app

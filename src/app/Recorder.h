@@ -24,7 +24,7 @@ class Recorder : public SessionHook {
 public:
     static constexpr double kFrame = 0.02;
     // Most frames one step catches up; a longer stall (a dragged window) is let go.
-    static constexpr int kMaxCatchUp = 10;
+    static constexpr int kMaxCatchUp = 25;
 
     // Opens FILE for writing; null with a message when it cannot be written.
     static std::unique_ptr<Recorder> open(const std::filesystem::path& file, std::uint64_t seed, std::string& error);

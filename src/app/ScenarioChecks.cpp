@@ -218,9 +218,10 @@ Outcome HeadlessRunner::checkMore(const Expectation& e, GameObject* o) {
         case Check::SoundStopped: {
             const AudioService& audio = services_.audio;
             const std::string source = o->path();
-            int n = e.check == Check::SoundPlayed ? countPlays(audio.plays, source, &e.text)
-                  : e.check == Check::SoundPaused ? countPlays(audio.pauses, source, nullptr)
-                                                  : countPlays(audio.stops, source, nullptr);
+            const std::string* clip = e.check == Check::SoundPlayed || e.flag ? &e.text : nullptr;
+            int n = e.check == Check::SoundPlayed ? countPlays(audio.plays, source, clip)
+                  : e.check == Check::SoundPaused ? countPlays(audio.pauses, source, clip)
+                                                  : countPlays(audio.stops, source, clip);
             return counted(n, e, e.check == Check::SoundPlayed ? "played" : e.check == Check::SoundPaused ? "paused" : "stopped");
         }
         case Check::SoundPlaying:

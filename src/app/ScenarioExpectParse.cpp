@@ -79,6 +79,11 @@ void sound(Args& a, Expectation& e) {
         optionalCount(a, e);
     } else if (w == "paused" || w == "stopped") {
         e.check = w == "paused" ? Check::SoundPaused : Check::SoundStopped;
+        // The clip the source held then, when given (quoted, so it is not taken for N).
+        if (a.nextQuoted()) {
+            e.text = a.need("\"CLIP\"").text;
+            e.flag = true;
+        }
         optionalCount(a, e);
     } else if (w == "playing") {
         e.check = Check::SoundPlaying;

@@ -40,6 +40,7 @@ public:
     std::string word(const char* what) { return need(what).text; }
     std::string peekWord() const { return more() && !tokens_[pos_].quoted ? tokens_[pos_].text : std::string{}; }
     void skip() { ++pos_; }
+    bool nextQuoted() const { return more() && tokens_[pos_].quoted; }
     std::string path(const char* what);
     std::string key();
     double number(const char* what);

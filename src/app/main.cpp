@@ -29,7 +29,7 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
     w.seconds = o.seconds.value_or(-1);
     if (o.screenshot) w.screenshot = *o.screenshot;
     w.benchFrames = o.benchFrames.value_or(0);
-    if (o.autoplay || o.benchFrames)
+    if (o.benchFrames || (o.autoplay && o.screenshot))
         w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
             return cw::app::showInWindow(o, std::cerr, [&](cw::app::RunnerConfig& c) {
                 c.audio = &audio;

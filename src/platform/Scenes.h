@@ -57,6 +57,8 @@ public:
     int activeBuildIndex() const { return buildIndexOf(active_); }
     // Every load asked for, in order (immediate or background), for assertions.
     const std::vector<std::string>& requests() const { return requests_; }
+    // A long play (the window) forgets them each frame: they would grow with every load.
+    void forgetRequests() { requests_.clear(); }
     int sceneLoads() const { return loads_; }
 
     // Called by the world's frame.

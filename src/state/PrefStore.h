@@ -148,6 +148,8 @@ private:
     bool backedUp_ = false;
     bool backupFailing_ = false;
     Mode mode_ = Mode::Memory;
+    int logPages_ = 0;  // pages in the write-ahead log after the last commit
+    static constexpr int kFoldLogPages = 1000;  // folded into the file at a scene change from this size
     int busyMs_ = 0;  // how long a write may wait for another program's lock
     int retryIn_ = 0;  // commits to skip before the next write attempt in read-only mode
     bool failing_ = false;  // last commit failed; report recovery once

@@ -39,8 +39,11 @@ fs::path PrefStore::backupFileFor(const fs::path& file) { return withSuffix(file
 bool PrefStore::backup() {
     if (mode_ != Mode::Writable || !db_) return false;
     if (backedUp_ && backedUpAt_ == commitCount_) return true;
-    // The scene change is the moment to fold the log in: the frame has time for the sync.
-    sqlite3_wal_checkpoint_v2(db_.get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // The scene change is the moment to fold a long log in: the frame has time for the sync.
+    if (logPages_ >= kFoldLogPages) {
+        sqlite3_wal_checkpoint_v2(db_.get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        logPages_ = 0;
+    }
     const fs::path target = backupFile();
     const fs::path fresh = withSuffix(target, "-new");
     std::error_code ec;

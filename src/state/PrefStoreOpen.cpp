@@ -235,10 +235,12 @@ bool PrefStore::accept(Db db, bool hasTable) {
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // Folding the log into the file syncs it: done at scene changes with the backup, and
     // in a frame only when the log has grown long (SQLite would do it every 1,000 pages).
-    sqlite3_wal_hook(db_.get(), [](void*, sqlite3* conn, const char* name, int pages) {
+    logPages_ = 0;
+    sqlite3_wal_hook(db_.get(), [](void* self, sqlite3* conn, const char* name, int pages) {
+        static_cast<PrefStore*>(self)->logPages_ = pages;
         if (pages >= kLongLogPages) sqlite3_wal_checkpoint_v2(conn, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         return SQLITE_OK;
-    }, nullptr);
+    }, this);
     sqlite3_busy_timeout(db_.get(), busyMs_);
     mode_ = Mode::Writable;
     return true;

@@ -75,7 +75,20 @@ TEST_F(RunnerBinary, WithoutADisplayTheWindowDoesNotFallBackToAnInvisibleOne) {
     BinaryRun r = runCoachway({"--scene", "Menu", "--content", fixture("ui").string(), "--data-dir", data.string()}, true,
                               "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20");
     EXPECT_EQ(r.code, 2) << r.output;
-    EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+    const bool missing = r.output.find("window build is not available") != std::string::npos;
+    EXPECT_TRUE(missing || r.output.find("cannot open a window: no display") != std::string::npos) << r.output;
+}
+
+// A tiny frame time cannot turn --seconds into hours of stepping.
+TEST_F(RunnerBinary, SceneRunPastTheStepLimitIsRefused) {
+    BinaryRun r = runCoachway({"--headless", "--scene", "Menu", "--content", fixture("ui").string(), "--data-dir",
+                               data.string(), "--frame", "0.001", "--seconds", "3000"});
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("--seconds 3000 passes 2000000 frames of 0.001 s"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("ran scene"), std::string::npos) << r.output;
+    BinaryRun ok = runCoachway({"--headless", "--scene", "Menu", "--content", fixture("ui").string(), "--data-dir",
+                                data.string(), "--frame", "0.001", "--seconds", "1"});
+    EXPECT_EQ(ok.code, 0) << ok.output;
 }
 
 TEST_F(RunnerBinary, VersionIsPrinted) {

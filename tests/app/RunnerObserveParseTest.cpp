@@ -22,6 +22,8 @@ TEST(RunnerObserveParse, BadNewLinesNameTheLineAndWhatIsWrong) {
         {"expect sound /Music hummed", "expected played, paused, stopped, playing or silent"},
         {"expect sound /Music played", "missing \"CLIP\""},
         {"expect sound /Music paused -1", "N must not be negative"},
+        {"expect sound /Music stopped \"track_0\" x", "is not a whole number (N)"},
+        {"expect sound /Music paused track_0", "is not a whole number (N)"},
         {"expect enabled /Body NoSuchPart", "unknown class \"NoSuchPart\""},
         {"disable /Body", "missing CLASS"},
         {"enable /Body MeshRenderer extra", "too many arguments"},

@@ -119,6 +119,7 @@ expect contact enter /Bus Stop
 expect sound /Music played "track_0" 2
 expect sound /Music paused
 expect sound /Music stopped 1
+expect sound /Music paused "track_0" 2
 expect sound /Music playing
 expect sound /Music silent
 expect clip /Music "track_0"

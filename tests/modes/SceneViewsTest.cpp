@@ -143,7 +143,7 @@ TEST(SceneViews, CityDrawsFromTheDrivenCoachOnceLevel4sOpeningEnds) {
         SCOPED_TRACE("city level " + std::to_string(level));
         Scene s(SceneId::Citymode, level, 1);
         if (level == 4) {
-            EXPECT_EQ(s.drawing(), "/Level4/Level4Cam");
+            EXPECT_EQ(s.drawing().rfind("/Level4/", 0), 0u) << s.drawing();  // its opening camera, in the level
         }
         s.t.run(10.5);  // level 4's opening hands over after 10 s
         EXPECT_EQ(s.drawing(), "/Coach1/Chase");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -310,6 +312,50 @@ TEST(SceneFileTest, OnlyRegularFilesWithinTheSizeLimitAreRead) {
     EXPECT_EQ(content.errors, std::vector<std::string>{(dir / "build.json").string() + ": cannot be read (not a regular file)"});
     std::filesystem::remove_all(dir);
 }
+
+// Memory running out while a scene file is loaded is an error naming the file, not an abort.
+// Run in a child whose address space is capped; a sanitizer build reserves too much to cap.
+#ifndef __SANITIZE_ADDRESS__
+TEST(SceneFileTest, RunningOutOfMemoryWhileLoadingIsAnError) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("cw-scenefile-big-" + std::to_string(getpid()) + ".json");
+    {
+        // 24 MB of a one-byte array element: about 16 times that once parsed.
+        std::ofstream out(file);
+        out << R"({"objects": [{"name": "A", "components": [{"type": "Text", "text": [)";
+        for (int i = 0; i < 12'000'000; ++i) out << (i ? ",0" : "0");
+        out << "]}]}]}";
+    }
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        // Room for a few MB more than the process has mapped: the file's 24 MB do not fit.
+        long long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const auto room = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + (8 << 20));
+        rlimit cap{room, room};
+        setrlimit(RLIMIT_AS, &cap);
+        ScenePrepared p = prepareSceneFile(file);
+        const std::string line = p.errors.empty() ? std::string("no error") : p.errors.front();
+        if (write(fds[1], line.data(), line.size()) < 0) _exit(3);
+        _exit(p.build ? 1 : 0);
+    }
+    close(fds[1]);
+    std::string got;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(WIFEXITED(status)) << "the load died: " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(got, file.string() + ": out of memory while loading it");
+}
+#endif
 
 TEST(SceneFileTest, LongValuesAreQuotedAsShortExcerpts) {
     struct Case {

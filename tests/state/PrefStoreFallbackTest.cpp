@@ -46,6 +46,31 @@ TEST(PrefStoreBackup, CopyHoldsWhatWasCommittedWhenItWasMade) {
     EXPECT_FALSE(fs::exists(plus(store.backupFile(), "-new")));
 }
 
+// Folding the log into the file syncs it, so frames leave it to the scene change (where the
+// backup runs); seen in the file alone, without its log beside it.
+TEST(PrefStoreBackup, FramesLeaveTheLogToTheSceneChangeWhichFoldsItIn) {
+    TempDir dir;
+    const fs::path file = dir.path() / "progress.db";
+    auto fileAlone = [&] {
+        const fs::path alone = dir.path() / "alone.db";
+        fs::copy_file(file, alone, fs::copy_options::overwrite_existing);
+        RawDb db(alone);
+        return db.scalar("SELECT ivalue FROM prefs WHERE key = 'TotalCash'");
+    };
+    PrefStore store(file);
+    PrefStore::SetInt(Keys::TotalCash, 1);
+    ASSERT_TRUE(store.commit());
+    ASSERT_TRUE(store.backup());  // a short log stays where it is
+    EXPECT_EQ(fileAlone(), std::nullopt);
+    for (int frame = 2; frame <= 1500; ++frame) {  // past the 1,000 pages SQLite would fold at
+        PrefStore::SetInt(Keys::TotalCash, frame);
+        ASSERT_TRUE(store.commit());
+    }
+    EXPECT_EQ(fileAlone(), std::nullopt);
+    ASSERT_TRUE(store.backup());
+    EXPECT_EQ(fileAlone(), 1500);
+}
+
 TEST(PrefStoreBackup, DamagedStoreIsReplacedByTheCopyMadeAtExitAndThePlayerToldHowOld) {
     TempDir dir;
     const fs::path file = dir.path() / "progress.db";

@@ -12,7 +12,8 @@ if(SEED)
 endif()
 execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" ${GAME} ${ARGS} --screenshot ${OUT}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 200)
-if(NOT rc EQUAL 0)
+# A level stopped mid-play for its picture is not over: the driver's run ends 1.
+if(NOT rc EQUAL 0 AND NOT (MID_PLAY AND rc EQUAL 1))
   message(FATAL_ERROR "the game exited with ${rc}:\n${out}\n${err}")
 endif()
 execute_process(COMMAND ${CHECK} ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

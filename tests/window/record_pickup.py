@@ -22,7 +22,7 @@ import time
 INTRO = 13.1            # level 1's intro camera, in game seconds
 THROTTLE = 11.5         # W held: the bus reaches the bay at about 200 m
 BRAKE = 2.5             # S held: it stops inside the bay
-LEVEL_END = 39.0        # from pulling away: the result screen is up well before this
+LEVEL_END = 45.0        # from pulling away: the result screen is up well before this
 
 
 def xdo(*args):

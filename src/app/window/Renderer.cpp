@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -527,10 +528,12 @@ float scatter(uint64_t seed, int i, int k) {
 } // namespace
 
 void Renderer::drawParticles(GameObject& o, Vec3 size, const Rgba& color, float time, Vec3 eye) {
-    glDisable(GL_LIGHTING);
-    polygonLayer(0);
     if (o.looks().shape.empty()) {
-        // A shape-less system is weather: snow falling round the eye.
+        // A shape-less system named for snow is weather falling round the eye; others have nothing to show.
+        std::string name = o.name();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        if (name.find("snow") == std::string::npos) return;
+        glDisable(GL_LIGHTING);
         constexpr int flakes = 600;
         constexpr float span = 40;
         glPointSize(std::max(2.0f, 3.0f * box_.scale));
@@ -551,6 +554,8 @@ void Renderer::drawParticles(GameObject& o, Vec3 size, const Rgba& color, float 
         return;
     }
     // A burst: bits thrown out from the middle of the box, fading as they go.
+    glDisable(GL_LIGHTING);
+    polygonLayer(0);
     constexpr int bits = 20;
     constexpr float life = 1.1f;
     const Vec3 c = o.position();
@@ -636,14 +641,17 @@ void Renderer::drawUi(World& world, int width, int height) {
         ImGui::PushID(id);
         if (btn) {
             ImGui::SetCursorScreenPos(a);
-            ImGui::InvisibleButton("b", ImVec2(std::max(1.0f, rw), std::max(1.0f, rh)));
+            // The mouse clicks on press; a gamepad's A (or a key) on the highlighted button
+            // activates it without the mouse, which the release check tells apart.
+            const bool activated = ImGui::InvisibleButton("b", ImVec2(std::max(1.0f, rw), std::max(1.0f, rh)));
+            const bool byPad = activated && !ImGui::IsMouseReleased(ImGuiMouseButton_Left);
             Ref<Button> weak = btn;
             bool usable = btn->interactable;
             if (ImGui::IsItemHovered() && usable) dl->AddRect(a, b, IM_COL32(255, 255, 255, 200), 6.0f * k, 0, 2.0f * k);
             if (!usable) dl->AddRectFilled(a, b, IM_COL32(0, 0, 0, 90), 6.0f * k);
             if (ImGui::IsItemActivated()) presses_.push_back([weak] { if (weak) weak->pressDown(); });
             if (ImGui::IsItemDeactivated()) presses_.push_back([weak] { if (weak) weak->release(); });
-            if (ImGui::IsItemClicked()) presses_.push_back([weak] { if (weak) weak->click(); });
+            if (ImGui::IsItemClicked() || byPad) presses_.push_back([weak] { if (weak) weak->click(); });
         }
         if (Ref<Slider> s = o.getComponent<Slider>()) {
             float v = s->value(), span = s->maxValue - s->minValue;

@@ -134,7 +134,7 @@ int runWindow(const WindowOptions& options) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
-    ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;  // menus by gamepad: pad to move, A to press
+    ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;  // the D-pad moves the highlight over the menus
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
     ImGui_ImplOpenGL3_Init("#version 130");
@@ -170,6 +170,7 @@ int runWindow(const WindowOptions& options) {
             ads.calls.clear();
             analytics.events.clear();
             app.openedUrls.clear();
+            world.scenes().forgetRequests();
         });
         std::string first = options.scene.empty() && !content.buildList.empty() ? content.buildList.front() : options.scene;
         if (options.session) options.session->begin(first, store, input, app);
@@ -221,7 +222,7 @@ int runWindow(const WindowOptions& options) {
                 running = false;
             }
             SDL_GL_SwapWindow(window);
-            pacer.endFrame();
+            if (options.seconds < 0) pacer.endFrame();  // a timed check runs as fast as frames come
         }
         if (options.session) options.session->end(world, store, app);
         if (!store.commit()) std::cerr << store.lastMessage() << '\n';
