@@ -7,6 +7,7 @@
 #include "frontend/LevelSelection.h"
 #include "frontend/Levels4_Lumbrix.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
+#include "modes/ManagerPieces.h"
 #include "modes/city/playermode2.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
@@ -14,7 +15,6 @@
 #include "platform/World.h"
 #include "state/IndexedKey.h"
 #include "state/PrefKeys.h"
-#include "state/LevelClock.h"
 #include "state/PrefStore.h"
 #include "state/SceneId.h"
 
@@ -49,9 +49,7 @@ void GMcity::update() {
 }
 
 void GMcity::UpdateLevelTimer(float totalSeconds) {
-    const LevelClock clock = readLevelClock(totalSeconds);
-    timer->text = clock.text();
-    if (clock.atZero()) {
+    if (pieces::showClock(timer, totalSeconds)) {
         panels[2]->setActive(true);
         fail();
     }
@@ -175,18 +173,11 @@ void GMcity::buttons() {
 }
 
 void GMcity::controlchange() {
-    cw::VehicleSettings::controlScheme = arrowcontrol ? cw::ControlScheme::Wheel : cw::ControlScheme::Buttons;
-    arrowcontrol = !arrowcontrol;
+    pieces::toggleControls(arrowcontrol);
 }
 
 void GMcity::buttonfunction(std::string button) {
-    if (button != "nextmusic") return;
-    if (musicL >= audios.size() - 1)
-        musicL = 0;
-    else
-        musicL += 1;
-    musicplay->clip = audios[musicL];
-    musicplay->play();
+    if (button == "nextmusic") pieces::nextTrack(musicplay, audios, musicL);
 }
 
 bool GMcity::buyFuel(int price) {
@@ -234,7 +225,7 @@ cw::Routine GMcity::loadddd() {
     co_await cw::waitSeconds(4);
     if (Levels4_Lumbrix::LevelNo4 < levels.size() - 1) {
         Levels4_Lumbrix::LevelNo4 += 1;
-        scenes().load(scenes().activeBuildIndex());
+        pieces::reload(*this);
     } else {
         scenes().load(SceneId::MainMenu);
     }
@@ -246,9 +237,8 @@ void GMcity::Restart() { startRoutine(LoadingLL(), "LoadingLL"); }
 cw::Routine GMcity::LoadingLL() {
     LoadingL->setActive(true);
     co_await cw::waitSeconds(3);
-    if (ads().ram_ok && ads().hasBanner(cw::BannerPlace::BottomLeftRect))
-        ads().hideBanner(cw::BannerPlace::BottomLeftRect);
-    scenes().load(scenes().activeBuildIndex());
+    if (ads().ram_ok) pieces::hideBanner(ads(), cw::BannerPlace::BottomLeftRect);
+    pieces::reload(*this);
     audio().listenerVolume = 1;
 }
 
@@ -259,33 +249,20 @@ void GMcity::Retsart() {
 
 cw::Routine GMcity::Loading() {
     co_await cw::waitSeconds(3);
-    scenes().load(scenes().activeBuildIndex());
+    pieces::reload(*this);
     audio().listenerVolume = 1;
 }
 
-void GMcity::REEEE() { scenes().load(scenes().activeBuildIndex()); }
+void GMcity::REEEE() { pieces::reload(*this); }
 
 void GMcity::Home() {
-    if (ads().ram_ok && ads().hasBanner(cw::BannerPlace::BottomLeftRect))
-        ads().hideBanner(cw::BannerPlace::BottomLeftRect);
+    if (ads().ram_ok) pieces::hideBanner(ads(), cw::BannerPlace::BottomLeftRect);
     scenes().load(SceneId::Splash_LOdings2);
 }
 
-void GMcity::ad() {
-    if (ads().ram_ok) ads().showInterstitial();
-}
-
-void GMcity::larg_on() {
-    if (!ads().ram_ok) return;
-    ads().showBanner(cw::BannerPlace::TopLeft, 350);
-    if (ads().hasBanner(cw::BannerPlace::Top)) ads().hideBanner(cw::BannerPlace::Top);
-}
-
-void GMcity::banner_on() {
-    if (!ads().ram_ok) return;
-    if (ads().hasBanner(cw::BannerPlace::TopLeft)) ads().hideBanner(cw::BannerPlace::TopLeft);
-    ads().showBanner(cw::BannerPlace::Top);
-}
+void GMcity::ad() { pieces::interstitial(ads()); }
+void GMcity::larg_on() { pieces::largeBannerOn(ads()); }
+void GMcity::banner_on() { pieces::bannerOn(ads()); }
 
 cw::ObjectRef GMcity::vehicle() const { return player[VehicleSelection_Lumbrix::_index]; }
 

@@ -4,11 +4,11 @@
 
 #include "frontend/LevelSelection.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
+#include "modes/ManagerPieces.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "state/PrefKeys.h"
-#include "state/LevelClock.h"
 #include "state/PrefStore.h"
 #include "state/SceneId.h"
 
@@ -27,8 +27,7 @@ cw::ObjectRef Mazemode::vehicle() { return player[VehicleSelection_Lumbrix::_ind
 void Mazemode::setVehicleDrag(float drag) { vehicle()->getComponent<cw::Rigidbody>()->drag = drag; }
 
 void Mazemode::hideBottomBanner() {
-    if (ads().ram_ok && ads().hasBanner(cw::BannerPlace::BottomLeftRect))
-        ads().hideBanner(cw::BannerPlace::BottomLeftRect);
+    if (ads().ram_ok) pieces::hideBanner(ads(), cw::BannerPlace::BottomLeftRect);
 }
 
 void Mazemode::start() {
@@ -62,19 +61,11 @@ void Mazemode::update() {
     // The clock runs until the scene is left, whatever the outcome so far.
     totalTime -= time().deltaTime;
     UpdateLevelTimer(totalTime);
-    if (scroller->direction != 0) {
-        driveBtn->sprite = driveSprite;
-        reverseBtn->sprite = reverseSpriteActive;
-    } else {
-        driveBtn->sprite = driveSpieActive;
-        reverseBtn->sprite = reverseSprite;
-    }
+    pieces::showGear({scroller, driveBtn, reverseBtn, driveSprite, driveSpieActive, reverseSprite, reverseSpriteActive});
 }
 
 void Mazemode::UpdateLevelTimer(float totalSeconds) {
-    const LevelClock clock = readLevelClock(totalSeconds);
-    timer->text = clock.text();
-    if (clock.atZero()) {
+    if (pieces::showClock(timer, totalSeconds)) {
         PANELS[2]->setActive(true);
         fail();
     }
@@ -83,10 +74,7 @@ void Mazemode::UpdateLevelTimer(float totalSeconds) {
 void Mazemode::Pause() {
     audio().listenerVolume = 0;
     PANELS[0]->setActive(true);
-    if (ads().ram_ok) {
-        ads().showBanner(cw::BannerPlace::BottomLeftRect);
-        ads().showInterstitial();
-    }
+    pieces::panelAds(ads());
 }
 
 void Mazemode::resume() {
@@ -135,18 +123,11 @@ void Mazemode::Up() { setVehicleDrag(1); }
 void Mazemode::Down() { setVehicleDrag(0); }
 
 void Mazemode::controlchange() {
-    cw::VehicleSettings::controlScheme = arrowcontrol ? cw::ControlScheme::Wheel : cw::ControlScheme::Buttons;
-    arrowcontrol = !arrowcontrol;
+    pieces::toggleControls(arrowcontrol);
 }
 
 void Mazemode::buttonfunction(std::string button) {
-    if (button != "nextmusic") return;
-    if (musicL >= audios.size() - 1)
-        musicL = 0;
-    else
-        musicL += 1;
-    musicplay->clip = audios[musicL];
-    musicplay->play();
+    if (button == "nextmusic") pieces::nextTrack(musicplay, audios, musicL);
 }
 
 void Mazemode::Restart() { startRoutine(LoadingLL(), "LoadingLL"); }
@@ -155,18 +136,14 @@ cw::Routine Mazemode::LoadingLL() {
     LOAD->setActive(true);
     co_await cw::waitSeconds(3);
     hideBottomBanner();
-    scenes().load(scenes().activeBuildIndex());
+    pieces::reload(*this);
     audio().listenerVolume = 1;
 }
 
 void Mazemode::next() {
     hideBottomBanner();
     audio().listenerVolume = 1;
-    if (LevelSelection::levelNO < levelz.size() - 1) {
-        print("koko");
-        LevelSelection::levelNO += 1;
-        scenes().load(scenes().activeBuildIndex());
-    } else {
+    if (!pieces::nextLevel(*this, LevelSelection::levelNO, levelz.size())) {
         MazemodetoMOODSSELECTION = true;
         scenes().load(SceneId::Privicypanel);
     }
@@ -184,10 +161,7 @@ cw::Routine Mazemode::imageeeeeeWaste() {
     lossss->setActive(true);
     co_await cw::waitSeconds(2);
     PANELS[2]->setActive(true);
-    if (ads().ram_ok) {
-        ads().showBanner(cw::BannerPlace::BottomLeftRect);
-        ads().showInterstitial();
-    }
+    pieces::panelAds(ads());
     audio().listenerVolume = 0;
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "modes/ModeSceneKit.h"
+
 #include "frontend/LevelSelection.h"
 #include "frontend/Levels4_Lumbrix.h"
 #include "frontend/TATARGETPOINTRGET.h"
@@ -22,6 +24,9 @@
 #include "world/passengerpath.h"
 
 namespace citytest {
+
+using modetest::make;
+using modetest::textOn;
 
 constexpr int kLevels = 5;
 constexpr int kVehicles = 2;
@@ -69,10 +74,7 @@ public:
     bool aligning() { return TATARGETPOINTRGET::instance->_call; }
     int cash() { return PrefStore::GetInt(Keys::TotalCash); }
     void step(double dt = 0.02) { w->step(dt); }
-    void run(double seconds, double dt = 0.02) {
-        int frames = static_cast<int>(seconds / dt + 0.5);
-        for (int i = 0; i < frames; ++i) step(dt);
-    }
+    void run(double seconds, double dt = 0.02) { modetest::runFor(*w, seconds, dt); }
     // As the physics reports it: only a live volume with an enabled collider is entered.
     bool enter(const std::string& volume) {
         cw::ObjectRef v = find(volume);
@@ -83,22 +85,10 @@ public:
     }
     void leave(const std::string& volume) { w->sendTriggerExit(vehicle(), find(volume)); }
     void hit(const std::string& what) { w->sendCollisionEnter(vehicle(), find(what)); }
-    int loads(const std::string& scene) const {
-        int n = 0;
-        for (auto& r : w->scenes().requests()) n += (r == scene);
-        return n;
-    }
+    int loads(const std::string& scene) const { return modetest::loadsOf(*w, scene); }
     int completions() const { return rec.analytics.count("completed_city level_no=" + std::to_string(Levels4_Lumbrix::LevelNo4)); }
 
 private:
-    static cw::GameObject& make(cw::World& w, const std::string& name, cw::ObjectRef parent = {}, bool active = true) {
-        cw::GameObject& o = w.create(name, parent);
-        o.setActive(active);
-        return o;
-    }
-    static cw::Ref<cw::Text> textOn(cw::World& w, const std::string& name, cw::ObjectRef parent, bool active = true) {
-        return &make(w, name, parent, active).addComponent<cw::Text>();
-    }
 
     static void build(cw::World& w) {
         cw::GameObject& m = make(w, "Manager");
@@ -236,20 +226,7 @@ private:
             for (int d = 0; d < kVehicles; ++d)
                 gm.player[v]->getComponent<playermode2>()->DUMMYS.push_back(w.find("/Dummy" + std::to_string(d)));
 
-        cw::GameObject& volumes = make(w, "Volumes");
-        for (const char* tag : kVolumeTags) {
-            cw::GameObject& vol = make(w, tag, volumes.ref());
-            vol.setTag(tag);
-            vol.addComponent<cw::BoxCollider>().isTrigger = true;
-            make(w, "Marker", vol.ref());
-            make(w, "Effect", vol.ref(), false);
-            make(w, "Scene", vol.ref(), false);
-            make(w, "Extra", vol.ref(), false);
-        }
-        make(w, "Wall").addComponent<cw::BoxCollider>();
-        cw::GameObject& tagged = make(w, "Kerb");
-        tagged.setTag("road");
-        tagged.addComponent<cw::BoxCollider>();
+        modetest::tagVolumes(w, kVolumeTags, false);
     }
 };
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "modes/ModeSceneKit.h"
+
 #include "frontend/LevelSelection.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/maze/MazePlayer.h"
@@ -19,6 +21,9 @@
 #include "state/SceneId.h"
 
 namespace mazetest {
+
+using modetest::make;
+using modetest::part;
 
 constexpr int kLevels = 3;
 constexpr int kVehicles = 2;
@@ -57,17 +62,10 @@ public:
     int warnings() const { return rec.log.warnings(); }
     bool logged(const std::string& line) const { return rec.log.contains(line); }
     void step(double dt = 0.02) { w.step(dt); }
-    void run(double seconds, double dt = 0.02) {
-        int frames = static_cast<int>(seconds / dt + 0.5);
-        for (int i = 0; i < frames; ++i) step(dt);
-    }
+    void run(double seconds, double dt = 0.02) { modetest::runFor(w, seconds, dt); }
     void enter(const std::string& volume) { w.sendTriggerEnter(vehicle(), find(volume)); }
     void hit(const std::string& what) { w.sendCollisionEnter(vehicle(), find(what)); }
-    int loads(const std::string& scene) {
-        int n = 0;
-        for (auto& r : w.scenes().requests()) n += (r == scene);
-        return n;
-    }
+    int loads(const std::string& scene) { return modetest::loadsOf(w, scene); }
     int plays(const std::string& clipPrefix) const {
         int n = 0;
         for (auto& p : rec.audio.plays) n += (p.clip.rfind(clipPrefix, 0) == 0);
@@ -89,15 +87,6 @@ private:
         step();
     }
 
-    static cw::GameObject& make(cw::World& w, const std::string& name, cw::ObjectRef parent = {}, bool active = true) {
-        cw::GameObject& o = w.create(name, parent);
-        o.setActive(active);
-        return o;
-    }
-    template <class T>
-    static cw::Ref<T> part(cw::World& w, const std::string& name, cw::ObjectRef parent, bool active = true) {
-        return &make(w, name, parent, active).addComponent<T>();
-    }
 
     static void build(cw::World& w) {
         cw::GameObject& canvas = make(w, "Canvas");

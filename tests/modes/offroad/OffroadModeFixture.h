@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "modes/ModeSceneKit.h"
+
 #include "frontend/LevelSelection.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/offroad/Gameplay.h"
@@ -18,6 +20,9 @@
 #include "state/SceneId.h"
 
 namespace offroadtest {
+
+using modetest::make;
+using modetest::part;
 
 constexpr int kLevels = 12;
 constexpr int kVehicles = 2;
@@ -58,10 +63,7 @@ public:
     int warnings() const { return rec.log.warnings(); }
     bool logged(const std::string& line) const { return rec.log.contains(line); }
     void step(double dt = 0.02) { w.step(dt); }
-    void run(double seconds, double dt = 0.02) {
-        int frames = static_cast<int>(seconds / dt + 0.5);
-        for (int i = 0; i < frames; ++i) step(dt);
-    }
+    void run(double seconds, double dt = 0.02) { modetest::runFor(w, seconds, dt); }
     // Shows the vehicle as the walk-in intro would (levels 0 and 4 start it hidden).
     void showVehicle() {
         vehicle()->setActive(true);
@@ -70,11 +72,7 @@ public:
     void enter(const std::string& volume) { w.sendTriggerEnter(vehicle(), find(volume)); }
     void exit(const std::string& volume) { w.sendTriggerExit(vehicle(), find(volume)); }
     void hit(const std::string& what) { w.sendCollisionEnter(vehicle(), find(what)); }
-    int loads(const std::string& scene) {
-        int n = 0;
-        for (auto& r : w.scenes().requests()) n += (r == scene);
-        return n;
-    }
+    int loads(const std::string& scene) { return modetest::loadsOf(w, scene); }
 
 private:
     void setUp(int level, int vehicle) {
@@ -92,15 +90,6 @@ private:
         step();
     }
 
-    static cw::GameObject& make(cw::World& w, const std::string& name, cw::ObjectRef parent = {}, bool active = true) {
-        cw::GameObject& o = w.create(name, parent);
-        o.setActive(active);
-        return o;
-    }
-    template <class T>
-    static cw::Ref<T> part(cw::World& w, const std::string& name, cw::ObjectRef parent, bool active = true) {
-        return &make(w, name, parent, active).addComponent<T>();
-    }
 
     static void build(cw::World& w) {
         cw::GameObject& canvas = make(w, "Canvas");

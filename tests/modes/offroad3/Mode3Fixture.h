@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "modes/ModeSceneKit.h"
+
 #include "frontend/Levels3_Lumbrix.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/offroad3/Gameplay3_Lumbrix.h"
@@ -22,6 +24,8 @@
 #include "state/SceneId.h"
 
 namespace mode3test {
+
+using modetest::make;
 
 constexpr int kLevels = 8;
 constexpr int kVehicles = 4;
@@ -75,10 +79,7 @@ public:
     bool innerDoorOpen() { return vehicle()->getComponent<cw::Animator>()->getBool("Door_Opner"); }
     int key(const std::string& k) { return PrefStore::GetInt(k); }
     void step(double dt = 0.02) { w->step(dt); }
-    void run(double seconds, double dt = 0.02) {
-        int frames = static_cast<int>(seconds / dt + 0.5);
-        for (int i = 0; i < frames; ++i) step(dt);
-    }
+    void run(double seconds, double dt = 0.02) { modetest::runFor(*w, seconds, dt); }
     // As the physics reports it: only a live volume with an enabled collider is entered.
     bool enter(const std::string& tag) {
         cw::ObjectRef v = find("/Volumes/" + tag);
@@ -89,22 +90,13 @@ public:
     }
     void leave(const std::string& tag) { w->sendTriggerExit(vehicle(), find("/Volumes/" + tag)); }
     void hit(const std::string& what) { w->sendCollisionEnter(vehicle(), find(what)); }
-    int loads(const std::string& scene) const {
-        int n = 0;
-        for (auto& r : w->scenes().requests()) n += (r == scene);
-        return n;
-    }
+    int loads(const std::string& scene) const { return modetest::loadsOf(*w, scene); }
     int reloads() const { return loads(SceneId::Gameplay_mode3) - 1; }
 
     // Pose n of a pose list sits at x = base * (n + 1) with yaw 10 * (n + 1).
     static constexpr float kStartX = 100, kMidX = -50, kEndX = 300;
 
 private:
-    static cw::GameObject& make(cw::World& w, const std::string& name, cw::ObjectRef parent = {}, bool active = true) {
-        cw::GameObject& o = w.create(name, parent);
-        o.setActive(active);
-        return o;
-    }
     static cw::ObjectRef poses(cw::World& w, const std::string& name, float base) {
         cw::GameObject& list = make(w, name);
         for (int k = 0; k < kLevels; ++k) {
@@ -201,20 +193,7 @@ private:
             if (v == 0) gm.game = &pm;
         }
 
-        cw::GameObject& volumes = make(w, "Volumes");
-        for (const char* tag : kVolumeTags) {
-            cw::GameObject& vol = make(w, tag, volumes.ref());
-            vol.setTag(tag);
-            vol.addComponent<cw::BoxCollider>().isTrigger = true;
-            make(w, "Marker", vol.ref());
-            make(w, "Effect", vol.ref(), false);
-            make(w, "Scene", vol.ref(), false);
-            make(w, "Extra", vol.ref(), true);
-        }
-        make(w, "Wall").addComponent<cw::BoxCollider>();
-        cw::GameObject& tagged = make(w, "Kerb");
-        tagged.setTag("road");
-        tagged.addComponent<cw::BoxCollider>();
+        modetest::tagVolumes(w, kVolumeTags, true);
     }
 };
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "modes/ModeSceneKit.h"
+
 #include "frontend/Levels2_Lumbrix.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/parking/GamePlay_Lumbrix.h"
@@ -18,6 +20,8 @@
 #include "state/SceneId.h"
 
 namespace parkingtest {
+
+using modetest::make;
 
 constexpr int kLevels = 3;
 constexpr int kVehicles = 2;
@@ -55,17 +59,10 @@ public:
     bool bodyShown() { return vehicle()->find("Body")->getComponent<cw::MeshRenderer>()->enabled(); }
     bool interiorShown() { return vehicle()->find("Interior")->activeSelf(); }
     void step(double dt = 0.02) { w->step(dt); }
-    void run(double seconds, double dt = 0.02) {
-        int frames = static_cast<int>(seconds / dt + 0.5);
-        for (int i = 0; i < frames; ++i) step(dt);
-    }
+    void run(double seconds, double dt = 0.02) { modetest::runFor(*w, seconds, dt); }
     void hit(const std::string& what = "/Obstacle") { w->sendCollisionEnter(vehicle(), find(what)); }
     void enter(const std::string& volume) { w->sendTriggerEnter(vehicle(), find(volume)); }
-    int loads(const std::string& scene) const {
-        int n = 0;
-        for (auto& r : w->scenes().requests()) n += (r == scene);
-        return n;
-    }
+    int loads(const std::string& scene) const { return modetest::loadsOf(*w, scene); }
     int emojiPlays() const {
         int n = 0;
         for (auto& p : rec.audio.plays) n += (p.clip == "emoji");
@@ -73,11 +70,6 @@ public:
     }
 
 private:
-    static cw::GameObject& make(cw::World& w, const std::string& name, cw::ObjectRef parent = {}, bool active = true) {
-        cw::GameObject& o = w.create(name, parent);
-        o.setActive(active);
-        return o;
-    }
 
     static void build(cw::World& w) {
         cw::GameObject& canvas = make(w, "Canvas");

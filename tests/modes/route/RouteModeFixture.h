@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "modes/ModeSceneKit.h"
+
 #include "frontend/LevelSelection_Lumbrix.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/route/Gamemanger_Lumbrix.h"
@@ -20,6 +22,8 @@
 #include "state/SceneId.h"
 
 namespace routetest {
+
+using modetest::make;
 
 constexpr int kLevels = 15;
 constexpr int kBuses = 2;
@@ -73,24 +77,12 @@ public:
     }
     std::string text(const std::string& path) { return find(path)->getComponent<cw::Text>()->text; }
     void step(double dt = 0.02) { w->step(dt); }
-    void run(double seconds, double dt = 0.02) {
-        int frames = static_cast<int>(seconds / dt + 0.5);
-        for (int i = 0; i < frames; ++i) step(dt);
-    }
+    void run(double seconds, double dt = 0.02) { modetest::runFor(*w, seconds, dt); }
     void enter(const std::string& volume) { w->sendTriggerEnter(vehicle(), find(volume)); }
-    int loads(const std::string& scene) const {
-        int n = 0;
-        for (auto& r : w->scenes().requests()) n += (r == scene);
-        return n;
-    }
+    int loads(const std::string& scene) const { return modetest::loadsOf(*w, scene); }
     static std::string pose(int k) { return "/Poses/Pose" + std::to_string(k); }
 
 private:
-    static cw::GameObject& make(cw::World& w, const std::string& name, cw::ObjectRef parent = {}, bool active = true) {
-        cw::GameObject& o = w.create(name, parent);
-        o.setActive(active);
-        return o;
-    }
     static cw::ObjectRef volume(cw::World& w, const std::string& name, const char* tag) {
         cw::GameObject& v = make(w, name);
         v.setTag(tag);

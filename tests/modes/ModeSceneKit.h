@@ -1,0 +1,63 @@
+#pragma once
+// Scene building and stepping shared by the mode fixtures: each fixture builds its
+// own small scene from these and keeps only what its mode needs.
+#include <string>
+
+#include "platform/Components.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Ref.h"
+#include "platform/World.h"
+
+namespace modetest {
+
+inline cw::GameObject& make(cw::World& w, const std::string& name, cw::ObjectRef parent = {}, bool active = true) {
+    cw::GameObject& o = w.create(name, parent);
+    o.setActive(active);
+    return o;
+}
+
+// An object carrying one component, handed back as a reference to it.
+template <class T>
+cw::Ref<T> part(cw::World& w, const std::string& name, cw::ObjectRef parent, bool active = true) {
+    return &make(w, name, parent, active).addComponent<T>();
+}
+
+inline cw::Ref<cw::Text> textOn(cw::World& w, const std::string& name, cw::ObjectRef parent, bool active = true) {
+    return part<cw::Text>(w, name, parent, active);
+}
+
+// "/Volumes/<tag>": one trigger volume per tag, each with a shown "Marker", hidden
+// "Effect" and "Scene" and an "Extra" shown or not; then a plain "Wall" and a "Kerb" tagged "road".
+template <class Tags>
+void tagVolumes(cw::World& w, const Tags& tags, bool extraShown) {
+    cw::GameObject& volumes = make(w, "Volumes");
+    for (const char* tag : tags) {
+        cw::GameObject& vol = make(w, tag, volumes.ref());
+        vol.setTag(tag);
+        vol.addComponent<cw::BoxCollider>().isTrigger = true;
+        make(w, "Marker", vol.ref());
+        make(w, "Effect", vol.ref(), false);
+        make(w, "Scene", vol.ref(), false);
+        make(w, "Extra", vol.ref(), extraShown);
+    }
+    make(w, "Wall").addComponent<cw::BoxCollider>();
+    cw::GameObject& tagged = make(w, "Kerb");
+    tagged.setTag("road");
+    tagged.addComponent<cw::BoxCollider>();
+}
+
+// Steps the world with a fixed frame time for about `seconds`.
+inline void runFor(cw::World& w, double seconds, double dt) {
+    int frames = static_cast<int>(seconds / dt + 0.5);
+    for (int i = 0; i < frames; ++i) w.step(dt);
+}
+
+// How often the scene `scene` was asked for.
+inline int loadsOf(cw::World& w, const std::string& scene) {
+    int n = 0;
+    for (auto& r : w.scenes().requests()) n += (r == scene);
+    return n;
+}
+
+} // namespace modetest
