@@ -87,7 +87,8 @@ TEST(PrefStoreBackup, DamagedStoreIsReplacedByTheCopyMadeAtExitAndThePlayerToldH
         EXPECT_TRUE(contains(msg, "damaged")) << msg;
         EXPECT_TRUE(contains(msg, "moved aside")) << msg;
         EXPECT_TRUE(contains(msg, "the last good copy, saved ")) << msg;
-        EXPECT_TRUE(contains(msg, " seconds ago (")) << msg;
+        // "0 seconds", or "1 second" on a slow machine
+        EXPECT_TRUE(contains(msg, " seconds ago (") || contains(msg, " 1 second ago (")) << msg;
         EXPECT_TRUE(contains(msg, " UTC), was restored")) << msg;
         EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 100);
         EXPECT_EQ(PrefStore::GetString(Keys::Name), "Ana");

@@ -38,6 +38,7 @@ def main():
            "--data-dir", os.path.join(work, "window-data"), "--fresh"]
     p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     started = threading.Event()
+    over = threading.Event()
     output = []
 
     def read():
@@ -45,6 +46,8 @@ def main():
             output.append(line)
             if line.strip() == "This is level 1":
                 started.set()
+            elif started.is_set() and line.strip().isdigit():
+                over.set()  # the result screen prints the earnings as it opens
 
     reader = threading.Thread(target=read, daemon=True)
     reader.start()
@@ -90,7 +93,9 @@ def main():
         xdo("keydown", "s")
         at(drive + THROTTLE + BRAKE)
         xdo("keyup", "s")
-        at(drive + LEVEL_END)
+        # A slow machine ends the level late: wait for the result screen, then a moment more.
+        over.wait(max(1.0, t0 + drive + 3 * LEVEL_END - time.monotonic()))
+        time.sleep(2)
     finally:
         if p.poll() is None:
             p.send_signal(signal.SIGTERM)
