@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "frontend/LevelListSteps.h"
 #include "frontend/MenuWidgets.h"
 #include "modes/LevelWorlds.h"
 #include "platform/World.h"
-#include "state/IndexedKey.h"
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
 #include "state/SceneId.h"
@@ -13,26 +13,18 @@
 int LevelSelection_Lumbrix::LevelNo = 0;
 
 void LevelSelection_Lumbrix::start() {
-    app().sleepTimeout = -1;
-    time().timeScale = 1;
-    for (int i = 0; i < LevelButton.size(); ++i) {
-        if (PrefStore::GetInt(indexedKey(Keys::Prefix::LevelsTt, i)) != 1) continue;
-        LevelButton[i]->getComponent<cw::Button>()->interactable = true;
-        LevelButton[i]->child(0)->setActive(false);
+    levellist::wake(*this);
+    levellist::openCompleted(LevelButton, Keys::Prefix::LevelsTt, [this](int) {
         print(std::to_string(k));
         ++k;
-    }
+    });
     menu::showNumber(EarningTxt, PrefStore::GetInt(Keys::TotalCash));
 }
 
-void LevelSelection_Lumbrix::update() {
-    Flag_pic[PrefStore::GetInt(Keys::flag)]->setActive(true);
-    menu::showOnly(Profile_Pic, PrefStore::GetInt(Keys::PIC));
-    user_name->text = PrefStore::GetString(Keys::Name);
-}
+void LevelSelection_Lumbrix::update() { levellist::showPlayer(Flag_pic, Profile_Pic, user_name); }
 
 void LevelSelection_Lumbrix::SelectLevel(int LevelS) {
-    if (ads().ram_ok) ads().showInterstitial();
+    levellist::showInterstitialIfReady(*this);
     time().timeScale = 1;
     Loading->setActive(true);
     LevelNo = LevelS;
@@ -47,14 +39,11 @@ void LevelSelection_Lumbrix::Next_Scene() {
 }
 
 void LevelSelection_Lumbrix::back() {
-    if (ads().ram_ok) ads().showInterstitial();
-    mode_selection->setActive(true);
-    level_selecton->setActive(false);
+    levellist::showInterstitialIfReady(*this);
+    levellist::backToModes(mode_selection, level_selecton);
 }
 
-void LevelSelection_Lumbrix::ad() {
-    if (ads().ram_ok) ads().showInterstitial();
-}
+void LevelSelection_Lumbrix::ad() { levellist::showInterstitialIfReady(*this); }
 
 void LevelSelection_Lumbrix::describe(cw::ClassBuilder<LevelSelection_Lumbrix>& c) {
     using M = LevelSelection_Lumbrix;

@@ -1,9 +1,9 @@
 #include "frontend/Levels2_Lumbrix.h"
 #include "state/LoadingBar.h"
 
+#include "frontend/LevelListSteps.h"
 #include "frontend/MenuWidgets.h"
 #include "platform/World.h"
-#include "state/IndexedKey.h"
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
 #include "state/SceneId.h"
@@ -11,22 +11,12 @@
 int Levels2_Lumbrix::LevelNo1 = 0;
 
 void Levels2_Lumbrix::start() {
-    app().sleepTimeout = -1;
-    time().timeScale = 1;
+    levellist::wake(*this);
     menu::showNumber(EarningTxt, PrefStore::GetInt(Keys::TotalCash));
-    for (int k = 0; k < LevelButton1.size(); ++k) {
-        if (PrefStore::GetInt(indexedKey(Keys::Prefix::Levels, k)) != 1) continue;
-        LevelButton1[k]->getComponent<cw::Button>()->interactable = true;
-        LevelButton1[k]->child(0)->setActive(false);
-        menu::hideAll(SELECTEDIMG);
-    }
+    levellist::openCompleted(LevelButton1, Keys::Prefix::Levels, [this](int) { menu::hideAll(SELECTEDIMG); });
 }
 
-void Levels2_Lumbrix::update() {
-    Flag_pic[PrefStore::GetInt(Keys::flag)]->setActive(true);
-    menu::showOnly(Profile_Pic, PrefStore::GetInt(Keys::PIC));
-    user_name->text = PrefStore::GetString(Keys::Name);
-}
+void Levels2_Lumbrix::update() { levellist::showPlayer(Flag_pic, Profile_Pic, user_name); }
 
 void Levels2_Lumbrix::SLevel(int Level1) {
     LevelNo1 = Level1;
@@ -34,14 +24,11 @@ void Levels2_Lumbrix::SLevel(int Level1) {
     startRoutine(LoadScene(2.67f), "LoadScene");
 }
 
-void Levels2_Lumbrix::ad() {
-    if (ads().ram_ok) ads().showInterstitial();
-}
+void Levels2_Lumbrix::ad() { levellist::showInterstitialIfReady(*this); }
 
 void Levels2_Lumbrix::back() {
     ad();
-    mode_selection->setActive(true);
-    level_selecton->setActive(false);
+    levellist::backToModes(mode_selection, level_selecton);
 }
 
 void Levels2_Lumbrix::Disableallselecters() { menu::hideAll(SELECTEDIMG); }

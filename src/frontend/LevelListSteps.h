@@ -1,0 +1,58 @@
+#pragma once
+// Steps the level-list screens share: opening completed levels, the player card, leaving
+// back to the mode choice. Each list keeps its own fields; these work over them.
+#include <string_view>
+
+#include "frontend/MenuWidgets.h"
+#include "platform/Array.h"
+#include "platform/Components.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/Script.h"
+#include "platform/World.h"
+#include "state/IndexedKey.h"
+#include "state/PrefKeys.h"
+#include "state/PrefStore.h"
+
+namespace levellist {
+
+// A list screen keeps the device awake and runs at normal speed.
+inline void wake(const cw::Script& s) {
+    s.app().sleepTimeout = -1;
+    s.time().timeScale = 1;
+}
+
+// Opens each button whose completion marker (`prefix` + number) reads 1: it becomes
+// pressable and its lock mark (child 0) goes. `onOpen(n)` runs after each one opened.
+template <class OnOpen>
+void openCompleted(cw::Array<cw::ObjectRef>& buttons, std::string_view prefix, OnOpen onOpen) {
+    for (int n = 0; n < buttons.size(); ++n) {
+        if (PrefStore::GetInt(indexedKey(prefix, n)) != 1) continue;
+        buttons[n]->getComponent<cw::Button>()->interactable = true;
+        buttons[n]->child(0)->setActive(false);
+        onOpen(n);
+    }
+}
+
+inline void openCompleted(cw::Array<cw::ObjectRef>& buttons, std::string_view prefix) {
+    openCompleted(buttons, prefix, [](int) {});
+}
+
+// The saved flag is shown on top of whatever was shown; the picture replaces the last.
+inline void showPlayer(cw::Array<cw::ObjectRef>& flags, cw::Array<cw::ObjectRef>& pictures,
+                       const cw::Ref<cw::Text>& name) {
+    flags[PrefStore::GetInt(Keys::flag)]->setActive(true);
+    menu::showOnly(pictures, PrefStore::GetInt(Keys::PIC));
+    name->text = PrefStore::GetString(Keys::Name);
+}
+
+inline void showInterstitialIfReady(const cw::Script& s) {
+    if (s.ads().ram_ok) s.ads().showInterstitial();
+}
+
+inline void backToModes(cw::ObjectRef& modeSelection, cw::ObjectRef& levelList) {
+    modeSelection->setActive(true);
+    levelList->setActive(false);
+}
+
+}  // namespace levellist
