@@ -1,4 +1,5 @@
 #include "modes/pickup/FreeModeGameManager.h"
+#include "modes/pickup/PickupSteps.h"
 
 #include <string>
 
@@ -37,12 +38,7 @@ void FreeModeGameManager::start() {
 void FreeModeGameManager::update() { ScoreTxt->text = std::to_string(GetPoints::instance->Score); }
 
 void FreeModeGameManager::StartEngineClick() {
-    gameObject().getComponent<cw::AudioSource>()->playOneShot(StartEngineSound);
-    Player->getComponent<cw::VehicleController>()->startEngine();
-    cw::ObjectRef icons = StartEnginePanel->child(0);
-    icons->child(0)->setActive(false);
-    icons->child(1)->setActive(true);
-    StartEngineBtn->interactable = false;
+    pickup::crankEngine(*this, StartEngineSound, Player, StartEnginePanel, StartEngineBtn);
     invoke("StartEngine", 1.0f);
 }
 
@@ -60,22 +56,15 @@ void FreeModeGameManager::ObjectiveOkClick() {
 void FreeModeGameManager::ControllButtons() { AllControlls->setActive(true); }
 
 void FreeModeGameManager::PauseClick() {
-    AllControlls->setActive(false);
-    pauseDialog->setActive(true);
-    time().timeScale = 0;
+    pickup::pause(*this, AllControlls, pauseDialog);
 }
 
 void FreeModeGameManager::Resume() {
-    time().timeScale = 1;
-    AllControlls->setActive(true);
-    pauseDialog->setActive(false);
+    pickup::resume(*this, AllControlls, pauseDialog);
 }
 
 void FreeModeGameManager::Restart() {
-    time().timeScale = 1;
-    pauseDialog->setActive(false);
-    AllControlls->setActive(true);
-    LoadingPanel->setActive(true);
+    pickup::coverRestart(*this, AllControlls, pauseDialog, LoadingPanel);
     startRoutine(LoadBar(kLoadingTime), "LoadBar");
     startRoutine(waitForRestart(kLoadingTime), "waitForRestart");
 }

@@ -1,4 +1,5 @@
 #include "modes/pickup/GamePlayScript.h"
+#include "modes/pickup/PickupSteps.h"
 #include "state/LoadingBar.h"
 
 #include <string>
@@ -129,12 +130,7 @@ void GamePlayScript::TimeBombCalcultion() {
 }
 
 void GamePlayScript::StartEngineClick() {
-    gameObject().getComponent<cw::AudioSource>()->playOneShot(StartEngineSound);
-    Player->getComponent<cw::VehicleController>()->startEngine();
-    cw::ObjectRef icons = StartEnginePanel->child(0);
-    icons->child(0)->setActive(false);
-    icons->child(1)->setActive(true);
-    StartEngineBtn->interactable = false;
+    pickup::crankEngine(*this, StartEngineSound, Player, StartEnginePanel, StartEngineBtn);
     invoke("StartEngine", 0.8f);
 }
 
@@ -156,24 +152,17 @@ void GamePlayScript::ObjectiveInfo() {
 }
 
 void GamePlayScript::PauseClick() {
-    AllControlls->setActive(false);
-    pauseDialog->setActive(true);
-    time().timeScale = 0;
+    pickup::pause(*this, AllControlls, pauseDialog);
     audio().listenerVolume = 0;
 }
 
 void GamePlayScript::Resume() {
-    time().timeScale = 1;
-    AllControlls->setActive(true);
-    pauseDialog->setActive(false);
+    pickup::resume(*this, AllControlls, pauseDialog);
     audio().listenerVolume = 1;
 }
 
 void GamePlayScript::Restart() {
-    time().timeScale = 1;
-    pauseDialog->setActive(false);
-    AllControlls->setActive(true);
-    LoadingPanel->setActive(true);
+    pickup::coverRestart(*this, AllControlls, pauseDialog, LoadingPanel);
     audio().listenerVolume = 1;
     startRoutine(LoadBar(kRestartLoadingTime), "LoadBar");
     startRoutine(waitForRestart(kRestartLoadingTime), "waitForRestart");
