@@ -2,6 +2,10 @@
 // Scene building and stepping shared by the mode fixtures: each fixture builds its
 // own small scene from these and keeps only what its mode needs.
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/Components.h"
 #include "platform/GameObject.h"
@@ -58,6 +62,22 @@ inline int loadsOf(cw::World& w, const std::string& scene) {
     int n = 0;
     for (auto& r : w.scenes().requests()) n += (r == scene);
     return n;
+}
+
+// One beat of a timeline: run the fixture this long (0: not at all), then each path
+// must be shown (true) or hidden (false).
+struct Beat {
+    double seconds;
+    std::vector<std::pair<std::string, bool>> shown;
+};
+
+// Works with any fixture that has run(seconds) and shown(path).
+template <class Fixture>
+void expectBeats(Fixture& f, const std::vector<Beat>& beats) {
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        if (beats[i].seconds > 0) f.run(beats[i].seconds);
+        for (const auto& [path, want] : beats[i].shown) EXPECT_EQ(f.shown(path), want) << "beat " << i << ": " << path;
+    }
 }
 
 } // namespace modetest

@@ -255,31 +255,19 @@ TEST(CityModeManagerFuel, PetrolReleasesTheVehicleAfterThreeSeconds) {
 
 TEST(CityModeManagerOpenings, LevelFourShowsTheEngineButtonAfterItsOpening) {
     CityWorld p(4);
-    EXPECT_FALSE(p.shown("/Canvas/EngineButton"));
-    p.run(7.98);
-    EXPECT_FALSE(p.shown("/Canvas/fade2"));
-    p.run(0.04);
-    EXPECT_TRUE(p.shown("/Canvas/fade2"));
-    EXPECT_TRUE(p.shown("/l_1cam"));
-    p.run(1.94);
-    EXPECT_FALSE(p.shown("/Canvas/EngineButton"));
-    p.run(0.08);
-    EXPECT_FALSE(p.shown("/Canvas/fade2"));
-    EXPECT_FALSE(p.shown("/l_1cam"));
-    EXPECT_TRUE(p.shown("/Canvas/EngineButton"));
+    modetest::expectBeats(p, {{0, {{"/Canvas/EngineButton", false}}},
+                              {7.98, {{"/Canvas/fade2", false}}},
+                              {0.04, {{"/Canvas/fade2", true}, {"/l_1cam", true}}},
+                              {1.94, {{"/Canvas/EngineButton", false}}},
+                              {0.08, {{"/Canvas/fade2", false}, {"/l_1cam", false}, {"/Canvas/EngineButton", true}}}});
 }
 
 TEST(CityModeManagerOpenings, LevelTwoEnablesItsTriggerAndKeepsTheEngineButtonHidden) {
     CityWorld p(2);
-    EXPECT_FALSE(p.shown("/Canvas/EngineButton"));
-    p.run(7.98);
-    EXPECT_FALSE(p.shown("/Triger02"));
-    EXPECT_TRUE(p.shown("/l_2scn"));
-    p.run(0.04);
-    EXPECT_TRUE(p.shown("/Triger02"));
-    EXPECT_FALSE(p.shown("/l_2scn"));
-    p.run(5);
-    EXPECT_FALSE(p.shown("/Canvas/EngineButton"));
+    modetest::expectBeats(p, {{0, {{"/Canvas/EngineButton", false}}},
+                              {7.98, {{"/Triger02", false}, {"/l_2scn", true}}},
+                              {0.04, {{"/Triger02", true}, {"/l_2scn", false}}},
+                              {5, {{"/Canvas/EngineButton", false}}}});
 }
 
 TEST(CityModeManagerOpenings, OtherLevelsHaveNoOpening) {

@@ -308,16 +308,10 @@ TEST(MazeModeButtons, CameraChangeHoldsTheVehicleWhileTheDestinationShows) {
     m.run(5);  // opening view over
     m.mm().Camerachange();
     EXPECT_FLOAT_EQ(m.drag(), 8);
-    EXPECT_FALSE(m.shown("/Canvas/Ui"));
-    EXPECT_TRUE(m.shown("/DestCam0"));
-    m.run(3.72);
-    EXPECT_TRUE(m.shown("/Canvas/Fade"));
-    m.run(0.96);
-    EXPECT_TRUE(m.shown("/DestCam0"));
-    m.run(0.04);
-    EXPECT_FALSE(m.shown("/DestCam0"));
-    EXPECT_FALSE(m.shown("/Canvas/Fade"));
-    EXPECT_TRUE(m.shown("/Canvas/Ui"));
+    modetest::expectBeats(m, {{0, {{"/Canvas/Ui", false}, {"/DestCam0", true}}},
+                              {3.72, {{"/Canvas/Fade", true}}},
+                              {0.96, {{"/DestCam0", true}}},
+                              {0.04, {{"/DestCam0", false}, {"/Canvas/Fade", false}, {"/Canvas/Ui", true}}}});
     EXPECT_FLOAT_EQ(m.drag(), 0);
 }
 

@@ -103,16 +103,11 @@ TEST(Mode3ContactStops, DropOffStopThenDoorButtonCompletesTheLevel) {
     EXPECT_TRUE(p.doorOpen());
     EXPECT_EQ(p.drag(), 50.0f);
     EXPECT_FALSE(p.busCam(0));
-    EXPECT_FALSE(p.shown("/ui"));
-    p.run(3.9);
-    EXPECT_FALSE(p.shown("/Groups/Drop4"));
-    p.run(0.2);
-    EXPECT_TRUE(p.shown("/Groups/Drop4"));
-    p.run(3);
-    EXPECT_TRUE(p.shown("/dropdoorclosebtn"));
-    EXPECT_TRUE(p.shown("/Celebration"));
-    p.run(2);
-    EXPECT_FALSE(p.shown("/Celebration"));
+    modetest::expectBeats(p, {{0, {{"/ui", false}}},
+                              {3.9, {{"/Groups/Drop4", false}}},
+                              {0.2, {{"/Groups/Drop4", true}}},
+                              {3, {{"/dropdoorclosebtn", true}, {"/Celebration", true}}},
+                              {2, {{"/Celebration", false}}}});
     EXPECT_FALSE(p.innerDoorOpen());
 
     p.gm().drop();
