@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Ref.h"
+#include "platform/Vehicle.h"
 #include "platform/World.h"
 
 namespace modetest {
@@ -62,6 +63,29 @@ inline int loadsOf(cw::World& w, const std::string& scene) {
     int n = 0;
     for (auto& r : w.scenes().requests()) n += (r == scene);
     return n;
+}
+
+// The player's bus as the pick-up scenes carry it: tagged "PlayerCar" with a body,
+// collider, controller and engine sound; child 0 the stop view, child 1 the coin effect
+// of the camera target (both hidden), child 2 the animated door.
+struct PlayerBus {
+    cw::GameObject& obj;
+    cw::VehicleController& ctl;
+    cw::Animator& door;
+    cw::ObjectRef stopView, coinView;
+};
+
+inline PlayerBus makePlayerBus(cw::World& w) {
+    cw::GameObject& b = make(w, "Bus");
+    b.setTag("PlayerCar");
+    b.addComponent<cw::Rigidbody>();
+    b.addComponent<cw::BoxCollider>();
+    auto& ctl = b.addComponent<cw::VehicleController>();
+    b.addComponent<cw::AudioSource>();
+    cw::ObjectRef stopView = make(w, "StopView", b.ref(), false).ref();
+    cw::ObjectRef coinView = make(w, "CoinView", b.ref(), false).ref();
+    auto& door = make(w, "Door", b.ref()).addComponent<cw::Animator>();
+    return {b, ctl, door, stopView, coinView};
 }
 
 // One beat of a timeline: run the fixture this long (0: not at all), then each path

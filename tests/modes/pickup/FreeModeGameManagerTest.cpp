@@ -10,6 +10,7 @@
 #include "modes/pickup/GetPoints.h"
 #include "modes/pickup/charcterAssignation.h"
 #include "modes/pickup/charcterMovement.h"
+#include "modes/ModeSceneKit.h"
 #include "platform/Minimap.h"
 #include "platform/Physics.h"
 #include "platform/TestWorld.h"
@@ -188,17 +189,13 @@ private:
         start = sp.ref();
 
         // The bus: child 0 the stop view, child 1 the coin effect of the camera target.
-        cw::GameObject& b = make(w, "Bus");
-        b.setTag("PlayerCar");
-        b.addComponent<cw::Rigidbody>();
-        b.addComponent<cw::BoxCollider>();
-        auto& ctl = b.addComponent<cw::VehicleController>();
-        b.addComponent<cw::AudioSource>();
+        modetest::PlayerBus pb = modetest::makePlayerBus(w);
+        cw::GameObject& b = pb.obj;
+        auto& ctl = pb.ctl;
+        auto& doorAnim = pb.door;
         bus = b.ref();
-        stopView = make(w, "StopView", bus, false).ref();
-        coinView = make(w, "CoinView", bus, false).ref();
-        cw::GameObject& d = make(w, "Door", bus);
-        auto& doorAnim = d.addComponent<cw::Animator>();
+        stopView = pb.stopView;
+        coinView = pb.coinView;
         cw::GameObject& horn = make(w, "Horn", bus);
         horn.addComponent<cw::AudioSource>().clip = {"horn_1"};
         cw::ObjectRef characterPoint = make(w, "CharacterPoint", bus).ref();

@@ -10,6 +10,7 @@
 #include "modes/pickup/GetPoints.h"
 #include "modes/pickup/charcterAssignation.h"
 #include "modes/pickup/charcterMovement.h"
+#include "modes/ModeSceneKit.h"
 #include "platform/Minimap.h"
 #include "platform/Physics.h"
 #include "platform/TestWorld.h"
@@ -160,17 +161,13 @@ private:
         marker2 = make(w, "pickpoint2").ref();
 
         // The bus. Child 0 is the stop view, child 1 the coin effect of the camera target.
-        cw::GameObject& b = make(w, "Bus");
-        b.setTag("PlayerCar");
-        b.addComponent<cw::Rigidbody>();
-        b.addComponent<cw::BoxCollider>();
-        auto& ctl = b.addComponent<cw::VehicleController>();
-        b.addComponent<cw::AudioSource>();
+        modetest::PlayerBus pb = modetest::makePlayerBus(w);
+        cw::GameObject& b = pb.obj;
+        auto& ctl = pb.ctl;
+        auto& doorAnim = pb.door;
         bus = b.ref();
-        stopView = make(w, "StopView", bus, false).ref();
-        coinView = make(w, "CoinView", bus, false).ref();
-        cw::GameObject& d = make(w, "Door", bus);
-        auto& doorAnim = d.addComponent<cw::Animator>();
+        stopView = pb.stopView;
+        coinView = pb.coinView;
         characterPoint = make(w, "CharacterPoint", bus).ref();
         characterPoint->setLocalPosition({2, 0, 1});
         cw::GameObject& bp = make(w, "BoardPath", bus);
