@@ -10,6 +10,7 @@
 #include "modes/city/GMcity.h"
 #include "modes/maze/Mazemode.h"
 #include "modes/offroad/Gameplay.h"
+#include "modes/ModeSceneKit.h"
 #include "platform/TestWorld.h"
 #include "platform/Vehicle.h"
 #include "state/PrefStore.h"
@@ -20,9 +21,7 @@ using cwtest::TestWorld;
 namespace {
 
 ObjectRef make(World& w, const std::string& name, bool active = true, ObjectRef parent = {}) {
-    GameObject& o = w.create(name, parent);
-    o.setActive(active);
-    return o.ref();
+    return modetest::make(w, name, parent, active).ref();
 }
 
 void clearReturnFlags() {

@@ -10,6 +10,7 @@
 #include "frontend/Levels3_Lumbrix.h"
 #include "frontend/Levels4_Lumbrix.h"
 #include "frontend/PickupLevelList.h"
+#include "modes/ModeSceneKit.h"
 #include "platform/TestWorld.h"
 #include "state/PrefStore.h"
 
@@ -19,9 +20,7 @@ using cwtest::TestWorld;
 namespace {
 
 ObjectRef make(World& w, const std::string& name, bool active = true, ObjectRef parent = {}) {
-    GameObject& o = w.create(name, parent);
-    o.setActive(active);
-    return o.ref();
+    return modetest::make(w, name, parent, active).ref();
 }
 
 // A level button as the scene gives it: locked (child 0 shown, not interactable)
@@ -165,16 +164,12 @@ struct MarkerList {
     std::function<int()> selected;
 };
 
-template <class L>
-void buildLevels(World& w, int buttons) {
-    GameObject& o = w.create("List");
-    auto& s = o.addComponent<L>();
-    for (int k = 0; k < buttons; ++k) s.LevelButton1.push_back(levelButton(w, "Level" + std::to_string(k), k == 0));
-    if constexpr (requires { s.SELECTEDIMG; })
-        for (int k = 0; k < 2; ++k) s.SELECTEDIMG.push_back(make(w, "Selected" + std::to_string(k)));
-    s.lodingpnl = make(w, "Loading", false);
+// The mode panel to go back to, the cash and name labels, three avatars (all shown)
+// and three flags (all hidden): every list carries these under the same names.
+template <class S>
+void playerCardAndBack(World& w, S& s, ObjectRef list) {
     s.mode_selection = make(w, "Modes", false);
-    s.level_selecton = o.ref();
+    s.level_selecton = list;
     s.EarningTxt = &w.create("Cash").addComponent<Text>();
     s.user_name = &w.create("UserName").addComponent<Text>();
     for (int i = 0; i < 3; ++i) {
@@ -183,19 +178,23 @@ void buildLevels(World& w, int buttons) {
     }
 }
 
+template <class L>
+void buildLevels(World& w, int buttons) {
+    GameObject& o = w.create("List");
+    auto& s = o.addComponent<L>();
+    for (int k = 0; k < buttons; ++k) s.LevelButton1.push_back(levelButton(w, "Level" + std::to_string(k), k == 0));
+    if constexpr (requires { s.SELECTEDIMG; })
+        for (int k = 0; k < 2; ++k) s.SELECTEDIMG.push_back(make(w, "Selected" + std::to_string(k)));
+    s.lodingpnl = make(w, "Loading", false);
+    playerCardAndBack(w, s, o.ref());
+}
+
 void buildRoute(World& w, int buttons) {
     GameObject& o = w.create("List");
     auto& s = o.addComponent<LevelSelection_Lumbrix>();
     for (int k = 0; k < buttons; ++k) s.LevelButton.push_back(levelButton(w, "Level" + std::to_string(k), k == 0));
     s.Loading = make(w, "Loading", false);
-    s.mode_selection = make(w, "Modes", false);
-    s.level_selecton = o.ref();
-    s.EarningTxt = &w.create("Cash").addComponent<Text>();
-    s.user_name = &w.create("UserName").addComponent<Text>();
-    for (int i = 0; i < 3; ++i) {
-        s.Profile_Pic.push_back(make(w, "Pic" + std::to_string(i)));
-        s.Flag_pic.push_back(make(w, "Flag" + std::to_string(i), false));
-    }
+    playerCardAndBack(w, s, o.ref());
 }
 
 std::vector<MarkerList> markerLists() {

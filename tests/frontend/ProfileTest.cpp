@@ -5,6 +5,7 @@
 
 #include "frontend/PROFILE.h"
 #include "frontend/Profile.h"
+#include "modes/ModeSceneKit.h"
 #include "platform/TestWorld.h"
 #include "state/PrefStore.h"
 
@@ -14,9 +15,7 @@ using cwtest::TestWorld;
 namespace {
 
 ObjectRef make(World& w, const std::string& name, bool active = true, ObjectRef parent = {}) {
-    GameObject& o = w.create(name, parent);
-    o.setActive(active);
-    return o.ref();
+    return modetest::make(w, name, parent, active).ref();
 }
 
 // ---- PROFILE: name, country, avatar and flag ------------------------------
