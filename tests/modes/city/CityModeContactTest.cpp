@@ -159,12 +159,8 @@ TEST(CityModeContactStops, MpickInLevelTwoEndsAfterSevenAndAHalfSecondsWithTheUi
     p.run(2.0);
     EXPECT_FALSE(p.shown("/Canvas/Uimain"));
     EXPECT_TRUE(p.rec.log.contains("i m level5"));
-    p.run(4.4);
-    EXPECT_FALSE(p.shown("/Canvas/UI"));
-    EXPECT_TRUE(p.shown("/Level2/Path/Leg0"));
-    p.run(0.1);
-    EXPECT_TRUE(p.shown("/Canvas/UI"));
-    EXPECT_FALSE(p.shown("/Level2/Path/Leg0"));
+    modetest::expectBeats(p, {{4.4, {{"/Canvas/UI", false}, {"/Level2/Path/Leg0", true}}},
+                              {0.1, {{"/Canvas/UI", true}, {"/Level2/Path/Leg0", false}}}});
     EXPECT_FLOAT_EQ(p.body().drag, 0.1f);
 }
 
@@ -232,14 +228,9 @@ TEST(CityModeContactStops, Level2SceneMovesTheVehicleToTheMidPoseAndSwitchesTheR
     CityWorld p(2);
     ASSERT_TRUE(p.enter(V + "levl02"));
     EXPECT_FLOAT_EQ(p.body().drag, 50.0f);
-    EXPECT_TRUE(p.shown("/Character"));
-    EXPECT_TRUE(p.shown("/panchercamera"));
-    p.run(8.04);
-    EXPECT_TRUE(p.shown("/Canvas/fade2"));
-    p.run(1.0);
-    EXPECT_FALSE(p.shown("/Canvas/fade2"));
-    EXPECT_FALSE(p.shown("/panchercamera"));
-    EXPECT_FALSE(p.shown("/Character"));
+    modetest::expectBeats(p, {{0, {{"/Character", true}, {"/panchercamera", true}}},
+                              {8.04, {{"/Canvas/fade2", true}}},
+                              {1.0, {{"/Canvas/fade2", false}, {"/panchercamera", false}, {"/Character", false}}}});
     EXPECT_NEAR(p.vehicle()->position().x, -150.0f, 1e-3f);
     EXPECT_NEAR(p.vehicle()->eulerAngles().y, 30.0f, 0.01f);
     EXPECT_TRUE(p.shown("/Canvas/Uimain"));
@@ -257,12 +248,8 @@ TEST(CityModeContactStops, Level4GameSceneShowsItsGroupThenReleasesTheVehicle) {
     EXPECT_TRUE(p.shown("/Vehicle0/Cam0"));
     EXPECT_TRUE(p.shown(V + "l_4gam/Scene"));
     EXPECT_FALSE(p.enter(V + "l_4gam"));
-    p.run(2.04);
-    EXPECT_FALSE(p.shown("/Canvas/fade2"));
-    EXPECT_TRUE(p.shown("/Groups/Pick4"));
-    p.run(3.0);
-    EXPECT_FALSE(p.shown("/Groups/Pick4"));
-    EXPECT_TRUE(p.shown("/Canvas/Uimain"));
+    modetest::expectBeats(p, {{2.04, {{"/Canvas/fade2", false}, {"/Groups/Pick4", true}}},
+                              {3.0, {{"/Groups/Pick4", false}, {"/Canvas/Uimain", true}}}});
     EXPECT_FLOAT_EQ(p.body().drag, 0.0f);
 }
 

@@ -64,12 +64,9 @@ TEST(MazeModeContactVolumes, WrongWayHidesTwoSecondsAfterTheFirstEntry) {
     EXPECT_TRUE(m.shown("/Canvas/WrongWay"));
     m.run(1);
     m.enter("/WrongWayVolume");
-    m.run(0.96);
-    EXPECT_TRUE(m.shown("/Canvas/WrongWay"));
-    m.run(0.04);
-    EXPECT_FALSE(m.shown("/Canvas/WrongWay"));
-    m.run(1);
-    EXPECT_FALSE(m.shown("/Canvas/WrongWay"));
+    modetest::expectBeats(m, {{0.96, {{"/Canvas/WrongWay", true}}},
+                              {0.04, {{"/Canvas/WrongWay", false}}},
+                              {1, {{"/Canvas/WrongWay", false}}}});
 }
 
 TEST(MazeModeContactVolumes, GateFireDrumAndTutorialSwitchTheirObjects) {

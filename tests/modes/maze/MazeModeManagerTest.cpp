@@ -63,18 +63,10 @@ TEST(MazeModeSetup, HidesLeftOverBannersWhateverRamOk) {
 
 TEST(MazeModeSetup, DestinationViewFadesOutAndTheStartButtonShowsAt4_7Seconds) {
     MazeWorld m(1, 0);
-    m.run(3.66);
-    EXPECT_FALSE(m.shown("/Canvas/Fade"));
-    m.run(0.06);
-    EXPECT_TRUE(m.shown("/Canvas/Fade"));
-    EXPECT_TRUE(m.shown("/DestCam1"));
-    m.run(0.94);
-    EXPECT_TRUE(m.shown("/DestCam1"));
-    EXPECT_FALSE(m.shown("/Canvas/StartButton"));
-    m.run(0.06);
-    EXPECT_FALSE(m.shown("/DestCam1"));
-    EXPECT_FALSE(m.shown("/Canvas/Fade"));
-    EXPECT_TRUE(m.shown("/Canvas/StartButton"));
+    modetest::expectBeats(m, {{3.66, {{"/Canvas/Fade", false}}},
+                              {0.06, {{"/Canvas/Fade", true}, {"/DestCam1", true}}},
+                              {0.94, {{"/DestCam1", true}, {"/Canvas/StartButton", false}}},
+                              {0.06, {{"/DestCam1", false}, {"/Canvas/Fade", false}, {"/Canvas/StartButton", true}}}});
 }
 
 TEST(MazeModeClock, ShowsMinutesAndRoundedSeconds) {
@@ -129,12 +121,9 @@ TEST(MazeModeClock, FailedPanelAdsWaitTwoSecondsAndFollowRamOk) {
         MazeWorld m(0, 0);
         m.rec.ads.ram_ok = ram;
         m.mm().fail();
-        EXPECT_TRUE(m.shown("/Canvas/Lose"));
-        EXPECT_FALSE(m.shown("/Canvas/FailedPanel"));
-        m.run(1.98);
-        EXPECT_FALSE(m.shown("/Canvas/FailedPanel"));
-        m.run(0.04);
-        EXPECT_TRUE(m.shown("/Canvas/FailedPanel"));
+        modetest::expectBeats(m, {{0, {{"/Canvas/Lose", true}, {"/Canvas/FailedPanel", false}}},
+                                  {1.98, {{"/Canvas/FailedPanel", false}}},
+                                  {0.04, {{"/Canvas/FailedPanel", true}}}});
         EXPECT_EQ(m.rec.ads.count("interstitial"), ram ? 1 : 0);
         EXPECT_EQ(m.rec.ads.count("show bottom-left"), ram ? 1 : 0);
         EXPECT_FLOAT_EQ(m.rec.audio.listenerVolume, 0);

@@ -42,12 +42,9 @@ TEST(OffroadModeContactStops, PassengerStopOpensTheDoorAndOffersTheCloseButton) 
     EXPECT_FALSE(door->getBool("doorOpen"));
     m.run(0.06);
     EXPECT_TRUE(door->getBool("doorOpen"));
-    EXPECT_TRUE(m.shown("/Board0_2"));
-    EXPECT_FALSE(m.shown("/Board0_1"));
-    m.run(5.9);
-    EXPECT_FALSE(m.shown("/Canvas/DoorClose"));
-    m.run(0.1);
-    EXPECT_TRUE(m.shown("/Canvas/DoorClose"));
+    modetest::expectBeats(m, {{0, {{"/Board0_2", true}, {"/Board0_1", false}}},
+                              {5.9, {{"/Canvas/DoorClose", false}}},
+                              {0.1, {{"/Canvas/DoorClose", true}}}});
     EXPECT_FALSE(door->getBool("doorOpen"));
     m.run(10);
     EXPECT_FLOAT_EQ(m.drag(), 50);  // held until the close-door button
@@ -61,29 +58,19 @@ TEST(OffroadModeContactStops, DropOffStopShowsPassengersAndCloseButton) {
     auto door = m.find("/Vehicle1/Door")->getComponent<cw::Animator>();
     m.run(2.04);
     EXPECT_TRUE(door->getBool("doorOpen"));
-    m.run(2);
-    EXPECT_TRUE(m.shown("/Drop1_1"));
-    m.run(3);
-    EXPECT_TRUE(m.shown("/Canvas/DropDoorClose"));
-    EXPECT_TRUE(m.shown("/Celebration"));
-    m.run(2);
-    EXPECT_FALSE(m.shown("/Celebration"));
-    EXPECT_FALSE(m.shown("/Canvas/CompletePanel"));
+    modetest::expectBeats(m, {{2, {{"/Drop1_1", true}}},
+                              {3, {{"/Canvas/DropDoorClose", true}, {"/Celebration", true}}},
+                              {2, {{"/Celebration", false}, {"/Canvas/CompletePanel", false}}}});
 }
 
 TEST(OffroadModeContactStops, RefuellingCompletesAfterTenSeconds) {
     OffroadWorld m(1, 0);
     m.enter("/Pump");
     EXPECT_FLOAT_EQ(m.drag(), 10);
-    EXPECT_TRUE(m.shown("/Canvas/Filling"));
-    EXPECT_FALSE(m.shown("/Pump/C0"));
-    m.run(5.04);
-    EXPECT_FALSE(m.shown("/Canvas/Filling"));
-    EXPECT_TRUE(m.shown("/Canvas/Fade"));
-    m.run(4.9);
-    EXPECT_FALSE(m.shown("/Canvas/CompletePanel"));
-    m.run(0.1);
-    EXPECT_TRUE(m.shown("/Canvas/CompletePanel"));
+    modetest::expectBeats(m, {{0, {{"/Canvas/Filling", true}, {"/Pump/C0", false}}},
+                              {5.04, {{"/Canvas/Filling", false}, {"/Canvas/Fade", true}}},
+                              {4.9, {{"/Canvas/CompletePanel", false}}},
+                              {0.1, {{"/Canvas/CompletePanel", true}}}});
     EXPECT_FLOAT_EQ(m.drag(), 10);
 }
 
@@ -204,11 +191,8 @@ TEST(OffroadModeContactCameras, FallingTreesAndLevelSixScene) {
     EXPECT_TRUE(m.shown("/Cam6"));
     EXPECT_FALSE(m.shown("/RccCam"));
     EXPECT_FLOAT_EQ(m.drag(), 8);
-    m.run(16.9);
-    EXPECT_TRUE(m.shown("/Cam6"));
-    m.run(0.14);
-    EXPECT_FALSE(m.shown("/Cam6"));
-    EXPECT_TRUE(m.shown("/RccCam"));
+    modetest::expectBeats(m, {{16.9, {{"/Cam6", true}}},
+                              {0.14, {{"/Cam6", false}, {"/RccCam", true}}}});
     EXPECT_FLOAT_EQ(m.drag(), 0);
 }
 

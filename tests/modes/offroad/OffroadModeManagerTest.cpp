@@ -75,12 +75,8 @@ TEST(OffroadModeSetup, LevelZeroWaitsForTheWalkIn) {
 
 TEST(OffroadModeOpening, LevelFourShowsVehicleAfterTheCameraRun) {
     OffroadWorld m(4, 1);
-    EXPECT_FALSE(m.shown("/Vehicle1"));
-    EXPECT_FALSE(m.shown("/Canvas/StartButton"));
-    EXPECT_TRUE(m.shown("/L8Cam0"));
-    m.run(4.04);
-    EXPECT_FALSE(m.shown("/L8Cam0"));
-    EXPECT_TRUE(m.shown("/L8Cam1"));
+    modetest::expectBeats(m, {{0, {{"/Vehicle1", false}, {"/Canvas/StartButton", false}, {"/L8Cam0", true}}},
+                              {4.04, {{"/L8Cam0", false}, {"/L8Cam1", true}}}});
     m.run(5);  // 9.04: camera 3 was switched on and off in one step
     EXPECT_FALSE(m.shown("/L8Cam3"));
     EXPECT_TRUE(m.shown("/L8Cam4"));
@@ -339,13 +335,10 @@ TEST(OffroadModeEvents, DropOffEndingCompletesAfterFiveSeconds) {
     OffroadWorld m(3, 1, [](OffroadWorld&) { PrefStore::SetInt(Keys::Unlockedlevels, 3); });
     m.gm().drop();
     EXPECT_TRUE(m.find("/Vehicle1/Door")->getComponent<cw::Animator>()->getBool("doorClose"));
-    EXPECT_TRUE(m.shown("/Canvas/Fade"));
-    m.run(4.96);
-    EXPECT_FALSE(m.shown("/Canvas/CompletePanel"));
-    m.run(0.06);
-    EXPECT_TRUE(m.shown("/Canvas/AdsPanel3"));
-    EXPECT_FALSE(m.shown("/Canvas/Fade"));
-    EXPECT_TRUE(m.shown("/Canvas/CompletePanel"));
+    modetest::expectBeats(m, {{0, {{"/Canvas/Fade", true}}},
+                              {4.96, {{"/Canvas/CompletePanel", false}}},
+                              {0.06, {{"/Canvas/AdsPanel3", true}, {"/Canvas/Fade", false},
+                                      {"/Canvas/CompletePanel", true}}}});
     EXPECT_EQ(m.rec.ads.count("interstitial"), 1);
     EXPECT_EQ(PrefStore::GetInt(Keys::Unlockedlevels), 4);
 }

@@ -73,14 +73,10 @@ TEST(Mode3ContactStops, PassengerStopSnapsOpensBoardsAndWaitsForTheDoorButton) {
     EXPECT_FALSE(p.busCam(1));
     EXPECT_FALSE(p.shown("/ui"));
     EXPECT_FALSE(p.enter("1sttrigger"));
-    p.run(0.9);
-    EXPECT_FALSE(p.shown("/Groups/Pick2"));
-    p.run(0.2);
-    EXPECT_TRUE(p.shown("/Groups/Pick2"));
-    p.run(5.8);
-    EXPECT_FALSE(p.shown("/doorclosebtn"));
-    p.run(0.2);
-    EXPECT_TRUE(p.shown("/doorclosebtn"));
+    modetest::expectBeats(p, {{0.9, {{"/Groups/Pick2", false}}},
+                              {0.2, {{"/Groups/Pick2", true}}},
+                              {5.8, {{"/doorclosebtn", false}}},
+                              {0.2, {{"/doorclosebtn", true}}}});
     EXPECT_TRUE(p.innerDoorOpen()) << "the door stays open until the button";
 
     p.gm().doorclosee();
@@ -133,11 +129,8 @@ TEST(Mode3ContactStops, RefuellingSwitchesToTheVehicleCameraOnlyForVehicleThree)
         EXPECT_EQ(p.shown("/rcccam"), vehicle == 3);
         EXPECT_NEAR(p.vehicle()->position().x, Mode3World::kEndX * 2, 1e-4f);
         EXPECT_EQ(p.drag(), 10.0f);
-        EXPECT_TRUE(p.shown("/imagefilling"));
-        EXPECT_FALSE(p.shown("/Volumes/filling/Marker"));
-        p.run(5.1);
-        EXPECT_FALSE(p.shown("/imagefilling"));
-        EXPECT_TRUE(p.shown("/fade"));
+        modetest::expectBeats(p, {{0, {{"/imagefilling", true}, {"/Volumes/filling/Marker", false}}},
+                                  {5.1, {{"/imagefilling", false}, {"/fade", true}}}});
         p.run(2.8);
         EXPECT_EQ(p.rec.ads.count("interstitial"), 0);
         p.run(0.2);
@@ -275,21 +268,15 @@ TEST(Mode3ContactCutScenes, FallingTreesAndTheLevelSixScene) {
     EXPECT_FALSE(p.gm().TREEL2->enabled());
     p.run(7.1);
     EXPECT_TRUE(p.gm().TREEL2->enabled());
-    EXPECT_FALSE(p.shown("/ui"));
-    p.run(2.3);
-    EXPECT_TRUE(p.shown("/ui"));
-    EXPECT_TRUE(p.shown("/rcccam"));
-    EXPECT_FALSE(p.shown("/L2CAM"));
+    modetest::expectBeats(p, {{0, {{"/ui", false}}},
+                              {2.3, {{"/ui", true}, {"/rcccam", true}, {"/L2CAM", false}}}});
     EXPECT_EQ(p.drag(), 0.0f);
 
     ASSERT_TRUE(p.enter("l_6anim"));
     EXPECT_TRUE(p.shown("/cam_6"));
     EXPECT_FALSE(p.shown("/rcccam"));
     EXPECT_EQ(p.drag(), 8.0f);
-    p.run(16.9);
-    EXPECT_TRUE(p.shown("/cam_6"));
-    p.run(0.2);
-    EXPECT_FALSE(p.shown("/cam_6"));
-    EXPECT_TRUE(p.shown("/rcccam"));
+    modetest::expectBeats(p, {{16.9, {{"/cam_6", true}}},
+                              {0.2, {{"/cam_6", false}, {"/rcccam", true}}}});
     EXPECT_EQ(p.drag(), 0.0f);
 }

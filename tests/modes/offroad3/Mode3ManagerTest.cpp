@@ -56,25 +56,13 @@ TEST(Mode3ManagerSetup, LevelFourShowsTheStartButtonAndLevelSixPlaysItsOpening) 
     EXPECT_TRUE(four.shown("/Vehicle0"));
 
     Mode3World six(6);
-    EXPECT_FALSE(six.shown("/startbtnnn"));
-    EXPECT_FALSE(six.shown("/Vehicle0"));
-    EXPECT_TRUE(six.shown("/L8Cam0"));
-    six.run(4.1);
-    EXPECT_FALSE(six.shown("/L8Cam0"));
-    EXPECT_TRUE(six.shown("/L8Cam1"));
+    modetest::expectBeats(six, {{0, {{"/startbtnnn", false}, {"/Vehicle0", false}, {"/L8Cam0", true}}},
+                                {4.1, {{"/L8Cam0", false}, {"/L8Cam1", true}}}});
     six.run(15.3 - 4.1);
-    EXPECT_FALSE(six.shown("/Vehicle0"));
-    EXPECT_TRUE(six.shown("/L8Cam5"));
-    EXPECT_TRUE(six.shown("/POPULATIONL8"));
-    six.run(0.4);
-    EXPECT_TRUE(six.shown("/Vehicle0"));
-    EXPECT_TRUE(six.shown("/startbtnnn"));
-    EXPECT_TRUE(six.shown("/EXTRAL_8"));
-    EXPECT_FALSE(six.shown("/L8Cam5"));
-    EXPECT_FALSE(six.shown("/POPULATIONL8"));
-    EXPECT_FALSE(six.shown("/l82nd"));
-    EXPECT_FALSE(six.shown("/l81st"));
-    EXPECT_FALSE(six.shown("/l8fade"));
+    modetest::expectBeats(six, {{0, {{"/Vehicle0", false}, {"/L8Cam5", true}, {"/POPULATIONL8", true}}},
+                                {0.4, {{"/Vehicle0", true}, {"/startbtnnn", true}, {"/EXTRAL_8", true},
+                                       {"/L8Cam5", false}, {"/POPULATIONL8", false}, {"/l82nd", false},
+                                       {"/l81st", false}, {"/l8fade", false}}}});
     EXPECT_TRUE(Playermode3_Lumbrix::instance.get() == &six.pm()) << "the vehicle registers when it first shows";
 }
 
@@ -216,13 +204,9 @@ TEST(Mode3ManagerFailure, ShowsTheLossAndStillCreditsTheBalance) {
     EXPECT_TRUE(p.rec.log.contains("Level fail"));
     EXPECT_EQ(p.rec.audio.listenerVolume, 0.0f);
     p.step();
-    EXPECT_TRUE(p.shown("/lossimage"));
-    EXPECT_FALSE(p.shown("/ui"));
-    p.run(1.9);
-    EXPECT_FALSE(p.shown("/FailedPanel"));
-    p.run(0.2);
-    EXPECT_TRUE(p.shown("/FailedPanel"));
-    EXPECT_FALSE(p.shown("/lossimage"));
+    modetest::expectBeats(p, {{0, {{"/lossimage", true}, {"/ui", false}}},
+                              {1.9, {{"/FailedPanel", false}}},
+                              {0.2, {{"/FailedPanel", true}, {"/lossimage", false}}}});
     EXPECT_EQ(p.key(Keys::totalBalance), 500);
     EXPECT_EQ(p.key(Keys::TotalCash), 300);
     EXPECT_FALSE(PrefStore::HasKey("LevelsT2"));

@@ -13,11 +13,9 @@ TEST(Mode3StopButtons, BoardingCloseHidesItsButtonAndGivesTheControlsBack) {
     ASSERT_TRUE(p.shown("/doorclosebtn"));
     EXPECT_FALSE(p.shown("/ui"));
     p.gm().doorclosee();
-    EXPECT_FALSE(p.shown("/doorclosebtn"));
-    p.run(2.4);
-    EXPECT_FALSE(p.shown("/ui"));
-    p.run(0.2);
-    EXPECT_TRUE(p.shown("/ui"));
+    modetest::expectBeats(p, {{0, {{"/doorclosebtn", false}}},
+                              {2.4, {{"/ui", false}}},
+                              {0.2, {{"/ui", true}}}});
     EXPECT_EQ(p.drag(), 0.01f);
     EXPECT_EQ(p.rec.log.warnings(), 0);
 }
