@@ -12,6 +12,8 @@ import json
 import os
 
 import autoroute
+import scenebuild
+from scenebuild import shape, ui, box as box_collider  # noqa: F401  (re-exported to gen_freemode)
 
 MANAGER = "/GameManager"
 BUS = "/Bus"
@@ -86,54 +88,13 @@ ITEM_LOOKS = {
 
 
 # ---- small builders ----------------------------------------------------------------------------
-def obj(name, pos=None, rot=None, active=True, tag=None, components=None, children=None, looks=None, scale=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = [round(v, 3) for v in pos]
-    if rot is not None:
-        o["rotation"] = rot
-    if scale is not None:
-        o["scale"] = scale
-    if looks:
-        o["looks"] = looks
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def shape(kind, size, color):
-    return {"shape": kind, "size": size, "color": color}
-
-
-def box_collider(size, trigger=False, center=None):
-    c = {"type": "BoxCollider", "size": size}
-    if trigger:
-        c["isTrigger"] = True
-    if center:
-        c["center"] = center
-    return c
-
-
-def ui(rect, color=None, text_size=None, text_color=None):
-    looks = {"rect": rect}
-    if color:
-        looks["color"] = color
-    if text_size:
-        looks["textSize"] = text_size
-    if text_color:
-        looks["textColor"] = text_color
-    return looks
+def obj(name, pos=None, **kw):
+    # Level coordinates come out of float arithmetic; millimetres are plenty.
+    return scenebuild.obj(name, pos=None if pos is None else [round(v, 3) for v in pos], **kw)
 
 
 def label(name, rect, value, size=26, color="#ffffff", active=True):
-    return obj(name, active=active, looks=ui(rect, text_size=size, text_color=color),
-               components=[{"type": "Text", "text": value}])
+    return scenebuild.label(name, rect, value, size, color, active)
 
 
 def call(operation, arg=None, script="GamePlayScript", target=MANAGER):

@@ -2,7 +2,7 @@
 pieces as the scene files spell them (docs/scenes.md)."""
 
 
-def obj(name, pos=None, rot=None, active=True, tag=None, components=None, children=None, looks=None):
+def obj(name, pos=None, rot=None, active=True, tag=None, components=None, children=None, looks=None, scale=None):
     o = {"name": name}
     if tag:
         o["tag"] = tag
@@ -12,6 +12,8 @@ def obj(name, pos=None, rot=None, active=True, tag=None, components=None, childr
         o["position"] = pos
     if rot is not None:
         o["rotation"] = rot
+    if scale is not None:
+        o["scale"] = scale
     if looks:
         o["looks"] = looks
     if components:
