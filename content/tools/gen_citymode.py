@@ -6,10 +6,9 @@ start pose, with the tagged volumes the vehicle's contact script reacts to. Ever
 volume has children 0 marker or item model, 1 effect, 2 stop scene, 3 extra.
 Run from anywhere: python3 content/tools/gen_citymode.py
 """
-import json
-import os
 from scenebuild import obj, shape, box, ui, label  # noqa: E402
 import autoroute
+import scenebuild
 
 MANAGER = "/GMcity"
 CANVAS = "/Canvas"
@@ -339,10 +338,7 @@ def main():
             hud(),
         ],
     }
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", "Citymode.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    scenebuild.write_scene("Citymode.json", scene)
 
 
 if __name__ == "__main__":

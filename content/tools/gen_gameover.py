@@ -3,8 +3,7 @@
 
 Run from anywhere: python3 content/tools/gen_gameover.py
 """
-import json
-import os
+import scenebuild
 
 SCREEN = "/ResultScreen"
 
@@ -84,7 +83,4 @@ scene = {
     ],
 }
 
-out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", "GameOver.json")
-with open(out, "w", encoding="utf-8") as f:
-    json.dump(scene, f, indent=1)
-    f.write("\n")
+scenebuild.write_scene("GameOver.json", scene)

@@ -8,8 +8,6 @@ a road north from its start point; levels with a drop-off turn east at the end o
 lies in the northbound lane, the drop-off bay in the eastbound lane, each with a heading arrow that
 points along its road and a pavement on the kerb side where passengers wait or get off.
 """
-import json
-import os
 
 import autoroute
 import scenebuild
@@ -494,10 +492,7 @@ def main():
         ],
         "templates": tmpl,
     }
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", "GamePlay.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    scenebuild.write_scene("GamePlay.json", scene)
 
 
 if __name__ == "__main__":

@@ -8,10 +8,9 @@ is the finish marker), wrong-way pockets, fire and drum volumes (child 0 is the
 effect) and, in the first level, the tutorial camera volume and the shutter gate.
 Run from anywhere: python3 content/tools/gen_mazemode.py
 """
-import json
-import os
 from scenebuild import obj, shape, box, ui, label  # noqa: E402
 import autoroute
+import scenebuild
 
 MANAGER = "/GameManager"
 CANVAS = "/Canvas"
@@ -301,10 +300,7 @@ def main():
             hud(),
         ],
     }
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", "Mazemode.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    scenebuild.write_scene("Mazemode.json", scene)
 
 
 if __name__ == "__main__":

@@ -8,10 +8,9 @@ passenger-stop pose of a level sits on its "1sttrigger" volume, its end pose on 
 last stop, so a stop snaps the vehicle where it already stands.
 Run from anywhere: python3 content/tools/gen_mode3.py
 """
-import json
-import os
 from scenebuild import obj, shape, box, ui, label  # noqa: E402
 import autoroute
+import scenebuild
 
 MANAGER = "/Gameplay3_Lumbrix"
 CANVAS = "/Canvas"
@@ -305,10 +304,7 @@ def main():
             hud(),
         ],
     }
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", "Gameplay_mode3.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    scenebuild.write_scene("Gameplay_mode3.json", scene)
 
 
 if __name__ == "__main__":

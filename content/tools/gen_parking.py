@@ -5,10 +5,9 @@ Each level is a walled yard on one ground plane: a start point, an intro camera,
 a goal marker holding the "complet" volume, and obstacles tagged "parkingfail".
 Run from anywhere: python3 content/tools/gen_parking.py
 """
-import json
-import os
 from scenebuild import obj, shape, box, ui  # noqa: E402
 import autoroute
+import scenebuild
 
 MANAGER = "/GameManager"
 CANVAS = "/Canvas"
@@ -227,10 +226,7 @@ def main():
             canvas,
         ],
     }
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", "Parking.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    scenebuild.write_scene("Parking.json", scene)
 
 
 if __name__ == "__main__":

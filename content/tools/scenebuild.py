@@ -1,5 +1,7 @@
 """Builders shared by the scene generators: objects, looks, colliders and UI
 pieces as the scene files spell them (docs/scenes.md)."""
+import json
+import os
 
 
 def obj(name, pos=None, rot=None, active=True, tag=None, components=None, children=None, looks=None, scale=None):
@@ -50,3 +52,35 @@ def ui(rect, color=None, size=None, text_color=None):
 def label(name, rect, value, size=28, color="#ffffff", active=True):
     return obj(name, active=active, looks=ui(rect, size=size, text_color=color),
                components=[{"type": "Text", "text": value}])
+
+
+# Every scene generator's garage: the index is VehicleSelection_Lumbrix._index.
+VEHICLES = [
+    ("Coach0", "#fbc02d", [2.6, 3.0, 12]),
+    ("Coach1", "#1e88e5", [2.6, 3.2, 12.5]),
+    ("Coach2", "#e53935", [2.5, 3.0, 11]),
+    ("Coach3", "#43a047", [2.6, 3.4, 13]),
+    ("Coach4", "#8e24aa", [2.55, 3.1, 12]),
+]
+
+
+def call(op, arg=None, target=None, script=None):
+    b = {"target": target, "script": script, "call": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def picture(name, rect, color, active=True, sprite=None):
+    img = {"type": "Image", "color": color}
+    if sprite:
+        img["sprite"] = sprite
+    return obj(name, active=active, looks=ui(rect, color), components=[img])
+
+
+def write_scene(file_name, scene):
+    """Writes content/scenes/<file_name> as the runtime and the diffs expect it: one-space indent, final newline."""
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", file_name)
+    with open(out, "w", encoding="utf-8") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
