@@ -6,7 +6,7 @@ start pose, with the tagged volumes the vehicle's contact script reacts to. Ever
 volume has children 0 marker or item model, 1 effect, 2 stop scene, 3 extra.
 Run from anywhere: python3 content/tools/gen_citymode.py
 """
-from scenebuild import obj, shape, box, ui, label  # noqa: E402
+from scenebuild import VEHICLES, obj, shape, box, ui, label, picture  # noqa: E402
 import autoroute
 import scenebuild
 
@@ -16,13 +16,6 @@ LEVEL_SPACING = 200
 # Seconds, by the older level number: one entry per button of the "Privicypanel" city list.
 LEVEL_TIMES = [240, 260, 280, 300, 320, 240, 260, 280, 300, 320]
 GROUPS = len(LEVEL_TIMES)  # passenger groups, by the same number
-VEHICLES = [  # garage order: the index is VehicleSelection_Lumbrix._index
-    ("Coach0", "#fbc02d", [2.6, 3.0, 12]),
-    ("Coach1", "#1e88e5", [2.6, 3.2, 12.5]),
-    ("Coach2", "#e53935", [2.5, 3.0, 11]),
-    ("Coach3", "#43a047", [2.6, 3.4, 13]),
-    ("Coach4", "#8e24aa", [2.55, 3.1, 12]),
-]
 # Per level: volumes along the street as (tag, x, z). The level ends at its last event.
 LEVELS = [
     [("coin", 0, 30), ("gift", 0, 45), ("npick", 0, 70), ("LFuel", 0, 100), ("fail", 14, 110),
@@ -60,24 +53,12 @@ def mid_z(plan):
     return wash - VOLUME_SIZES["carwash"][2] / 2 - VEHICLES[0][2][2] / 2 - 1
 
 
-def picture(name, rect, color, active=True, sprite=None):
-    img = {"type": "Image", "color": color}
-    if sprite:
-        img["sprite"] = sprite
-    return obj(name, active=active, looks=ui(rect, color), components=[img])
-
-
 def call(op, arg=None, target=MANAGER, script="GMcity"):
-    b = {"target": target, "script": script, "call": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    return scenebuild.call(op, arg, target, script)
 
 
 def button(name, rect, caption, click, arg=None, color="#37474fdd", size=24, target=MANAGER, script="GMcity"):
-    return obj(name, looks=ui(rect, color, size, "#ffffff"), components=[
-        {"type": "Text", "text": caption}, {"type": "Image", "color": color},
-        {"type": "Button", "onClick": [call(click, arg, target, script)]}])
+    return scenebuild.button(name, rect, caption, [call(click, arg, target, script)], color=color, size=size)
 
 
 def walkers(scene_path, count):

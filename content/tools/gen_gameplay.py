@@ -96,22 +96,13 @@ def label(name, rect, value, size=26, color="#ffffff", active=True):
 
 
 def call(operation, arg=None, script="GamePlayScript", target=MANAGER):
-    b = {"target": target, "script": script, "call": operation}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    return scenebuild.call(operation, arg, target, script)
 
 
 def button(name, rect, caption, click=None, down=None, up=None, color="#37474fdd", size=24):
-    btn = {"type": "Button"}
-    if click:
-        btn["onClick"] = [click]
-    if down:
-        btn["onDown"] = [down]
-    if up:
-        btn["onUp"] = [up]
-    return obj(name, looks=ui(rect, color, size, "#ffffff"),
-               components=[{"type": "Text", "text": caption}, {"type": "Image", "color": color}, btn])
+    """click, down and up are one binding each."""
+    return scenebuild.button(name, rect, caption, *([b] if b else () for b in (click, down, up)),
+                             color=color, size=size)
 
 
 def image(name, rect, color, fill=1.0, active=True, sprite=None):

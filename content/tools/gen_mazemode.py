@@ -8,7 +8,7 @@ is the finish marker), wrong-way pockets, fire and drum volumes (child 0 is the
 effect) and, in the first level, the tutorial camera volume and the shutter gate.
 Run from anywhere: python3 content/tools/gen_mazemode.py
 """
-from scenebuild import obj, shape, box, ui, label  # noqa: E402
+from scenebuild import obj, shape, box, ui, label, button  # noqa: E402
 import autoroute
 import scenebuild
 
@@ -63,26 +63,11 @@ def picture(name, rect, sprite, color="#ffffff", active=True):
 
 
 def call(op, arg=None, target=MANAGER, script=SCRIPT):
-    b = {"target": target, "script": script, "call": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    return scenebuild.call(op, arg, target, script)
 
 
 def hide(path):
     return call("Hide", path, target=CANVAS, script="PanelSwitch")
-
-
-def button(name, rect, caption, click=(), down=(), up=(), color="#37474fdd", size=24, active=True):
-    btn = {"type": "Button"}
-    if click:
-        btn["onClick"] = list(click)
-    if down:
-        btn["onDown"] = list(down)
-    if up:
-        btn["onUp"] = list(up)
-    return obj(name, active=active, looks=ui(rect, color, size, "#ffffff"),
-               components=[{"type": "Text", "text": caption}, {"type": "Image", "color": color}, btn])
 
 
 def wall(k, seg):

@@ -8,7 +8,7 @@ passenger-stop pose of a level sits on its "1sttrigger" volume, its end pose on 
 last stop, so a stop snaps the vehicle where it already stands.
 Run from anywhere: python3 content/tools/gen_mode3.py
 """
-from scenebuild import obj, shape, box, ui, label  # noqa: E402
+from scenebuild import VEHICLES, obj, shape, box, ui, label, picture  # noqa: E402
 import autoroute
 import scenebuild
 
@@ -16,13 +16,6 @@ MANAGER = "/Gameplay3_Lumbrix"
 CANVAS = "/Canvas"
 SCRIPT = "Gameplay3_Lumbrix"
 LEVEL_SPACING = 200
-VEHICLES = [  # garage order: the index is VehicleSelection_Lumbrix._index
-    ("Coach0", "#fbc02d", [2.6, 3.0, 12]),
-    ("Coach1", "#1e88e5", [2.6, 3.2, 12.5]),
-    ("Coach2", "#e53935", [2.5, 3.0, 11]),
-    ("Coach3", "#43a047", [2.6, 3.4, 13]),
-    ("Coach4", "#8e24aa", [2.55, 3.1, 12]),
-]
 # Per level: volumes along the track as (tag, z). The last stop ends the level.
 LEVELS = [
     [("coin", 30), ("1sttrigger", 60), ("coin", 90), ("dropp", 130)],
@@ -50,21 +43,12 @@ TERRAINS = [("maintexture", "#6d8b3a"), ("deserttexture", "#d7b377"), ("terraint
             ("rockterrain", "#8d8d8d"), ("rocktern2", "#6d6d6d")]
 
 
-def picture(name, rect, color, active=True):
-    return obj(name, active=active, looks=ui(rect, color), components=[{"type": "Image", "color": color}])
-
-
 def call(op, arg=None, target=MANAGER, script=SCRIPT):
-    b = {"target": target, "script": script, "call": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    return scenebuild.call(op, arg, target, script)
 
 
 def button(name, rect, caption, click, color="#37474fdd", size=24, active=True, bindings=None):
-    return obj(name, active=active, looks=ui(rect, color, size, "#ffffff"), components=[
-        {"type": "Text", "text": caption}, {"type": "Image", "color": color},
-        {"type": "Button", "onClick": bindings or [call(click)]}])
+    return scenebuild.button(name, rect, caption, bindings or [call(click)], color=color, size=size, active=active)
 
 
 def camera(name, pos, rot, active=False, depth=5):

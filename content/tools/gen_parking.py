@@ -5,7 +5,7 @@ Each level is a walled yard on one ground plane: a start point, an intro camera,
 a goal marker holding the "complet" volume, and obstacles tagged "parkingfail".
 Run from anywhere: python3 content/tools/gen_parking.py
 """
-from scenebuild import obj, shape, box, ui  # noqa: E402
+from scenebuild import VEHICLES, obj, shape, box, ui, label  # noqa: E402
 import autoroute
 import scenebuild
 
@@ -13,13 +13,6 @@ MANAGER = "/GameManager"
 CANVAS = "/Canvas"
 SCRIPT = "GamePlay_Lumbrix"
 LEVEL_SPACING = 300
-VEHICLES = [  # garage order: the index is VehicleSelection_Lumbrix._index
-    ("Coach0", "#fbc02d", [2.6, 3.0, 12]),
-    ("Coach1", "#1e88e5", [2.6, 3.2, 12.5]),
-    ("Coach2", "#e53935", [2.5, 3.0, 11]),
-    ("Coach3", "#43a047", [2.6, 3.4, 13]),
-    ("Coach4", "#8e24aa", [2.55, 3.1, 12]),
-]
 # Per level: goal bay centre (x, z) and heading, obstacles as (kind, x, z, yaw).
 LEVELS = [
     {"goal": (0, 60), "yaw": 0,
@@ -67,27 +60,14 @@ OBSTACLE_LOOKS = {
 }
 
 
-def label(name, rect, value, size=28, color="#ffffff"):
-    return obj(name, looks=ui(rect, size=size, text_color=color), components=[{"type": "Text", "text": value}])
-
-
 def call(op, arg=None):
-    b = {"target": MANAGER, "script": SCRIPT, "call": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    return scenebuild.call(op, arg, MANAGER, SCRIPT)
 
 
 def button(name, rect, caption, click=None, down=None, up=None, color="#37474fdd", size=24):
-    btn = {"type": "Button"}
-    if click:
-        btn["onClick"] = [call(click)]
-    if down:
-        btn["onDown"] = [call(down)]
-    if up:
-        btn["onUp"] = [call(up)]
-    return obj(name, looks=ui(rect, color, size, "#ffffff"),
-               components=[{"type": "Text", "text": caption}, {"type": "Image", "color": color}, btn])
+    """click, down and up name a manager operation each."""
+    return scenebuild.button(name, rect, caption, *([call(op)] if op else () for op in (click, down, up)),
+                             color=color, size=size)
 
 
 def level(index, plan):

@@ -71,11 +71,24 @@ def call(op, arg=None, target=None, script=None):
     return b
 
 
-def picture(name, rect, color, active=True, sprite=None):
+def picture(name, rect, color, active=True, sprite=None, children=None):
     img = {"type": "Image", "color": color}
     if sprite:
         img["sprite"] = sprite
-    return obj(name, active=active, looks=ui(rect, color), components=[img])
+    return obj(name, active=active, looks=ui(rect, color), components=[img], children=children)
+
+
+def button(name, rect, caption, click=(), down=(), up=(), color="#37474fdd", size=24, active=True, children=None):
+    """A captioned button; click, down and up are lists of bindings (see call)."""
+    btn = {"type": "Button"}
+    if click:
+        btn["onClick"] = list(click)
+    if down:
+        btn["onDown"] = list(down)
+    if up:
+        btn["onUp"] = list(up)
+    return obj(name, active=active, looks=ui(rect, color, size, "#ffffff"), children=children,
+               components=[{"type": "Text", "text": caption}, {"type": "Image", "color": color}, btn])
 
 
 def write_scene(file_name, scene):
