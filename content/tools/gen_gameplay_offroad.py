@@ -6,7 +6,7 @@ the road. A volume has children 0 marker (or, for the two end-cut tags, its own
 camera), 1 effect, 2 waiting scene. Level 0 opens with the driver walking to the coach,
 level 4 with a camera tour; the clock runs in levels 0 to 9.
 """
-from scenebuild import obj, shape, box, ui, label
+from scenebuild import obj, shape, box, ui, label, body, door, drive
 import autoroute
 from gen_gameplay_common import (VEHICLES, VERGE, at, button, call, camera, length, look_at, panel, picture,
                                  pose, road_pieces, rocks, walker)
@@ -218,10 +218,7 @@ def vehicle(v):
     path = f"{ROOT}/Vehicles/{name}"
     n = len(LEVELS)
     return obj(name, tag="Player", active=False, components=[
-        {"type": "Rigidbody", "mass": 6000, "drag": 0.01, "angularDrag": 0.5},
-        box([size[0], size[1] + 0.2, size[2]], center=[0, size[1] / 2 + 0.3, 0]),
-        {"type": "VehicleController", "maxspeed": 60, "maxEngineTorque": 9000, "brakeTorque": 16000,
-         "wheelbase": size[2] * 0.55, "steerAngle": 38, "engineRunning": True},
+        *drive(size),
         {"type": "Player", "game": M,
          "PICKPASNGER": [f"{level_path(k)}/Boarding" for k in range(n)],
          "Droppasnger": [f"{level_path(k)}/Alighting" for k in range(n)],
@@ -233,9 +230,8 @@ def vehicle(v):
          "earncoin": f"{CANVAS}/CompletePanel/EarnCoin", "totalcoin": f"{CANVAS}/CompletePanel/TotalCoin",
          "failearn": f"{CANVAS}/FailedPanel/FailEarn", "failtotalcoin": f"{CANVAS}/FailedPanel/FailTotal"},
     ], children=[
-        obj("Body", pos=[0, size[1] / 2 + 0.3, 0], looks=shape("box", size, colour), components=[{"type": "MeshRenderer"}]),
-        obj("Door", pos=[size[0] / 2, 1.5, size[2] / 2 - 1.5], looks=shape("box", [0.1, 2.4, 1.2], "#263238"),
-            components=[{"type": "Animator"}]),
+        body(size, colour),
+        door(size),
         obj("Flag", pos=[-size[0] / 2 - 0.05, 2.2, 0], looks=shape("box", [0.05, 0.8, 1.2], "#1565c0"),
             components=[{"type": "Image"}]),
     ])

@@ -8,7 +8,8 @@ passenger-stop pose of a level sits on its "1sttrigger" volume, its end pose on 
 last stop, so a stop snaps the vehicle where it already stands.
 Run from anywhere: python3 content/tools/gen_mode3.py
 """
-from scenebuild import VEHICLES, obj, shape, box, ui, label, picture  # noqa: E402
+from scenebuild import (VEHICLES, obj, shape, box, ui, label, picture,
+                        body, bus_cameras, door, drive, loading, result_panel)
 import autoroute
 import scenebuild
 
@@ -93,10 +94,7 @@ def poses(name, pick):
 def vehicle(index, color, size):
     name = VEHICLES[index][0]
     return obj(name, tag="PlayerCar", active=False, components=[
-        {"type": "Rigidbody", "mass": 6000, "drag": 0.01, "angularDrag": 0.5},
-        box([size[0], size[1] + 0.2, size[2]], center=[0, size[1] / 2 + 0.3, 0]),
-        {"type": "VehicleController", "maxspeed": 60, "maxEngineTorque": 9000, "brakeTorque": 16000,
-         "wheelbase": size[2] * 0.55, "steerAngle": 38, "engineRunning": True},
+        *drive(size),
         {"type": "Animator"},
         {"type": "Playermode3_Lumbrix", "game": MANAGER,
          "PICKPASNGER": [f"/Passengers/Pick{k}" for k in range(len(LEVELS))],
@@ -109,18 +107,9 @@ def vehicle(index, color, size):
          "failearn": f"{CANVAS}/FailedPanel/FailEarn", "failtotalcoin": f"{CANVAS}/FailedPanel/FailTotal",
          "distance": 12, "height": 4.5},
     ], children=[
-        obj("Body", pos=[0, size[1] / 2 + 0.3, 0], looks=shape("box", size, color),
-            components=[{"type": "MeshRenderer"}]),
-        obj("Door", pos=[size[0] / 2, 1.5, size[2] / 2 - 1.5], looks=shape("box", [0.1, 2.4, 1.2], "#263238"),
-            components=[{"type": "Animator"}]),
-        # The vehicle's own bus cameras, so only the driven vehicle's are live.
-        obj("Chase", components=[
-            {"type": "ChaseCamera", "playerCar": f"/{name}", "TPSDistance": 12, "TPSHeight": 4.5},
-            {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": 2}]),
-        obj("Inside", active=False, pos=[0.7, 2.4, size[2] / 2 - 1.2],
-            components=[{"type": "Camera", "fieldOfView": 70, "depth": 3}]),
-        obj("Top", active=False, pos=[0, 30, -10], rot=[70, 0, 0],
-            components=[{"type": "Camera", "fieldOfView": 60, "depth": 3}]),
+        body(size, color),
+        door(size),
+        *bus_cameras(name, size, 2),
     ])
 
 
@@ -150,22 +139,18 @@ def hud():
         *speed,
     ])
 
-    def panel(name, title, colour, buttons, extra=()):
-        return obj(name, active=False, looks=ui([340, 140, 600, 440], "#1b2733ee"),
-                   children=[label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
-
-    pause = panel("PausePanel", "PAUSED", "#ffffff", [
+    pause = result_panel("PausePanel", "PAUSED", "#ffffff", [
         button("ResumeButton", [360, 470, 180, 70], "RESUME", "resume", color="#43a047"),
         button("RestartButton", [550, 470, 180, 70], "RESTART", "Retsart", color="#d08a1e"),
         button("HomeButton", [740, 470, 180, 70], "HOME", "Home", color="#3a6fb0")])
-    complete = panel("CompletePanel", "LEVEL COMPLETE", "#8bc34a", [
+    complete = result_panel("CompletePanel", "LEVEL COMPLETE", "#8bc34a", [
         button("NextButton", [360, 470, 180, 70], "NEXT", "Next", color="#43a047"),
         button("GarageButton", [550, 470, 180, 70], "GARAGE", "togarage", color="#d08a1e"),
         button("ModeButton", [740, 470, 180, 70], "MODES", "GAMEPLAYTOMODE", color="#3a6fb0")],
         extra=[label("EarnCoin", [340, 250, 600, 50], "0", 36, "#ffd54f"),
                label("TotalCoin", [340, 310, 600, 50], "0", 36, "#ffd54f"),
                label("TotalCoins", [340, 370, 600, 50], "0", 36, "#8bc34a")])
-    failed = panel("FailedPanel", "LEVEL FAILED", "#ef5350", [
+    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ef5350", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", "Retsart", color="#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", "Home", color="#3a6fb0")],
         extra=[label("FailEarn", [340, 260, 600, 50], "0", 36, "#ffd54f"),
@@ -192,8 +177,7 @@ def hud():
         picture("fade", [0, 0, 1280, 720], "#000000cc", active=False),
         picture("FADESHUTTER", [0, 0, 1280, 90], "#000000", active=False),
         picture("l8fade", [0, 0, 1280, 720], "#000000ee", active=False),
-        obj("LoadingL", active=False, looks=ui([0, 0, 1280, 720], "#000000f0"),
-            children=[label("LoadingTitle", [340, 320, 600, 60], "LOADING...", 40)]),
+        loading(),
     ])
 
 

@@ -97,3 +97,49 @@ def write_scene(file_name, scene):
     with open(out, "w", encoding="utf-8") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
+
+
+# ---- the driven vehicle ---------------------------------------------------------------------------
+def drive(size, maxspeed=60, steer=38):
+    """Rigidbody, hull collider and controller of a driven coach whose body box is `size`."""
+    return [
+        {"type": "Rigidbody", "mass": 6000, "drag": 0.01, "angularDrag": 0.5},
+        box([size[0], size[1] + 0.2, size[2]], center=[0, size[1] / 2 + 0.3, 0]),
+        {"type": "VehicleController", "maxspeed": maxspeed, "maxEngineTorque": 9000, "brakeTorque": 16000,
+         "wheelbase": size[2] * 0.55, "steerAngle": steer, "engineRunning": True},
+    ]
+
+
+def body(size, color):
+    return obj("Body", pos=[0, size[1] / 2 + 0.3, 0], looks=shape("box", size, color),
+               components=[{"type": "MeshRenderer"}])
+
+
+def door(size):
+    return obj("Door", pos=[size[0] / 2, 1.5, size[2] / 2 - 1.5], looks=shape("box", [0.1, 2.4, 1.2], "#263238"),
+               components=[{"type": "Animator"}])
+
+
+def bus_cameras(name, size, chase_depth):
+    """Chase, Inside and Top: the vehicle's own cameras, so only the driven vehicle's are live."""
+    return [
+        obj("Chase", components=[
+            {"type": "ChaseCamera", "playerCar": f"/{name}", "TPSDistance": 12, "TPSHeight": 4.5},
+            {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": chase_depth}]),
+        obj("Inside", active=False, pos=[0.7, 2.4, size[2] / 2 - 1.2],
+            components=[{"type": "Camera", "fieldOfView": 70, "depth": 3}]),
+        obj("Top", active=False, pos=[0, 30, -10], rot=[70, 0, 0],
+            components=[{"type": "Camera", "fieldOfView": 60, "depth": 3}]),
+    ]
+
+
+# ---- the level managers' panels -------------------------------------------------------------------
+def result_panel(name, title, colour, buttons, extra=()):
+    """Pause, complete and failed panels: a titled card with its buttons last."""
+    return obj(name, active=False, looks=ui([340, 140, 600, 440], "#1b2733ee"),
+               children=[label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
+
+
+def loading():
+    return obj("LoadingL", active=False, looks=ui([0, 0, 1280, 720], "#000000f0"),
+               children=[label("LoadingTitle", [340, 320, 600, 60], "LOADING...", 40)])
