@@ -6,17 +6,8 @@ are drawn in white and greys so the tint gives their colour; avatars, flags and
 the coach card carry their own colours.  Run: python3 content/tools/gen_pictures.py
 """
 import math
-import os
-import subprocess
-import sys
-import tempfile
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
-
-
-def svg(w, h, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-            f'{body}</svg>')
+from scenebuild import svg, render_pngs
 
 
 def star_points(cx, cy, r_out, r_in, n=5, turn=-90):
@@ -247,15 +238,7 @@ def pictures():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    with tempfile.TemporaryDirectory() as tmp:
-        for name, text in sorted(pictures().items()):
-            src = os.path.join(tmp, name + ".svg")
-            with open(src, "w") as f:
-                f.write(text)
-            dst = os.path.join(OUT, name + ".png")
-            subprocess.run(["rsvg-convert", "-o", dst, src], check=True)
-    print(f"gen_pictures: {len(pictures())} pictures in {os.path.normpath(OUT)}", file=sys.stderr)
+    render_pngs(pictures(), "pictures", "gen_pictures")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,12 @@
-"""Builders shared by the scene generators: objects, looks, colliders and UI
-pieces as the scene files spell them (docs/scenes.md)."""
+"""Builders shared by the content generators: objects, looks, colliders and UI
+pieces as the scene files spell them (docs/scenes.md), the parts every mode's
+scene repeats (garage, vehicle, result panels), and the SVG-to-PNG step of the
+picture generators."""
 import json
 import os
+import subprocess
+import sys
+import tempfile
 
 
 def obj(name, pos=None, rot=None, active=True, tag=None, components=None, children=None, looks=None, scale=None):
@@ -143,3 +148,25 @@ def result_panel(name, title, colour, buttons, extra=()):
 def loading():
     return obj("LoadingL", active=False, looks=ui([0, 0, 1280, 720], "#000000f0"),
                children=[label("LoadingTitle", [340, 320, 600, 60], "LOADING...", 40)])
+
+
+# ---- pictures: SVG drawn here, rendered to content/pictures/NAME.png ---------------------------------
+PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
+
+
+def svg(w, h, body, defs=None):
+    """An SVG document of w x h pixels; defs, when given, come first (an empty string still writes <defs>)."""
+    head = f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+    return head + (f"<defs>{defs}</defs>" if defs is not None else "") + f"{body}</svg>"
+
+
+def render_pngs(drawings, what, tool):
+    """Renders {name: svg text} to content/pictures with rsvg-convert (Debian package librsvg2-bin)."""
+    os.makedirs(PICTURES, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, text in sorted(drawings.items()):
+            src = os.path.join(tmp, name + ".svg")
+            with open(src, "w") as f:
+                f.write(text)
+            subprocess.run(["rsvg-convert", "-o", os.path.join(PICTURES, name + ".png"), src], check=True)
+    print(f"{tool}: {len(drawings)} {what} in {os.path.normpath(PICTURES)}", file=sys.stderr)
