@@ -9,7 +9,7 @@ last stop, so a stop snaps the vehicle where it already stands.
 Run from anywhere: python3 content/tools/gen_mode3.py
 """
 from scenebuild import (VEHICLES, obj, shape, box, ui, label, picture,
-                        body, bus_cameras, door, drive, loading, result_panel)
+                        body, bus_cameras, door, drive, loading, result_panel, TERRAINS, terrains)
 import autoroute
 import scenebuild
 
@@ -40,8 +40,6 @@ VOLUME_LOOKS = {
 }
 VOLUME_SIZES = {"1sttrigger": [6, 4, 8], "dropp": [6, 4, 8], "filling": [6, 4, 8], "comp": [6, 4, 8],
                 "fuel": [8, 4, 10], "Fail": [6, 4, 6]}
-TERRAINS = [("maintexture", "#6d8b3a"), ("deserttexture", "#d7b377"), ("terraintexture", "#eceff1"),
-            ("rockterrain", "#8d8d8d"), ("rocktern2", "#6d6d6d")]
 
 
 def call(op, arg=None, target=MANAGER, script=SCRIPT):
@@ -227,10 +225,7 @@ def main():
         **cams,
     }
     width = LEVEL_SPACING * n + 200
-    terrain = [obj(t, active=False, pos=[width / 2 - 100, 0.005, 75], looks=shape("plane", [width, 0.01, 400], c))
-               for t, c in TERRAINS]
-    terrain.append(obj("snowpart", active=False, pos=[LEVEL_SPACING * 2, 20, 75],
-                       components=[{"type": "ParticleSystem", "playOnAwake": True}]))
+    terrain = terrains([width / 2 - 100, 0.005, 75], [width, 0.01, 400], [LEVEL_SPACING * 2, 20, 75])
     opening_x = LEVEL_SPACING * 6
     opening = obj("Opening", children=[
         *[camera(f"Cam{k}", [opening_x + 30 - 10 * k, 20, 10 * k], [25, -30 + 10 * k, 0]) for k in range(6)],

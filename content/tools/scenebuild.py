@@ -68,6 +68,18 @@ VEHICLES = [
     ("Coach4", "#8e24aa", [2.55, 3.1, 12]),
 ]
 
+# The off-road grounds a level switches between, with the colour each is drawn in.
+TERRAINS = [("maintexture", "#6d8b3a"), ("deserttexture", "#d7b377"), ("terraintexture", "#eceff1"),
+            ("rockterrain", "#8d8d8d"), ("rocktern2", "#6d6d6d")]
+
+
+def terrains(pos, size, snow_pos):
+    """One hidden ground plane per terrain, all in one place, and the hidden snowfall."""
+    planes = [obj(t, active=False, pos=pos, looks=shape("plane", size, c)) for t, c in TERRAINS]
+    planes.append(obj("snowpart", active=False, pos=snow_pos,
+                      components=[{"type": "ParticleSystem", "playOnAwake": True}]))
+    return planes
+
 
 def call(op, arg=None, target=None, script=None):
     b = {"target": target, "script": script, "call": op}
