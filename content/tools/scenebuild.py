@@ -9,25 +9,17 @@ import sys
 import tempfile
 
 
+def put(d, **fields):
+    """Adds the fields that are set, in order: the scene files leave defaults out."""
+    d.update((k, v) for k, v in fields.items() if v)
+    return d
+
+
 def obj(name, pos=None, rot=None, active=True, tag=None, components=None, children=None, looks=None, scale=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
+    o = put({"name": name}, tag=tag)
     if not active:
         o["active"] = False
-    if pos is not None:
-        o["position"] = pos
-    if rot is not None:
-        o["rotation"] = rot
-    if scale is not None:
-        o["scale"] = scale
-    if looks:
-        o["looks"] = looks
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
+    return put(o, position=pos, rotation=rot, scale=scale, looks=looks, components=components, children=children)
 
 
 def shape(kind, size, color):
@@ -35,23 +27,11 @@ def shape(kind, size, color):
 
 
 def box(size, trigger=False, center=None):
-    c = {"type": "BoxCollider", "size": size}
-    if trigger:
-        c["isTrigger"] = True
-    if center:
-        c["center"] = center
-    return c
+    return put({"type": "BoxCollider", "size": size}, isTrigger=bool(trigger), center=center)
 
 
 def ui(rect, color=None, size=None, text_color=None):
-    looks = {"rect": rect}
-    if color:
-        looks["color"] = color
-    if size:
-        looks["textSize"] = size
-    if text_color:
-        looks["textColor"] = text_color
-    return looks
+    return put({"rect": rect}, color=color, textSize=size, textColor=text_color)
 
 
 def label(name, rect, value, size=28, color="#ffffff", active=True):
@@ -89,21 +69,13 @@ def call(op, arg=None, target=None, script=None):
 
 
 def picture(name, rect, color, active=True, sprite=None, children=None):
-    img = {"type": "Image", "color": color}
-    if sprite:
-        img["sprite"] = sprite
-    return obj(name, active=active, looks=ui(rect, color), components=[img], children=children)
+    return obj(name, active=active, looks=ui(rect, color), children=children,
+               components=[put({"type": "Image", "color": color}, sprite=sprite)])
 
 
 def button(name, rect, caption, click=(), down=(), up=(), color="#37474fdd", size=24, active=True, children=None):
     """A captioned button; click, down and up are lists of bindings (see call)."""
-    btn = {"type": "Button"}
-    if click:
-        btn["onClick"] = list(click)
-    if down:
-        btn["onDown"] = list(down)
-    if up:
-        btn["onUp"] = list(up)
+    btn = put({"type": "Button"}, onClick=list(click), onDown=list(down), onUp=list(up))
     return obj(name, active=active, looks=ui(rect, color, size, "#ffffff"), children=children,
                components=[{"type": "Text", "text": caption}, {"type": "Image", "color": color}, btn])
 
