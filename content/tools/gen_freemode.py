@@ -9,7 +9,6 @@ beside the west road that ends the run. The scene holds the manager, the bus, it
 the stop templates the manager copies in one at a time: pick-up stop i with its waiting passengers,
 and drop-off stop i, whose ParkingNo picks the group of passengers that get off there.
 """
-import json
 import math
 import os
 import sys
@@ -18,6 +17,7 @@ sys.dont_write_bytecode = True  # leave no cache beside the generators
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_gameplay as gp  # noqa: E402  (shared builders and the pick-up bus)
 from gen_gameplay import obj, shape, box_collider, ui, label, button  # noqa: E402
+from scenebuild import write_json  # noqa: E402
 
 MANAGER = "/GameManager"
 SCRIPT = "FreeModeGameManager"
@@ -235,13 +235,6 @@ def hud():
     ])
 
 
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 def free_route():
     """The autoplay driver's way round the ring, clockwise in the driving lane."""
     import autoroute
@@ -290,8 +283,8 @@ def main():
         "templates": tmpl,
     }
     content = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    write(os.path.join(content, "scenes", "FreeMode.json"), scene)
-    write(os.path.join(content, "resources", "Environment.json"), {"templates": [environment()]})
+    write_json(os.path.join(content, "scenes", "FreeMode.json"), scene)
+    write_json(os.path.join(content, "resources", "Environment.json"), {"templates": [environment()]})
 
 
 if __name__ == "__main__":

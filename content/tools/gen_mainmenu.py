@@ -8,13 +8,13 @@ Rects are [x, y, width, height] on the 1280 x 720 reference screen.
 Scripts written later are wired in as soon as their header exists in src/frontend/
 (`loding`, `PROFILE`); run this again and commit the output when one lands.
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_citymode  # noqa: E402  the city and mode-3 lists offer one button per level of their scene
 import gen_mode3  # noqa: E402
+from scenebuild import write_json  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "content", "scenes", "MainMenu.json")
@@ -645,20 +645,8 @@ def build():
     return {"scene": "MainMenu", "objects": [r.json() for r in roots]}
 
 
-def write_scene(out, scene):
-    """Writes a scene file; with --check, only says whether the committed one is current."""
-    text = json.dumps(scene, indent=1) + "\n"
-    if "--check" in sys.argv:
-        with open(out, encoding="utf-8") as f:
-            if f.read() != text:
-                sys.exit(f"{out} is out of date: run {sys.argv[0]}")
-        return
-    with open(out, "w", encoding="utf-8") as f:
-        f.write(text)
-
-
 def main():
-    write_scene(OUT, build())
+    write_json(OUT, build())
 
 
 if __name__ == "__main__":

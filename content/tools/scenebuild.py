@@ -80,12 +80,22 @@ def button(name, rect, caption, click=(), down=(), up=(), color="#37474fdd", siz
                components=[{"type": "Text", "text": caption}, {"type": "Image", "color": color}, btn])
 
 
-def write_scene(file_name, scene):
-    """Writes content/scenes/<file_name> as the runtime and the diffs expect it: one-space indent, final newline."""
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", file_name)
+def write_json(out, data):
+    """Writes a content file with a one-space indent and a final newline; with --check, only says
+    whether the committed one is current."""
+    text = json.dumps(data, indent=1) + "\n"
+    if "--check" in sys.argv:
+        with open(out, encoding="utf-8") as f:
+            if f.read() != text:
+                sys.exit(f"{out} is out of date: run {sys.argv[0]}")
+        return
+    os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+        f.write(text)
+
+
+def write_scene(file_name, scene):
+    write_json(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", file_name), scene)
 
 
 # ---- the driven vehicle ---------------------------------------------------------------------------
