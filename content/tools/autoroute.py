@@ -7,6 +7,8 @@ to wait for there, the buttons a player presses when they show, and what tells t
 """
 import math
 
+from scenebuild import put
+
 CRUISE = 45.0      # km/h on a clear straight
 BEND = 20.0        # km/h through a right-angle bend
 APPROACH = 15.0    # km/h into a halt
@@ -19,13 +21,7 @@ def stop(point, volume=None, heading=0.0, tolerance=180.0, slow=1.0, until="seco
          "seconds": seconds}
     if reach is not None:
         s["reach"] = reach
-    if named:
-        s["named"] = named
-    if volume:
-        s["volume"] = volume
-    if what:
-        s["what"] = what
-    return s
+    return put(s, named=named, volume=volume, what=what)
 
 
 def route(mode, level, vehicles, path, stops=(), buttons=(), completed=(), failed=(), loop=False, name="AutoRoute",

@@ -6,10 +6,10 @@ start pose, with the tagged volumes the vehicle's contact script reacts to. Ever
 volume has children 0 marker or item model, 1 effect, 2 stop scene, 3 extra.
 Run from anywhere: python3 content/tools/gen_citymode.py
 """
-import json
-import os
-from scenebuild import obj, shape, box, ui, label  # noqa: E402
+from scenebuild import (VEHICLES, obj, shape, box, ui, label, picture,
+                        body, bus_cameras, drive, loading, result_panel)
 import autoroute
+import scenebuild
 
 MANAGER = "/GMcity"
 CANVAS = "/Canvas"
@@ -17,13 +17,6 @@ LEVEL_SPACING = 200
 # Seconds, by the older level number: one entry per button of the "Privicypanel" city list.
 LEVEL_TIMES = [240, 260, 280, 300, 320, 240, 260, 280, 300, 320]
 GROUPS = len(LEVEL_TIMES)  # passenger groups, by the same number
-VEHICLES = [  # garage order: the index is VehicleSelection_Lumbrix._index
-    ("Coach0", "#fbc02d", [2.6, 3.0, 12]),
-    ("Coach1", "#1e88e5", [2.6, 3.2, 12.5]),
-    ("Coach2", "#e53935", [2.5, 3.0, 11]),
-    ("Coach3", "#43a047", [2.6, 3.4, 13]),
-    ("Coach4", "#8e24aa", [2.55, 3.1, 12]),
-]
 # Per level: volumes along the street as (tag, x, z). The level ends at its last event.
 LEVELS = [
     [("coin", 0, 30), ("gift", 0, 45), ("npick", 0, 70), ("LFuel", 0, 100), ("fail", 14, 110),
@@ -61,24 +54,12 @@ def mid_z(plan):
     return wash - VOLUME_SIZES["carwash"][2] / 2 - VEHICLES[0][2][2] / 2 - 1
 
 
-def picture(name, rect, color, active=True, sprite=None):
-    img = {"type": "Image", "color": color}
-    if sprite:
-        img["sprite"] = sprite
-    return obj(name, active=active, looks=ui(rect, color), components=[img])
-
-
 def call(op, arg=None, target=MANAGER, script="GMcity"):
-    b = {"target": target, "script": script, "call": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    return scenebuild.call(op, arg, target, script)
 
 
 def button(name, rect, caption, click, arg=None, color="#37474fdd", size=24, target=MANAGER, script="GMcity"):
-    return obj(name, looks=ui(rect, color, size, "#ffffff"), components=[
-        {"type": "Text", "text": caption}, {"type": "Image", "color": color},
-        {"type": "Button", "onClick": [call(click, arg, target, script)]}])
+    return scenebuild.button(name, rect, caption, [call(click, arg, target, script)], color=color, size=size)
 
 
 def walkers(scene_path, count):
@@ -141,10 +122,7 @@ def level(index, plan):
 def vehicle(index, color, size):
     name = VEHICLES[index][0]
     return obj(name, tag="PlayerCar", active=False, components=[
-        {"type": "Rigidbody", "mass": 6000, "drag": 0.01, "angularDrag": 0.5},
-        box([size[0], size[1] + 0.2, size[2]], center=[0, size[1] / 2 + 0.3, 0]),
-        {"type": "VehicleController", "maxspeed": 60, "maxEngineTorque": 9000, "brakeTorque": 16000,
-         "wheelbase": size[2] * 0.55, "steerAngle": 38, "engineRunning": True},
+        *drive(size),
         {"type": "Animator"},
         {"type": "playermode2", "GM": MANAGER,
          "PASNGERPICK": [f"/Passengers/Pick{k}" for k in range(GROUPS)],
@@ -160,17 +138,9 @@ def vehicle(index, color, size):
          "EARNCOIN": f"{CANVAS}/CompletePanel/EarnCoin", "TOTALCOIN": f"{CANVAS}/CompletePanel/TotalCoin",
          "dooranimator": f"/{name}", "leve_2_dorr": "/LeveDoor"},
     ], children=[
-        obj("Body", pos=[0, size[1] / 2 + 0.3, 0], looks=shape("box", size, color),
-            components=[{"type": "MeshRenderer"}]),
+        body(size, color),
         obj("Riders", pos=[0, size[1] * 0.7, 0], looks=shape("box", [size[0] - 0.4, 0.6, size[2] - 2], "#ffccbc")),
-        # The vehicle's own cameras, so only the driven vehicle's are live.
-        obj("Chase", components=[
-            {"type": "ChaseCamera", "playerCar": f"/{name}", "TPSDistance": 12, "TPSHeight": 4.5},
-            {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": 1}]),
-        obj("Inside", active=False, pos=[0.7, 2.4, size[2] / 2 - 1.2],
-            components=[{"type": "Camera", "fieldOfView": 70, "depth": 3}]),
-        obj("Top", active=False, pos=[0, 30, -10], rot=[70, 0, 0],
-            components=[{"type": "Camera", "fieldOfView": 60, "depth": 3}]),
+        *bus_cameras(name, size, 1),
         camera_button(name),
     ])
 
@@ -196,21 +166,17 @@ def hud():
         picture("ButtonsOn", [260, 664, 110, 8], "#00e676", active=False),
     ])
 
-    def panel(name, title, colour, buttons, extra=()):
-        return obj(name, active=False, looks=ui([340, 140, 600, 440], "#1b2733ee"),
-                   children=[label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
-
-    pause = panel("PausePanel", "PAUSED", "#ffffff", [
+    pause = result_panel("PausePanel", "PAUSED", "#ffffff", [
         button("ResumeButton", [360, 470, 180, 70], "RESUME", "resume", color="#43a047"),
         button("RestartButton", [550, 470, 180, 70], "RESTART", "Retsart", color="#d08a1e"),
         button("HomeButton", [740, 470, 180, 70], "HOME", "Home", color="#3a6fb0")])
-    complete = panel("CompletePanel", "LEVEL COMPLETE", "#8bc34a", [
+    complete = result_panel("CompletePanel", "LEVEL COMPLETE", "#8bc34a", [
         button("NextButton", [360, 470, 180, 70], "NEXT", "next", color="#43a047"),
         button("RestartButton", [550, 470, 180, 70], "RESTART", "Restart", color="#d08a1e"),
         button("HomeButton", [740, 470, 180, 70], "HOME", "Home", color="#3a6fb0")],
         extra=[label("EarnCoin", [340, 260, 600, 60], "0", 40, "#ffd54f", active=False),
                label("TotalCoin", [340, 330, 600, 60], "0", 40, "#ffd54f", active=False)])
-    failed = panel("FailedPanel", "LEVEL FAILED", "#ef5350", [
+    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ef5350", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", "Restart", color="#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", "Home", color="#3a6fb0")])
     fuel = obj("FUELMAIN", active=False, looks=ui([340, 140, 600, 440], "#263238ee"), children=[
@@ -243,8 +209,7 @@ def hud():
         picture("lossss", [0, 0, 1280, 720], "#b71c1c99", active=False),
         picture("FADE", [0, 0, 1280, 720], "#000000cc", active=False),
         picture("fade2", [0, 0, 1280, 720], "#000000ee", active=False),
-        obj("LoadingL", active=False, looks=ui([0, 0, 1280, 720], "#000000f0"),
-            children=[label("LoadingTitle", [340, 320, 600, 60], "LOADING...", 40)]),
+        loading(),
     ])
 
 
@@ -339,10 +304,7 @@ def main():
             hud(),
         ],
     }
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", "Citymode.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    scenebuild.write_scene("Citymode.json", scene)
 
 
 if __name__ == "__main__":

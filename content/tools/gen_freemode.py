@@ -9,7 +9,6 @@ beside the west road that ends the run. The scene holds the manager, the bus, it
 the stop templates the manager copies in one at a time: pick-up stop i with its waiting passengers,
 and drop-off stop i, whose ParkingNo picks the group of passengers that get off there.
 """
-import json
 import math
 import os
 import sys
@@ -17,7 +16,8 @@ import sys
 sys.dont_write_bytecode = True  # leave no cache beside the generators
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_gameplay as gp  # noqa: E402  (shared builders and the pick-up bus)
-from gen_gameplay import obj, shape, box_collider, ui, label, button, image  # noqa: E402
+from gen_gameplay import obj, shape, box_collider, ui, label, button  # noqa: E402
+from scenebuild import write_json  # noqa: E402
 
 MANAGER = "/GameManager"
 SCRIPT = "FreeModeGameManager"
@@ -221,20 +221,6 @@ def hud():
         label("ScoreTxt", [630, 15, 140, 50], "0", 30),
     ])
     # The gauges the bus script refers to; free mode neither drains nor watches them.
-    fuel_bar = obj("FuelBar", active=False, looks=ui([20, 90, 260, 40], "#000000aa"), children=[
-        label("FuelLabel", [25, 92, 80, 36], "FUEL", 22, "#ffab40"),
-        image("FuelFill", [105, 98, 165, 24], "#ff9100"),
-    ])
-    health_bar = obj("HealthBar", active=False, looks=ui([20, 140, 260, 40], "#000000aa"), children=[
-        label("HealthLabel", [25, 142, 80, 36], "HEALTH", 20, "#ef9a9a"),
-        image("HealthFill", [105, 148, 165, 24], "#e53935"),
-    ])
-    engine = obj("StartEnginePanel", looks=ui([440, 250, 400, 260], "#102027ee"), children=[
-        obj("Icons", children=[image("EngineOff", [590, 280, 100, 100], "#9e9e9e"),
-                               image("EngineOn", [590, 280, 100, 100], "#76ff03", active=False)]),
-        button("StartEngineBtn", [500, 410, 280, 70], "START ENGINE", click=call("StartEngineClick"),
-               color="#2e7d32ee", size=28),
-    ])
     objective = obj("ObjectiveDialog", active=False, looks=ui([340, 180, 600, 360], "#102027ee"), children=[
         label("Title", [340, 200, 600, 60], "FREE MODE", 40, "#ffd54f"),
         label("Text", [380, 280, 520, 140],
@@ -242,35 +228,11 @@ def hud():
               "Go home from the pause menu to bank your score.", 24),
         button("OkButton", [540, 440, 200, 70], "OK", click=call("ObjectiveOkClick"), color="#2e7d32ee", size=30),
     ])
-    pause = obj("pauseDialog", active=False, looks=ui([390, 160, 500, 400], "#102027ee"), children=[
-        label("Title", [390, 180, 500, 60], "PAUSED", 40),
-        button("ResumeButton", [490, 270, 300, 70], "RESUME", click=call("Resume"), color="#2e7d32ee"),
-        button("RestartButton", [490, 360, 300, 70], "RESTART", click=call("Restart"), color="#ef6c00ee"),
-        button("HomeButton", [490, 450, 300, 70], "HOME", click=call("Home"), color="#1565c0ee"),
-    ])
-    loading = obj("LoadingPanel", active=False, looks=ui([0, 0, 1280, 720], "#000000f0"), children=[
-        label("LoadingTitle", [340, 280, 600, 60], "LOADING...", 40),
-        obj("LoadingSlider", looks=ui([340, 360, 600, 30], "#ffd54f"),
-            components=[{"type": "Slider", "interactable": False}]),
-        label("LoadingTxt", [340, 400, 600, 50], "0%", 30),
-    ])
     return obj("Canvas", looks=ui([0, 0, 1280, 720]), children=[
-        controls, score_bar, fuel_bar, health_bar,
-        image("ParkingImage", [590, 300, 100, 100], "#76ff03", fill=0.0, active=False, sprite="progress_ring"),
-        label("WrongPark", [340, 200, 600, 60], "WRONG WAY: FACE THE ARROW IN THE BAY", 28, "#ff5252", active=False),
-        label("OutofFuel", [20, 190, 300, 40], "LOW FUEL!", 26, "#ff5252", active=False),
-        label("TankIsFull", [20, 190, 300, 40], "TANK IS FULL", 26, "#76ff03", active=False),
-        image("CoinImg", [600, 130, 80, 80], "#ffd600", active=False, sprite="coin"),
-        image("FadeImg", [0, 0, 1280, 720], "#000000cc", active=False),
-        engine, objective, pause, loading,
+        controls, score_bar, *gp.gauges(),
+        *gp.notices(),
+        gp.engine_panel(call, True), objective, gp.pause_dialog(call), gp.loading_panel(),
     ])
-
-
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def free_route():
@@ -321,8 +283,8 @@ def main():
         "templates": tmpl,
     }
     content = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    write(os.path.join(content, "scenes", "FreeMode.json"), scene)
-    write(os.path.join(content, "resources", "Environment.json"), {"templates": [environment()]})
+    write_json(os.path.join(content, "scenes", "FreeMode.json"), scene)
+    write_json(os.path.join(content, "resources", "Environment.json"), {"templates": [environment()]})
 
 
 if __name__ == "__main__":

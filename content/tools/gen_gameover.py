@@ -3,29 +3,22 @@
 
 Run from anywhere: python3 content/tools/gen_gameover.py
 """
-import json
-import os
+import scenebuild
+from scenebuild import obj, ui, label as text
 
 SCREEN = "/ResultScreen"
 
 
-def text(name, rect, value, size=28, color="#ffffff"):
-    return {"name": name, "looks": {"rect": rect, "textSize": size, "textColor": color},
-            "components": [{"type": "Text", "text": value}]}
-
-
-def button(name, rect, label, call, color):
-    return {"name": name,
-            "looks": {"rect": rect, "color": color, "textSize": 30, "textColor": "#ffffff"},
-            "components": [{"type": "Text", "text": label},
-                           {"type": "Button",
-                            "onClick": [{"target": SCREEN, "script": "GameOverScript", "call": call}]}]}
+def button(name, rect, caption, op, color):
+    # The result screen's buttons are plain text on a colour, without an image.
+    return obj(name, looks=ui(rect, color, 30, "#ffffff"), components=[
+        {"type": "Text", "text": caption},
+        {"type": "Button", "onClick": [scenebuild.call(op, None, SCREEN, "GameOverScript")]}])
 
 
 def panel(name, title, title_color, children):
-    return {"name": name, "active": False,
-            "looks": {"rect": [290, 110, 700, 500], "color": "#1b2733ee"},
-            "children": [text("Title", [290, 130, 700, 70], title, 48, title_color)] + children}
+    return obj(name, active=False, looks=ui([290, 110, 700, 500], "#1b2733ee"),
+               children=[text("Title", [290, 130, 700, 70], title, 48, title_color)] + children)
 
 
 def retry_and_home(y):
@@ -51,40 +44,32 @@ failed = panel("LevelFailed", "LEVEL FAILED", "#ef5350",
 time_up = panel("TimeUp", "TIME UP", "#ffb74d",
                 [text("Message", [290, 260, 700, 60], "The clock ran out before the last stop.", 30, "#cfd8dc")]
                 + retry_and_home(480))
-loading = {"name": "LoadingPanel", "active": False,
-           "looks": {"rect": [0, 0, 1280, 720], "color": "#000000f0"},
-           "children": [text("LoadingTitle", [340, 280, 600, 60], "LOADING...", 40),
-                        {"name": "LoadingSlider", "looks": {"rect": [340, 360, 600, 30]},
-                         "components": [{"type": "Slider", "interactable": False}]},
-                        text("LoadingTxt", [340, 400, 600, 50], "0%", 30)]}
+loading = obj("LoadingPanel", active=False, looks=ui([0, 0, 1280, 720], "#000000f0"), children=[
+    text("LoadingTitle", [340, 280, 600, 60], "LOADING...", 40),
+    obj("LoadingSlider", looks=ui([340, 360, 600, 30]), components=[{"type": "Slider", "interactable": False}]),
+    text("LoadingTxt", [340, 400, 600, 50], "0%", 30)])
 
 canvas = "/Canvas"
 scene = {
     "scene": "GameOver",
     "objects": [
-        {"name": "ResultScreen",
-         "components": [
-             {"type": "AudioSource"},
-             {"type": "GameOverScript",
-              "LevelCompleteSound": "level_complete",
-              "LevelFailedSound": "level_failed",
-              "LevelComplete": canvas + "/LevelComplete",
-              "LevelFailed": canvas + "/LevelFailed",
-              "TimeUp": canvas + "/TimeUp",
-              "LoadingPanel": canvas + "/LoadingPanel",
-              "LoadingSlider": canvas + "/LoadingPanel/LoadingSlider",
-              "LoadingTxt": canvas + "/LoadingPanel/LoadingTxt",
-              "CoinBonusText": canvas + "/LevelComplete/CoinBonusText",
-              "TimeBonusText": canvas + "/LevelComplete/TimeBonusText",
-              "TotalBonusText": canvas + "/LevelComplete/TotalBonusText",
-              "LerpSpeed": 3}]},
-        {"name": "Canvas",
-         "looks": {"rect": [0, 0, 1280, 720], "color": "#0d1620"},
-         "children": [complete, failed, time_up, loading]},
+        obj("ResultScreen", components=[
+            {"type": "AudioSource"},
+            {"type": "GameOverScript",
+             "LevelCompleteSound": "level_complete",
+             "LevelFailedSound": "level_failed",
+             "LevelComplete": canvas + "/LevelComplete",
+             "LevelFailed": canvas + "/LevelFailed",
+             "TimeUp": canvas + "/TimeUp",
+             "LoadingPanel": canvas + "/LoadingPanel",
+             "LoadingSlider": canvas + "/LoadingPanel/LoadingSlider",
+             "LoadingTxt": canvas + "/LoadingPanel/LoadingTxt",
+             "CoinBonusText": canvas + "/LevelComplete/CoinBonusText",
+             "TimeBonusText": canvas + "/LevelComplete/TimeBonusText",
+             "TotalBonusText": canvas + "/LevelComplete/TotalBonusText",
+             "LerpSpeed": 3}]),
+        obj("Canvas", looks=ui([0, 0, 1280, 720], "#0d1620"), children=[complete, failed, time_up, loading]),
     ],
 }
 
-out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", "GameOver.json")
-with open(out, "w", encoding="utf-8") as f:
-    json.dump(scene, f, indent=1)
-    f.write("\n")
+scenebuild.write_scene("GameOver.json", scene)

@@ -8,10 +8,10 @@ a road north from its start point; levels with a drop-off turn east at the end o
 lies in the northbound lane, the drop-off bay in the eastbound lane, each with a heading arrow that
 points along its road and a pavement on the kerb side where passengers wait or get off.
 """
-import json
-import os
 
 import autoroute
+import scenebuild
+from scenebuild import shape, ui, box as box_collider  # noqa: F401  (re-exported to gen_freemode)
 
 MANAGER = "/GameManager"
 BUS = "/Bus"
@@ -86,73 +86,23 @@ ITEM_LOOKS = {
 
 
 # ---- small builders ----------------------------------------------------------------------------
-def obj(name, pos=None, rot=None, active=True, tag=None, components=None, children=None, looks=None, scale=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = [round(v, 3) for v in pos]
-    if rot is not None:
-        o["rotation"] = rot
-    if scale is not None:
-        o["scale"] = scale
-    if looks:
-        o["looks"] = looks
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def shape(kind, size, color):
-    return {"shape": kind, "size": size, "color": color}
-
-
-def box_collider(size, trigger=False, center=None):
-    c = {"type": "BoxCollider", "size": size}
-    if trigger:
-        c["isTrigger"] = True
-    if center:
-        c["center"] = center
-    return c
-
-
-def ui(rect, color=None, text_size=None, text_color=None):
-    looks = {"rect": rect}
-    if color:
-        looks["color"] = color
-    if text_size:
-        looks["textSize"] = text_size
-    if text_color:
-        looks["textColor"] = text_color
-    return looks
+def obj(name, pos=None, **kw):
+    # Level coordinates come out of float arithmetic; millimetres are plenty.
+    return scenebuild.obj(name, pos=None if pos is None else [round(v, 3) for v in pos], **kw)
 
 
 def label(name, rect, value, size=26, color="#ffffff", active=True):
-    return obj(name, active=active, looks=ui(rect, text_size=size, text_color=color),
-               components=[{"type": "Text", "text": value}])
+    return scenebuild.label(name, rect, value, size, color, active)
 
 
 def call(operation, arg=None, script="GamePlayScript", target=MANAGER):
-    b = {"target": target, "script": script, "call": operation}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    return scenebuild.call(operation, arg, target, script)
 
 
 def button(name, rect, caption, click=None, down=None, up=None, color="#37474fdd", size=24):
-    btn = {"type": "Button"}
-    if click:
-        btn["onClick"] = [click]
-    if down:
-        btn["onDown"] = [down]
-    if up:
-        btn["onUp"] = [up]
-    return obj(name, looks=ui(rect, color, size, "#ffffff"),
-               components=[{"type": "Text", "text": caption}, {"type": "Image", "color": color}, btn])
+    """click, down and up are one binding each."""
+    return scenebuild.button(name, rect, caption, *([b] if b else () for b in (click, down, up)),
+                             color=color, size=size)
 
 
 def image(name, rect, color, fill=1.0, active=True, sprite=None):
@@ -384,6 +334,57 @@ def cameras():
     return [rcc, intro, parking]
 
 
+# ---- HUD pieces the free-mode canvas shares ------------------------------------------------------------
+def gauges():
+    """The fuel and health bars the bus script refers to."""
+    def gauge(name, y, caption, size, colour, fill):
+        return obj(f"{name}Bar", active=False, looks=ui([20, y, 260, 40], "#000000aa"), children=[
+            label(f"{name}Label", [25, y + 2, 80, 36], caption, size, colour),
+            image(f"{name}Fill", [105, y + 8, 165, 24], fill),
+        ])
+    return [gauge("Fuel", 90, "FUEL", 22, "#ffab40", "#ff9100"),
+            gauge("Health", 140, "HEALTH", 20, "#ef9a9a", "#e53935")]
+
+
+def engine_panel(call, active):
+    return obj("StartEnginePanel", active=active, looks=ui([440, 250, 400, 260], "#102027ee"), children=[
+        obj("Icons", children=[image("EngineOff", [590, 280, 100, 100], "#9e9e9e"),
+                               image("EngineOn", [590, 280, 100, 100], "#76ff03", active=False)]),
+        button("StartEngineBtn", [500, 410, 280, 70], "START ENGINE", click=call("StartEngineClick"),
+               color="#2e7d32ee", size=28),
+    ])
+
+
+def pause_dialog(call):
+    return obj("pauseDialog", active=False, looks=ui([390, 160, 500, 400], "#102027ee"), children=[
+        label("Title", [390, 180, 500, 60], "PAUSED", 40),
+        button("ResumeButton", [490, 270, 300, 70], "RESUME", click=call("Resume"), color="#2e7d32ee"),
+        button("RestartButton", [490, 360, 300, 70], "RESTART", click=call("Restart"), color="#ef6c00ee"),
+        button("HomeButton", [490, 450, 300, 70], "HOME", click=call("Home"), color="#1565c0ee"),
+    ])
+
+
+def loading_panel():
+    return obj("LoadingPanel", active=False, looks=ui([0, 0, 1280, 720], "#000000f0"), children=[
+        label("LoadingTitle", [340, 280, 600, 60], "LOADING...", 40),
+        obj("LoadingSlider", looks=ui([340, 360, 600, 30], "#ffd54f"),
+            components=[{"type": "Slider", "interactable": False}]),
+        label("LoadingTxt", [340, 400, 600, 50], "0%", 30),
+    ])
+
+
+def notices():
+    """Parking progress, wrong-way, fuel and coin notices, and the fade; all hidden until wanted."""
+    return [
+        image("ParkingImage", [590, 300, 100, 100], "#76ff03", fill=0.0, active=False, sprite="progress_ring"),
+        label("WrongPark", [340, 200, 600, 60], "WRONG WAY: FACE THE ARROW IN THE BAY", 28, "#ff5252", active=False),
+        label("OutofFuel", [20, 190, 300, 40], "LOW FUEL!", 26, "#ff5252", active=False),
+        label("TankIsFull", [20, 190, 300, 40], "TANK IS FULL", 26, "#76ff03", active=False),
+        image("CoinImg", [600, 130, 80, 80], "#ffd600", active=False, sprite="coin"),
+        image("FadeImg", [0, 0, 1280, 720], "#000000cc", active=False),
+    ]
+
+
 # ---- HUD and panels --------------------------------------------------------------------------------------
 def hud():
     controls = obj("AllControlls", active=False, children=[
@@ -411,20 +412,6 @@ def hud():
         label("TimeLabel", [510, 85, 120, 40], "TIME", 24, "#80deea"),
         label("timeRemaning", [630, 85, 140, 40], "0Sec", 28),
     ])
-    fuel_bar = obj("FuelBar", active=False, looks=ui([20, 90, 260, 40], "#000000aa"), children=[
-        label("FuelLabel", [25, 92, 80, 36], "FUEL", 22, "#ffab40"),
-        image("FuelFill", [105, 98, 165, 24], "#ff9100"),
-    ])
-    health_bar = obj("HealthBar", active=False, looks=ui([20, 140, 260, 40], "#000000aa"), children=[
-        label("HealthLabel", [25, 142, 80, 36], "HEALTH", 20, "#ef9a9a"),
-        image("HealthFill", [105, 148, 165, 24], "#e53935"),
-    ])
-    engine = obj("StartEnginePanel", active=False, looks=ui([440, 250, 400, 260], "#102027ee"), children=[
-        obj("Icons", children=[image("EngineOff", [590, 280, 100, 100], "#9e9e9e"),
-                               image("EngineOn", [590, 280, 100, 100], "#76ff03", active=False)]),
-        button("StartEngineBtn", [500, 410, 280, 70], "START ENGINE", click=call("StartEngineClick"),
-               color="#2e7d32ee", size=28),
-    ])
     objectives = []
     for k, plan in enumerate(LEVELS):
         objectives.append(obj(f"Objective{k + 1}", active=False, looks=ui([340, 180, 600, 360], "#102027ee"),
@@ -432,31 +419,14 @@ def hud():
                                         label("Text", [380, 280, 520, 140], plan["objective"], 26),
                                         button("OkButton", [540, 440, 200, 70], "OK", click=call("ObjectiveOkClick"),
                                                color="#2e7d32ee", size=30)]))
-    pause = obj("pauseDialog", active=False, looks=ui([390, 160, 500, 400], "#102027ee"), children=[
-        label("Title", [390, 180, 500, 60], "PAUSED", 40),
-        button("ResumeButton", [490, 270, 300, 70], "RESUME", click=call("Resume"), color="#2e7d32ee"),
-        button("RestartButton", [490, 360, 300, 70], "RESTART", click=call("Restart"), color="#ef6c00ee"),
-        button("HomeButton", [490, 450, 300, 70], "HOME", click=call("Home"), color="#1565c0ee"),
-    ])
     failed = obj("youlos", active=False, looks=ui([390, 220, 500, 240], "#b71c1cee"), children=[
         label("Title", [390, 290, 500, 80], "LEVEL FAILED", 48)])
     complete = obj("congrats", active=False, looks=ui([390, 220, 500, 240], "#1b5e20ee"), children=[
         label("Title", [390, 290, 500, 80], "LEVEL COMPLETE", 48)])
-    loading = obj("LoadingPanel", active=False, looks=ui([0, 0, 1280, 720], "#000000f0"), children=[
-        label("LoadingTitle", [340, 280, 600, 60], "LOADING...", 40),
-        obj("LoadingSlider", looks=ui([340, 360, 600, 30], "#ffd54f"),
-            components=[{"type": "Slider", "interactable": False}]),
-        label("LoadingTxt", [340, 400, 600, 50], "0%", 30),
-    ])
     return obj("Canvas", looks=ui([0, 0, 1280, 720]), children=[
-        controls, score_bar, time_bar, fuel_bar, health_bar,
-        image("ParkingImage", [590, 300, 100, 100], "#76ff03", fill=0.0, active=False, sprite="progress_ring"),
-        label("WrongPark", [340, 200, 600, 60], "WRONG WAY: FACE THE ARROW IN THE BAY", 28, "#ff5252", active=False),
-        label("OutofFuel", [20, 190, 300, 40], "LOW FUEL!", 26, "#ff5252", active=False),
-        label("TankIsFull", [20, 190, 300, 40], "TANK IS FULL", 26, "#76ff03", active=False),
-        image("CoinImg", [600, 130, 80, 80], "#ffd600", active=False, sprite="coin"),
-        image("FadeImg", [0, 0, 1280, 720], "#000000cc", active=False),
-        engine, *objectives, pause, failed, complete, loading,
+        controls, score_bar, time_bar, *gauges(),
+        *notices(),
+        engine_panel(call, False), *objectives, pause_dialog(call), failed, complete, loading_panel(),
     ])
 
 
@@ -533,10 +503,7 @@ def main():
         ],
         "templates": tmpl,
     }
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", "GamePlay.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    scenebuild.write_scene("GamePlay.json", scene)
 
 
 if __name__ == "__main__":

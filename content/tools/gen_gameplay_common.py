@@ -7,7 +7,8 @@ right of it, so a driver's route follows from the same points.
 """
 import math
 
-from scenebuild import obj, shape, ui, label  # noqa: F401  (label is re-exported)
+import scenebuild
+from scenebuild import obj, shape, ui, label, picture  # noqa: F401  (re-exported to the two halves)
 
 ROAD_WIDTH = 12
 VERGE = ROAD_WIDTH / 2
@@ -93,23 +94,11 @@ VEHICLES = [
 
 
 def call(target, script, op, arg=None):
-    b = {"target": target, "script": script, "call": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
-
-
-def picture(name, rect, color, active=True, sprite=None, children=None):
-    img = {"type": "Image", "color": color}
-    if sprite:
-        img["sprite"] = sprite
-    return obj(name, active=active, looks=ui(rect, color), components=[img], children=children)
+    return scenebuild.call(op, arg, target, script)
 
 
 def button(name, rect, caption, bindings, color="#37474fdd", size=24, active=True, children=None):
-    return obj(name, active=active, looks=ui(rect, color, size, "#ffffff"), children=children, components=[
-        {"type": "Text", "text": caption}, {"type": "Image", "color": color},
-        {"type": "Button", "onClick": bindings}])
+    return scenebuild.button(name, rect, caption, bindings, color=color, size=size, active=active, children=children)
 
 
 def panel(name, rect, color, children, active=False):

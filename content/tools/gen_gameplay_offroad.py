@@ -6,7 +6,7 @@ the road. A volume has children 0 marker (or, for the two end-cut tags, its own
 camera), 1 effect, 2 waiting scene. Level 0 opens with the driver walking to the coach,
 level 4 with a camera tour; the clock runs in levels 0 to 9.
 """
-from scenebuild import obj, shape, box, ui, label
+from scenebuild import obj, shape, box, ui, label, body, door, drive, TERRAINS, terrains
 import autoroute
 from gen_gameplay_common import (VEHICLES, VERGE, at, button, call, camera, length, look_at, panel, picture,
                                  pose, road_pieces, rocks, walker)
@@ -55,8 +55,6 @@ LEVELS = [
 ]
 TERRAIN = {0: "maintexture", 1: "deserttexture", 2: "terraintexture", 3: "rockterrain", 4: "rocktern2"}
 ROAD_COLOURS = {1: "#c9a66b", 2: "#e0e0e0", 3: "#8d8d8d", 4: "#7b7b7b"}
-TERRAINS = [("maintexture", "#6d8b3a"), ("deserttexture", "#d7b377"), ("terraintexture", "#eceff1"),
-            ("rockterrain", "#8d8d8d"), ("rocktern2", "#6d6d6d")]
 CLOCK_LEVELS = range(10)  # above 9 the clock would start from whatever the last one left
 # The manager's single cut-scene cameras: field, level, trigger tag.
 CUT_CAMERAS = [("L2CAM", 2, "L2DUST"), ("l9", 3, "vilage"), ("cam_6", 6, "l_6anim"), ("L8CAM", 7, "L__8CAM"),
@@ -218,10 +216,7 @@ def vehicle(v):
     path = f"{ROOT}/Vehicles/{name}"
     n = len(LEVELS)
     return obj(name, tag="Player", active=False, components=[
-        {"type": "Rigidbody", "mass": 6000, "drag": 0.01, "angularDrag": 0.5},
-        box([size[0], size[1] + 0.2, size[2]], center=[0, size[1] / 2 + 0.3, 0]),
-        {"type": "VehicleController", "maxspeed": 60, "maxEngineTorque": 9000, "brakeTorque": 16000,
-         "wheelbase": size[2] * 0.55, "steerAngle": 38, "engineRunning": True},
+        *drive(size),
         {"type": "Player", "game": M,
          "PICKPASNGER": [f"{level_path(k)}/Boarding" for k in range(n)],
          "Droppasnger": [f"{level_path(k)}/Alighting" for k in range(n)],
@@ -233,9 +228,8 @@ def vehicle(v):
          "earncoin": f"{CANVAS}/CompletePanel/EarnCoin", "totalcoin": f"{CANVAS}/CompletePanel/TotalCoin",
          "failearn": f"{CANVAS}/FailedPanel/FailEarn", "failtotalcoin": f"{CANVAS}/FailedPanel/FailTotal"},
     ], children=[
-        obj("Body", pos=[0, size[1] / 2 + 0.3, 0], looks=shape("box", size, colour), components=[{"type": "MeshRenderer"}]),
-        obj("Door", pos=[size[0] / 2, 1.5, size[2] / 2 - 1.5], looks=shape("box", [0.1, 2.4, 1.2], "#263238"),
-            components=[{"type": "Animator"}]),
+        body(size, colour),
+        door(size),
         obj("Flag", pos=[-size[0] / 2 - 0.05, 2.2, 0], looks=shape("box", [0.05, 0.8, 1.2], "#1565c0"),
             components=[{"type": "Image"}]),
     ])
@@ -385,10 +379,7 @@ def world():
     n = len(LEVELS)
     width = SPACING * n
     levels = [level(k) for k in range(n)]
-    terrain = [obj(t, active=False, pos=[width / 2 - SPACING / 2, 0.005, 150],
-                   looks=shape("plane", [width, 0.01, 500], c)) for t, c in TERRAINS]
-    terrain.append(obj("snowpart", active=False, pos=[SPACING * 2, 25, 150],
-                       components=[{"type": "ParticleSystem", "playOnAwake": True}]))
+    terrain = terrains([width / 2 - SPACING / 2, 0.005, 150], [width, 0.01, 500], [SPACING * 2, 25, 150])
     starts = []
     for k in range(n):
         p, r = world_pose(k, 0)

@@ -5,12 +5,11 @@ switches on the world of the list the player chose (gen_gameplay_offroad.py,
 gen_gameplay_route.py). Each level's road is a list of centre-line points there.
 Run from anywhere: python3 content/tools/gen_gameplay_scene.py
 """
-import json
-import os
 
 from scenebuild import obj
 import gen_gameplay_offroad as offroad
 import gen_gameplay_route as route
+import scenebuild
 
 
 def main():
@@ -24,10 +23,7 @@ def main():
         ],
         "templates": route.TEMPLATES,
     }
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", "Gameplay.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    scenebuild.write_scene("Gameplay.json", scene)
 
 
 if __name__ == "__main__":

@@ -8,13 +8,13 @@ Rects are [x, y, width, height] on the 1280 x 720 reference screen.
 Scripts written later are wired in as soon as their header exists in src/frontend/
 (`loding`, `PROFILE`); run this again and commit the output when one lands.
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_citymode  # noqa: E402  the city and mode-3 lists offer one button per level of their scene
 import gen_mode3  # noqa: E402
+from scenebuild import write_json  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "content", "scenes", "MainMenu.json")
@@ -173,6 +173,12 @@ def cash(parent, x, y):
     box = panel(parent, "Cash", (x, y, 220, 56), BAR)
     picture(box, "CoinIcon", (x + 8, y + 8, 40, 40), "coin", ACCENT)
     return label(box, "Amount", (x + 56, y + 12, 156, 32), "0", 28, ACCENT)
+
+
+def profile_strip(parent):
+    """The badge and cash of a list's top bar, keyed as the list scripts name them."""
+    avatars, flags, name = badge(parent, 16, 8)
+    return {"Profile_Pic": avatars, "Flag_pic": flags, "user_name": name, "EarningTxt": cash(parent, 1044, 16)}
 
 
 # ---- scene ---------------------------------------------------------------------
@@ -379,8 +385,7 @@ def build():
     audio(modes, "click", 1.0)
     panel(modes, "TopBar", (0, 0, 1280, 88), BAR)
     label(modes, "Title", (490, 24, 300, 40), "SELECT MODE", 34, ACCENT)
-    m_avatars, m_flags, m_name = badge(modes, 16, 8)
-    m_cash = cash(modes, 1044, 16)
+    m_strip = profile_strip(modes)
     m_back = button(modes, "BackButton", (16, 100, 120, 56), "Back", [], GREY, text_size=22)
     cards = panel(modes, "Cards", (40, 170, 1200, 520), None, components=[{"type": "Animator"}])
     route_cards = []
@@ -431,29 +436,25 @@ def build():
     pickup_back = list_back(pickup_list)
 
     route_list = level_list("RouteLevels", "ROUTE DRIVING")
-    route_avatars, route_flags, route_name = badge(route_list, 16, 8)
-    route_cash = cash(route_list, 1044, 16)
+    route_strip = profile_strip(route_list)
     route_script = route_list.add(Node("Script", active=False))
     route_buttons, _ = level_buttons(route_list, route_script, "LevelSelection_Lumbrix", "SelectLevel")
     route_back = list_back(route_list)
 
     parking_list = level_list("ParkingLevels", "PARKING")
-    park_avatars, park_flags, park_name = badge(parking_list, 16, 8)
-    park_cash = cash(parking_list, 1044, 16)
+    park_strip = profile_strip(parking_list)
     parking_script = parking_list.add(Node("Script", active=False))
     park_buttons, park_selected = level_buttons(parking_list, parking_script, "Levels2_Lumbrix", "SLevel", True)
     park_back = list_back(parking_list)
 
     offroad_list = level_list("OffroadLevels", "OFF-ROAD")
-    off_avatars, off_flags, off_name = badge(offroad_list, 16, 8)
-    off_cash = cash(offroad_list, 1044, 16)
+    off_strip = profile_strip(offroad_list)
     off_buttons, off_selected = level_buttons(offroad_list, offroad_list, "Levels3_Lumbrix", "SLevel", True,
                                                count=len(gen_mode3.LEVELS))
     off_back = list_back(offroad_list)
 
     city_list = level_list("CityLevels", "CITY")
-    city_avatars, city_flags, city_name = badge(city_list, 16, 8)
-    city_cash = cash(city_list, 1044, 16)
+    city_strip = profile_strip(city_list)
     city_buttons, _ = level_buttons(city_list, city_list, "Levels4_Lumbrix", "SLevel",
                                    count=len(gen_citymode.LEVELS))
     city_back = list_back(city_list)
@@ -587,7 +588,8 @@ def build():
         "MSP": modes, "LSP": route_list, "LSS": route_script, "LSPP": parking_list, "parkingscript": parking_script,
         "mode3_level_selection": offroad_list, "level_selection_mode4": city_list,
         "vehical_selection_pnl": garage, "modeselection_pnl": modes, "slider": cards,
-        "Profile_Pic": m_avatars, "Flag_pic": m_flags, "EarningTxt": m_cash, "user_name": m_name,
+        "Profile_Pic": m_strip["Profile_Pic"], "Flag_pic": m_strip["Flag_pic"], "EarningTxt": m_strip["EarningTxt"],
+        "user_name": m_strip["user_name"],
     })
     bind(m_back, on(modes, MS, "BackBtn"))
     for card, op in zip(route_cards, ["Driving", "Parking", "mode3_off_road", "mode4_city"]):
@@ -607,29 +609,30 @@ def build():
     # button of level n + 1; the first level's button sits outside the array, opened here.
     route_script.components.append({
         "type": "LevelSelection_Lumbrix", "LevelButton": route_buttons[1:], "Loading": level_loading,
-        "mode_selection": modes, "level_selecton": route_list, "EarningTxt": route_cash, "user_name": route_name,
-        "Profile_Pic": route_avatars, "Flag_pic": route_flags, "k": 0,
+        "mode_selection": modes, "level_selecton": route_list, "EarningTxt": route_strip["EarningTxt"],
+        "user_name": route_strip["user_name"], "Profile_Pic": route_strip["Profile_Pic"],
+        "Flag_pic": route_strip["Flag_pic"], "k": 0,
     })
     bind(route_back, on(route_script, "LevelSelection_Lumbrix", "back"))
 
     parking_script.components.append({
         "type": "Levels2_Lumbrix", "lodingpnl": level_loading, "mode_selection": modes,
         "level_selecton": parking_list, "LevelButton1": park_buttons[1:], "SELECTEDIMG": park_selected,
-        "Profile_Pic": park_avatars, "Flag_pic": park_flags, "user_name": park_name, "EarningTxt": park_cash,
+        **park_strip,
     })
     bind(park_back, on(parking_script, "Levels2_Lumbrix", "back"))
 
     offroad_list.components.append({
         "type": "Levels3_Lumbrix", "lodingpnl": level_loading, "mode_selection": modes,
         "level_selecton": offroad_list, "LevelButton1": off_buttons[1:], "SELECTEDIMG": off_selected,
-        "Profile_Pic": off_avatars, "Flag_pic": off_flags, "user_name": off_name, "EarningTxt": off_cash,
+        **off_strip,
     })
     bind(off_back, on(offroad_list, "Levels3_Lumbrix", "back"))
 
     city_list.components.append({
         "type": "Levels4_Lumbrix", "lodingpnl": level_loading, "mode_selection": modes,
         "level_selecton": city_list, "LevelButton1": city_buttons[1:],
-        "Profile_Pic": city_avatars, "Flag_pic": city_flags, "user_name": city_name, "EarningTxt": city_cash,
+        **city_strip,
     })
     bind(city_back, on(city_list, "Levels4_Lumbrix", "back"))
 
@@ -642,20 +645,8 @@ def build():
     return {"scene": "MainMenu", "objects": [r.json() for r in roots]}
 
 
-def write_scene(out, scene):
-    """Writes a scene file; with --check, only says whether the committed one is current."""
-    text = json.dumps(scene, indent=1) + "\n"
-    if "--check" in sys.argv:
-        with open(out, encoding="utf-8") as f:
-            if f.read() != text:
-                sys.exit(f"{out} is out of date: run {sys.argv[0]}")
-        return
-    with open(out, "w", encoding="utf-8") as f:
-        f.write(text)
-
-
 def main():
-    write_scene(OUT, build())
+    write_json(OUT, build())
 
 
 if __name__ == "__main__":

@@ -8,10 +8,9 @@ is the finish marker), wrong-way pockets, fire and drum volumes (child 0 is the
 effect) and, in the first level, the tutorial camera volume and the shutter gate.
 Run from anywhere: python3 content/tools/gen_mazemode.py
 """
-import json
-import os
-from scenebuild import obj, shape, box, ui, label  # noqa: E402
+from scenebuild import obj, shape, box, ui, label, button, body, drive, result_panel
 import autoroute
+import scenebuild
 
 MANAGER = "/GameManager"
 CANVAS = "/Canvas"
@@ -64,26 +63,11 @@ def picture(name, rect, sprite, color="#ffffff", active=True):
 
 
 def call(op, arg=None, target=MANAGER, script=SCRIPT):
-    b = {"target": target, "script": script, "call": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    return scenebuild.call(op, arg, target, script)
 
 
 def hide(path):
     return call("Hide", path, target=CANVAS, script="PanelSwitch")
-
-
-def button(name, rect, caption, click=(), down=(), up=(), color="#37474fdd", size=24, active=True):
-    btn = {"type": "Button"}
-    if click:
-        btn["onClick"] = list(click)
-    if down:
-        btn["onDown"] = list(down)
-    if up:
-        btn["onUp"] = list(up)
-    return obj(name, active=active, looks=ui(rect, color, size, "#ffffff"),
-               components=[{"type": "Text", "text": caption}, {"type": "Image", "color": color}, btn])
 
 
 def wall(k, seg):
@@ -153,18 +137,14 @@ def start_pose(index, plan):
 def vehicle(index, color, size):
     name = VEHICLES[index][0]
     return obj(name, tag="PlayerCar", active=False, components=[
-        {"type": "Rigidbody", "mass": 6000, "drag": 0.01, "angularDrag": 0.5},
-        box([size[0], size[1] + 0.2, size[2]], center=[0, size[1] / 2 + 0.3, 0]),
-        {"type": "VehicleController", "maxspeed": 45, "maxEngineTorque": 9000, "brakeTorque": 16000,
-         "wheelbase": size[2] * 0.55, "steerAngle": 40, "engineRunning": True},
+        *drive(size, 45, 40),
         {"type": "MazePlayer", "mode3": MANAGER,
          "Notes": [f"{CANVAS}/Notes/Note{k + 1}" for k in range(5)],
          "distance": 9 + 0.5 * index, "height": 3.5 + 0.2 * index,
          "image": f"/{name}/Flag", "randomSound": f"/{name}/CrashSound",
          "audioSources": ["crash_metal", "crash_thud", "crash_scrape"]},
     ], children=[
-        obj("Body", pos=[0, size[1] / 2 + 0.3, 0], looks=shape("box", size, color),
-            components=[{"type": "MeshRenderer"}]),
+        body(size, color),
         obj("Flag", pos=[0, size[1] + 0.5, -size[2] / 2 + 0.5], components=[{"type": "Image", "sprite": "flag0"}]),
         obj("CrashSound", components=[{"type": "AudioSource", "clip": "crash_metal"}]),
     ])
@@ -191,16 +171,12 @@ def hud():
         label(f"Note{k + 1}", [390, 120, 500, 80], text, 44, "#ffca28", active=False)
         for k, text in enumerate(["OOPS!", "CAREFUL!", "WATCH OUT!", "DRIVE SAFE!", "OUCH!"])])
 
-    def panel(name, title, colour, buttons, extra=()):
-        return obj(name, active=False, looks=ui([340, 140, 600, 440], "#1b2733ee"),
-                   children=[label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
-
     restart = lambda x: button("RestartButton", [x, 470, 180, 70], "RESTART", click=[call("Restart")], color="#d08a1e")
     home = lambda x: button("HomeButton", [x, 470, 180, 70], "HOME", click=[call("HOME")], color="#3a6fb0")
-    pause = panel("PausePanel", "PAUSED", "#ffffff", [
+    pause = result_panel("PausePanel", "PAUSED", "#ffffff", [
         button("ResumeButton", [360, 470, 180, 70], "RESUME", click=[call("resume")], color="#43a047"),
         restart(550), home(740)])
-    complete = panel("CompletePanel", "MAZE CLEARED!", "#8bc34a", [], extra=[
+    complete = result_panel("CompletePanel", "MAZE CLEARED!", "#8bc34a", [], extra=[
         picture("Image1", [390, 260, 150, 150], "result_star1", "#ffd54f", active=False),
         picture("Image2", [565, 260, 150, 150], "result_star2", "#ffd54f", active=False),
         picture("Image3", [740, 260, 150, 150], "result_star3", "#ffd54f", active=False),
@@ -208,7 +184,7 @@ def hud():
         obj("Buttons", active=False, looks=ui([340, 460, 600, 90]), children=[
             button("NextButton", [360, 470, 180, 70], "NEXT", click=[call("next")], color="#43a047"),
             restart(550), home(740)])])
-    failed = panel("FailedPanel", "TIME UP!", "#ef5350", [restart(400), home(660)])
+    failed = result_panel("FailedPanel", "TIME UP!", "#ef5350", [restart(400), home(660)])
     return obj("Canvas", looks=ui([0, 0, 1280, 720]), components=[{"type": "PanelSwitch"}], children=[
         controls,
         label("Timer", [560, 20, 160, 60], "00:00", 40, "#ffffff"),
@@ -301,10 +277,7 @@ def main():
             hud(),
         ],
     }
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", "Mazemode.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    scenebuild.write_scene("Mazemode.json", scene)
 
 
 if __name__ == "__main__":

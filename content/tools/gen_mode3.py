@@ -8,22 +8,15 @@ passenger-stop pose of a level sits on its "1sttrigger" volume, its end pose on 
 last stop, so a stop snaps the vehicle where it already stands.
 Run from anywhere: python3 content/tools/gen_mode3.py
 """
-import json
-import os
-from scenebuild import obj, shape, box, ui, label  # noqa: E402
+from scenebuild import (VEHICLES, obj, shape, box, ui, label, picture,
+                        body, bus_cameras, door, drive, loading, result_panel, TERRAINS, terrains)
 import autoroute
+import scenebuild
 
 MANAGER = "/Gameplay3_Lumbrix"
 CANVAS = "/Canvas"
 SCRIPT = "Gameplay3_Lumbrix"
 LEVEL_SPACING = 200
-VEHICLES = [  # garage order: the index is VehicleSelection_Lumbrix._index
-    ("Coach0", "#fbc02d", [2.6, 3.0, 12]),
-    ("Coach1", "#1e88e5", [2.6, 3.2, 12.5]),
-    ("Coach2", "#e53935", [2.5, 3.0, 11]),
-    ("Coach3", "#43a047", [2.6, 3.4, 13]),
-    ("Coach4", "#8e24aa", [2.55, 3.1, 12]),
-]
 # Per level: volumes along the track as (tag, z). The last stop ends the level.
 LEVELS = [
     [("coin", 30), ("1sttrigger", 60), ("coin", 90), ("dropp", 130)],
@@ -47,25 +40,14 @@ VOLUME_LOOKS = {
 }
 VOLUME_SIZES = {"1sttrigger": [6, 4, 8], "dropp": [6, 4, 8], "filling": [6, 4, 8], "comp": [6, 4, 8],
                 "fuel": [8, 4, 10], "Fail": [6, 4, 6]}
-TERRAINS = [("maintexture", "#6d8b3a"), ("deserttexture", "#d7b377"), ("terraintexture", "#eceff1"),
-            ("rockterrain", "#8d8d8d"), ("rocktern2", "#6d6d6d")]
-
-
-def picture(name, rect, color, active=True):
-    return obj(name, active=active, looks=ui(rect, color), components=[{"type": "Image", "color": color}])
 
 
 def call(op, arg=None, target=MANAGER, script=SCRIPT):
-    b = {"target": target, "script": script, "call": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    return scenebuild.call(op, arg, target, script)
 
 
 def button(name, rect, caption, click, color="#37474fdd", size=24, active=True, bindings=None):
-    return obj(name, active=active, looks=ui(rect, color, size, "#ffffff"), components=[
-        {"type": "Text", "text": caption}, {"type": "Image", "color": color},
-        {"type": "Button", "onClick": bindings or [call(click)]}])
+    return scenebuild.button(name, rect, caption, bindings or [call(click)], color=color, size=size, active=active)
 
 
 def camera(name, pos, rot, active=False, depth=5):
@@ -110,10 +92,7 @@ def poses(name, pick):
 def vehicle(index, color, size):
     name = VEHICLES[index][0]
     return obj(name, tag="PlayerCar", active=False, components=[
-        {"type": "Rigidbody", "mass": 6000, "drag": 0.01, "angularDrag": 0.5},
-        box([size[0], size[1] + 0.2, size[2]], center=[0, size[1] / 2 + 0.3, 0]),
-        {"type": "VehicleController", "maxspeed": 60, "maxEngineTorque": 9000, "brakeTorque": 16000,
-         "wheelbase": size[2] * 0.55, "steerAngle": 38, "engineRunning": True},
+        *drive(size),
         {"type": "Animator"},
         {"type": "Playermode3_Lumbrix", "game": MANAGER,
          "PICKPASNGER": [f"/Passengers/Pick{k}" for k in range(len(LEVELS))],
@@ -126,18 +105,9 @@ def vehicle(index, color, size):
          "failearn": f"{CANVAS}/FailedPanel/FailEarn", "failtotalcoin": f"{CANVAS}/FailedPanel/FailTotal",
          "distance": 12, "height": 4.5},
     ], children=[
-        obj("Body", pos=[0, size[1] / 2 + 0.3, 0], looks=shape("box", size, color),
-            components=[{"type": "MeshRenderer"}]),
-        obj("Door", pos=[size[0] / 2, 1.5, size[2] / 2 - 1.5], looks=shape("box", [0.1, 2.4, 1.2], "#263238"),
-            components=[{"type": "Animator"}]),
-        # The vehicle's own bus cameras, so only the driven vehicle's are live.
-        obj("Chase", components=[
-            {"type": "ChaseCamera", "playerCar": f"/{name}", "TPSDistance": 12, "TPSHeight": 4.5},
-            {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": 2}]),
-        obj("Inside", active=False, pos=[0.7, 2.4, size[2] / 2 - 1.2],
-            components=[{"type": "Camera", "fieldOfView": 70, "depth": 3}]),
-        obj("Top", active=False, pos=[0, 30, -10], rot=[70, 0, 0],
-            components=[{"type": "Camera", "fieldOfView": 60, "depth": 3}]),
+        body(size, color),
+        door(size),
+        *bus_cameras(name, size, 2),
     ])
 
 
@@ -167,22 +137,18 @@ def hud():
         *speed,
     ])
 
-    def panel(name, title, colour, buttons, extra=()):
-        return obj(name, active=False, looks=ui([340, 140, 600, 440], "#1b2733ee"),
-                   children=[label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
-
-    pause = panel("PausePanel", "PAUSED", "#ffffff", [
+    pause = result_panel("PausePanel", "PAUSED", "#ffffff", [
         button("ResumeButton", [360, 470, 180, 70], "RESUME", "resume", color="#43a047"),
         button("RestartButton", [550, 470, 180, 70], "RESTART", "Retsart", color="#d08a1e"),
         button("HomeButton", [740, 470, 180, 70], "HOME", "Home", color="#3a6fb0")])
-    complete = panel("CompletePanel", "LEVEL COMPLETE", "#8bc34a", [
+    complete = result_panel("CompletePanel", "LEVEL COMPLETE", "#8bc34a", [
         button("NextButton", [360, 470, 180, 70], "NEXT", "Next", color="#43a047"),
         button("GarageButton", [550, 470, 180, 70], "GARAGE", "togarage", color="#d08a1e"),
         button("ModeButton", [740, 470, 180, 70], "MODES", "GAMEPLAYTOMODE", color="#3a6fb0")],
         extra=[label("EarnCoin", [340, 250, 600, 50], "0", 36, "#ffd54f"),
                label("TotalCoin", [340, 310, 600, 50], "0", 36, "#ffd54f"),
                label("TotalCoins", [340, 370, 600, 50], "0", 36, "#8bc34a")])
-    failed = panel("FailedPanel", "LEVEL FAILED", "#ef5350", [
+    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ef5350", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", "Retsart", color="#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", "Home", color="#3a6fb0")],
         extra=[label("FailEarn", [340, 260, 600, 50], "0", 36, "#ffd54f"),
@@ -209,8 +175,7 @@ def hud():
         picture("fade", [0, 0, 1280, 720], "#000000cc", active=False),
         picture("FADESHUTTER", [0, 0, 1280, 90], "#000000", active=False),
         picture("l8fade", [0, 0, 1280, 720], "#000000ee", active=False),
-        obj("LoadingL", active=False, looks=ui([0, 0, 1280, 720], "#000000f0"),
-            children=[label("LoadingTitle", [340, 320, 600, 60], "LOADING...", 40)]),
+        loading(),
     ])
 
 
@@ -260,10 +225,7 @@ def main():
         **cams,
     }
     width = LEVEL_SPACING * n + 200
-    terrain = [obj(t, active=False, pos=[width / 2 - 100, 0.005, 75], looks=shape("plane", [width, 0.01, 400], c))
-               for t, c in TERRAINS]
-    terrain.append(obj("snowpart", active=False, pos=[LEVEL_SPACING * 2, 20, 75],
-                       components=[{"type": "ParticleSystem", "playOnAwake": True}]))
+    terrain = terrains([width / 2 - 100, 0.005, 75], [width, 0.01, 400], [LEVEL_SPACING * 2, 20, 75])
     opening_x = LEVEL_SPACING * 6
     opening = obj("Opening", children=[
         *[camera(f"Cam{k}", [opening_x + 30 - 10 * k, 20, 10 * k], [25, -30 + 10 * k, 0]) for k in range(6)],
@@ -305,10 +267,7 @@ def main():
             hud(),
         ],
     }
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", "Gameplay_mode3.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    scenebuild.write_scene("Gameplay_mode3.json", scene)
 
 
 if __name__ == "__main__":

@@ -5,22 +5,14 @@ Each level is a walled yard on one ground plane: a start point, an intro camera,
 a goal marker holding the "complet" volume, and obstacles tagged "parkingfail".
 Run from anywhere: python3 content/tools/gen_parking.py
 """
-import json
-import os
-from scenebuild import obj, shape, box, ui  # noqa: E402
+from scenebuild import VEHICLES, obj, shape, box, ui, label, body, drive, result_panel
 import autoroute
+import scenebuild
 
 MANAGER = "/GameManager"
 CANVAS = "/Canvas"
 SCRIPT = "GamePlay_Lumbrix"
 LEVEL_SPACING = 300
-VEHICLES = [  # garage order: the index is VehicleSelection_Lumbrix._index
-    ("Coach0", "#fbc02d", [2.6, 3.0, 12]),
-    ("Coach1", "#1e88e5", [2.6, 3.2, 12.5]),
-    ("Coach2", "#e53935", [2.5, 3.0, 11]),
-    ("Coach3", "#43a047", [2.6, 3.4, 13]),
-    ("Coach4", "#8e24aa", [2.55, 3.1, 12]),
-]
 # Per level: goal bay centre (x, z) and heading, obstacles as (kind, x, z, yaw).
 LEVELS = [
     {"goal": (0, 60), "yaw": 0,
@@ -68,27 +60,14 @@ OBSTACLE_LOOKS = {
 }
 
 
-def label(name, rect, value, size=28, color="#ffffff"):
-    return obj(name, looks=ui(rect, size=size, text_color=color), components=[{"type": "Text", "text": value}])
-
-
 def call(op, arg=None):
-    b = {"target": MANAGER, "script": SCRIPT, "call": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    return scenebuild.call(op, arg, MANAGER, SCRIPT)
 
 
 def button(name, rect, caption, click=None, down=None, up=None, color="#37474fdd", size=24):
-    btn = {"type": "Button"}
-    if click:
-        btn["onClick"] = [call(click)]
-    if down:
-        btn["onDown"] = [call(down)]
-    if up:
-        btn["onUp"] = [call(up)]
-    return obj(name, looks=ui(rect, color, size, "#ffffff"),
-               components=[{"type": "Text", "text": caption}, {"type": "Image", "color": color}, btn])
+    """click, down and up name a manager operation each."""
+    return scenebuild.button(name, rect, caption, *([call(op)] if op else () for op in (click, down, up)),
+                             color=color, size=size)
 
 
 def level(index, plan):
@@ -123,14 +102,10 @@ def level(index, plan):
 def vehicle(index, color, size):
     name = VEHICLES[index][0]
     return obj(name, tag="PlayerCar", active=False, components=[
-        {"type": "Rigidbody", "mass": 6000, "drag": 0.01, "angularDrag": 0.5},
-        box([size[0], size[1] + 0.2, size[2]], center=[0, size[1] / 2 + 0.3, 0]),
-        {"type": "VehicleController", "maxspeed": 50, "maxEngineTorque": 9000, "brakeTorque": 16000,
-         "wheelbase": size[2] * 0.55, "steerAngle": 38, "engineRunning": True},
+        *drive(size, 50),
         {"type": "Player_Lumbrix", "game": MANAGER, "endcam": "/EndCam"},
     ], children=[
-        obj("Body", pos=[0, size[1] / 2 + 0.3, 0], looks=shape("box", size, color),
-            components=[{"type": "MeshRenderer"}]),
+        body(size, color),
         obj("Interior", pos=[0.7, 2.4, size[2] / 2 - 1.2], active=False,
             components=[{"type": "Camera", "fieldOfView": 70, "depth": 3}]),
     ])
@@ -151,18 +126,14 @@ def hud():
         obj(f"Heart{k + 1}", looks=ui([520 + 80 * k, 20, 60, 60], "#e53935"),
             components=[{"type": "Image", "color": "#e53935"}]) for k in range(3)])
 
-    def panel(name, title, colour, buttons, extra=()):
-        return obj(name, active=False, looks=ui([340, 140, 600, 440], "#1b2733ee"),
-                   children=[label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
-
-    fail = panel("FailPanel", "LEVEL FAILED", "#ef5350", [
+    fail = result_panel("FailPanel", "LEVEL FAILED", "#ef5350", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", click="Restart", color="#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", click="Home", color="#3a6fb0")])
-    pause = panel("PausePanel", "PAUSED", "#ffffff", [
+    pause = result_panel("PausePanel", "PAUSED", "#ffffff", [
         button("ResumeButton", [360, 470, 180, 70], "RESUME", click="Resume", color="#43a047"),
         button("RestartButton", [550, 470, 180, 70], "RESTART", click="Restart", color="#d08a1e"),
         button("HomeButton", [740, 470, 180, 70], "HOME", click="Home", color="#3a6fb0")])
-    complete = panel("CompletePanel", "PARKED!", "#8bc34a", [
+    complete = result_panel("CompletePanel", "PARKED!", "#8bc34a", [
         button("NextButton", [360, 470, 180, 70], "NEXT", click="Next", color="#43a047"),
         button("RestartButton", [550, 470, 180, 70], "RESTART", click="Restart", color="#d08a1e"),
         button("HomeButton", [740, 470, 180, 70], "HOME", click="Home", color="#3a6fb0")],
@@ -227,10 +198,7 @@ def main():
             canvas,
         ],
     }
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes", "Parking.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    scenebuild.write_scene("Parking.json", scene)
 
 
 if __name__ == "__main__":

@@ -6,17 +6,13 @@ are drawn in white and greys so the tint gives their colour; avatars, flags and
 the coach card carry their own colours.  Run: python3 content/tools/gen_pictures.py
 """
 import math
-import os
-import subprocess
-import sys
-import tempfile
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
+from scenebuild import svg, render_pngs
 
 
-def svg(w, h, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-            f'{body}</svg>')
+def drawing(w, h, *parts):
+    """A picture drawn in one go, part after part."""
+    return svg(w, h, "".join(parts))
 
 
 def star_points(cx, cy, r_out, r_in, n=5, turn=-90):
@@ -143,10 +139,10 @@ def tick(boxed):
 
 
 def lock():
-    b = '<path d="M64 120 V84 A64 64 0 0 1 192 84 V120" stroke="#d0d0d0" stroke-width="28" fill="none"/>'
-    b += '<rect x="32" y="116" width="192" height="164" rx="24" fill="#ffffff" stroke="#9e9e9e" stroke-width="6"/>'
-    b += '<circle cx="128" cy="184" r="22" fill="#616161"/><rect x="118" y="190" width="20" height="50" rx="8" fill="#616161"/>'
-    return svg(256, 300, b)
+    return drawing(256, 300,
+                   '<path d="M64 120 V84 A64 64 0 0 1 192 84 V120" stroke="#d0d0d0" stroke-width="28" fill="none"/>',
+                   '<rect x="32" y="116" width="192" height="164" rx="24" fill="#ffffff" stroke="#9e9e9e" stroke-width="6"/>',
+                   '<circle cx="128" cy="184" r="22" fill="#616161"/><rect x="118" y="190" width="20" height="50" rx="8" fill="#616161"/>')
 
 
 def frame():
@@ -157,23 +153,23 @@ def frame():
 
 
 def bar():
-    b = '<rect x="2" y="2" width="532" height="24" rx="12" fill="#ffffff"/>'
-    b += '<rect x="10" y="6" width="516" height="6" rx="3" fill="#ffffff" opacity="0.0"/>'
-    b += '<rect x="2" y="16" width="532" height="10" rx="5" fill="#000" opacity="0.18"/>'
-    return svg(536, 28, b)
+    return drawing(536, 28,
+                   '<rect x="2" y="2" width="532" height="24" rx="12" fill="#ffffff"/>',
+                   '<rect x="10" y="6" width="516" height="6" rx="3" fill="#ffffff" opacity="0.0"/>',
+                   '<rect x="2" y="16" width="532" height="10" rx="5" fill="#000" opacity="0.18"/>')
 
 
 def play():
-    b = '<circle cx="128" cy="128" r="120" fill="#43a047"/><circle cx="128" cy="128" r="108" fill="none" stroke="#fff" stroke-width="8"/>'
-    b += '<polygon points="100,74 100,182 188,128" fill="#ffffff"/>'
-    return svg(256, 256, b)
+    return drawing(256, 256,
+                   '<circle cx="128" cy="128" r="120" fill="#43a047"/><circle cx="128" cy="128" r="108" fill="none" stroke="#fff" stroke-width="8"/>',
+                   '<polygon points="100,74 100,182 188,128" fill="#ffffff"/>')
 
 
 def progress_ring():
-    b = '<circle cx="128" cy="128" r="104" fill="none" stroke="#ffffff" stroke-width="30"/>'
-    b += '<circle cx="128" cy="128" r="104" fill="none" stroke="#000" stroke-opacity="0.15" stroke-width="6"/>'
-    b += '<text x="128" y="150" font-family="DejaVu Sans" font-weight="bold" font-size="72" text-anchor="middle" fill="#ffffff">P</text>'
-    return svg(256, 256, b)
+    return drawing(256, 256,
+                   '<circle cx="128" cy="128" r="104" fill="none" stroke="#ffffff" stroke-width="30"/>',
+                   '<circle cx="128" cy="128" r="104" fill="none" stroke="#000" stroke-opacity="0.15" stroke-width="6"/>',
+                   '<text x="128" y="150" font-family="DejaVu Sans" font-weight="bold" font-size="72" text-anchor="middle" fill="#ffffff">P</text>')
 
 
 def result_burst():
@@ -247,15 +243,7 @@ def pictures():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    with tempfile.TemporaryDirectory() as tmp:
-        for name, text in sorted(pictures().items()):
-            src = os.path.join(tmp, name + ".svg")
-            with open(src, "w") as f:
-                f.write(text)
-            dst = os.path.join(OUT, name + ".png")
-            subprocess.run(["rsvg-convert", "-o", dst, src], check=True)
-    print(f"gen_pictures: {len(pictures())} pictures in {os.path.normpath(OUT)}", file=sys.stderr)
+    render_pngs(pictures(), "pictures", "gen_pictures")
 
 
 if __name__ == "__main__":

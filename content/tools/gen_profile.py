@@ -15,6 +15,7 @@ sys.dont_write_bytecode = True  # leave no cache beside the generators
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_mainmenu as mm  # noqa: E402  (tree and UI builders, palette, grid sizes)
 from gen_mainmenu import Node, on, panel, label, picture, button, audio, ui_looks  # noqa: E402
+from scenebuild import write_json  # noqa: E402
 
 OUT = os.path.join(mm.ROOT, "content", "scenes", "profile.json")
 P = "PROFILE"
@@ -90,7 +91,7 @@ def build():
 
 
 def main():
-    mm.write_scene(OUT, build())
+    write_json(OUT, build())
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@ sys.dont_write_bytecode = True  # leave no cache beside the generators
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_mainmenu as mm  # noqa: E402  (tree and UI builders, palette)
 from gen_mainmenu import Node, label, slider, ui_looks  # noqa: E402
+from scenebuild import write_json  # noqa: E402
 
 OUT = os.path.join(mm.ROOT, "content", "scenes", "SPLASH.json")
 
@@ -33,7 +34,7 @@ def build():
 
 
 def main():
-    mm.write_scene(OUT, build())
+    write_json(OUT, build())
 
 
 if __name__ == "__main__":

@@ -6,17 +6,13 @@ Tiles repeat: a road tile is one lane pair 12 m wide and 12 m long, terrain
 tiles 16 m square (the window's model table says how each is laid).
 Run: python3 content/tools/gen_textures.py
 """
-import os
-import subprocess
-import sys
-import tempfile
-
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures")
+import scenebuild
+from scenebuild import render_pngs
 
 
 def svg(w, h, body, defs=""):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-            f'<defs>{defs}</defs>{body}</svg>')
+    # Every texture carries a <defs>, empty or not.
+    return scenebuild.svg(w, h, body, defs)
 
 
 def noise(fid, freq, octaves, seed, colors, opacity=1.0):
@@ -159,14 +155,7 @@ def textures():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    with tempfile.TemporaryDirectory() as tmp:
-        for name, text in sorted(textures().items()):
-            src = os.path.join(tmp, name + ".svg")
-            with open(src, "w") as f:
-                f.write(text)
-            subprocess.run(["rsvg-convert", "-o", os.path.join(OUT, name + ".png"), src], check=True)
-    print(f"gen_textures: {len(textures())} textures in {os.path.normpath(OUT)}", file=sys.stderr)
+    render_pngs(textures(), "textures", "gen_textures")
 
 
 if __name__ == "__main__":
