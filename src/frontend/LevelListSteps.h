@@ -46,10 +46,6 @@ inline void showPlayer(cw::Array<cw::ObjectRef>& flags, cw::Array<cw::ObjectRef>
     name->text = PrefStore::GetString(Keys::Name);
 }
 
-inline void showInterstitialIfReady(const cw::Script& s) {
-    if (s.ads().ram_ok) s.ads().showInterstitial();
-}
-
 inline void backToModes(cw::ObjectRef& modeSelection, cw::ObjectRef& levelList) {
     modeSelection->setActive(true);
     levelList->setActive(false);

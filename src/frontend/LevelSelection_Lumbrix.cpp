@@ -4,6 +4,7 @@
 
 #include "frontend/LevelListSteps.h"
 #include "frontend/MenuWidgets.h"
+#include "modes/ManagerPieces.h"
 #include "modes/LevelWorlds.h"
 #include "platform/World.h"
 #include "state/PrefKeys.h"
@@ -24,7 +25,7 @@ void LevelSelection_Lumbrix::start() {
 void LevelSelection_Lumbrix::update() { levellist::showPlayer(Flag_pic, Profile_Pic, user_name); }
 
 void LevelSelection_Lumbrix::SelectLevel(int LevelS) {
-    levellist::showInterstitialIfReady(*this);
+    pieces::interstitial(ads());
     time().timeScale = 1;
     Loading->setActive(true);
     LevelNo = LevelS;
@@ -39,11 +40,11 @@ void LevelSelection_Lumbrix::Next_Scene() {
 }
 
 void LevelSelection_Lumbrix::back() {
-    levellist::showInterstitialIfReady(*this);
+    pieces::interstitial(ads());
     levellist::backToModes(mode_selection, level_selecton);
 }
 
-void LevelSelection_Lumbrix::ad() { levellist::showInterstitialIfReady(*this); }
+void LevelSelection_Lumbrix::ad() { pieces::interstitial(ads()); }
 
 void LevelSelection_Lumbrix::describe(cw::ClassBuilder<LevelSelection_Lumbrix>& c) {
     using M = LevelSelection_Lumbrix;

@@ -3,6 +3,7 @@
 
 #include "frontend/LevelListSteps.h"
 #include "frontend/MenuWidgets.h"
+#include "modes/ManagerPieces.h"
 #include "platform/World.h"
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
@@ -24,7 +25,7 @@ void Levels2_Lumbrix::SLevel(int Level1) {
     startRoutine(LoadScene(2.67f), "LoadScene");
 }
 
-void Levels2_Lumbrix::ad() { levellist::showInterstitialIfReady(*this); }
+void Levels2_Lumbrix::ad() { pieces::interstitial(ads()); }
 
 void Levels2_Lumbrix::back() {
     ad();

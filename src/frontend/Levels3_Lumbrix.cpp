@@ -3,6 +3,7 @@
 
 #include "frontend/LevelListSteps.h"
 #include "frontend/MenuWidgets.h"
+#include "modes/ManagerPieces.h"
 #include "platform/World.h"
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
@@ -24,10 +25,10 @@ void Levels3_Lumbrix::SLevel(int Level1) {
     startRoutine(LoadScene(2.67f), "LoadScene");
 }
 
-void Levels3_Lumbrix::ad() { levellist::showInterstitialIfReady(*this); }
+void Levels3_Lumbrix::ad() { pieces::interstitial(ads()); }
 
 void Levels3_Lumbrix::back() {
-    levellist::showInterstitialIfReady(*this);
+    pieces::interstitial(ads());
     levellist::backToModes(mode_selection, level_selecton);
     print("I M WORKING 3RDBACK");
 }

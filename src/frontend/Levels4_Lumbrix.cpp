@@ -3,6 +3,7 @@
 
 #include "frontend/LevelListSteps.h"
 #include "frontend/MenuWidgets.h"
+#include "modes/ManagerPieces.h"
 #include "platform/World.h"
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
@@ -24,10 +25,10 @@ void Levels4_Lumbrix::SLevel(int Levels4) {
     startRoutine(LoadScene(2.67f), "LoadScene");
 }
 
-void Levels4_Lumbrix::ad() { levellist::showInterstitialIfReady(*this); }
+void Levels4_Lumbrix::ad() { pieces::interstitial(ads()); }
 
 void Levels4_Lumbrix::back() {
-    levellist::showInterstitialIfReady(*this);
+    pieces::interstitial(ads());
     levellist::backToModes(mode_selection, level_selecton);
     print("I M WORKING 3RDBACK");
 }
