@@ -51,4 +51,18 @@ inline void backToModes(cw::ObjectRef& modeSelection, cw::ObjectRef& levelList) 
     levelList->setActive(false);
 }
 
+// Registers what `Levels2_Lumbrix`, `Levels3_Lumbrix` and `Levels4_Lumbrix` share, in their
+// order; the selection marks and `Disableallselecters` only where a list has them.
+template <class M>
+void describeList(cw::ClassBuilder<M>& c) {
+    c.field("lodingpnl", &M::lodingpnl).field("mode_selection", &M::mode_selection)
+        .field("level_selecton", &M::level_selecton).field("LevelButton1", &M::LevelButton1);
+    if constexpr (requires { &M::SELECTEDIMG; }) c.field("SELECTEDIMG", &M::SELECTEDIMG);
+    c.field("Profile_Pic", &M::Profile_Pic).field("Flag_pic", &M::Flag_pic)
+        .field("user_name", &M::user_name).field("EarningTxt", &M::EarningTxt)
+        .op("SLevel", &M::SLevel).op("ad", &M::ad).op("back", &M::back);
+    if constexpr (requires { &M::Disableallselecters; }) c.op("Disableallselecters", &M::Disableallselecters);
+    c.routine("LoadScene", &M::LoadScene);
+}
+
 }  // namespace levellist

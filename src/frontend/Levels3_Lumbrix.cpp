@@ -40,15 +40,8 @@ cw::Routine Levels3_Lumbrix::LoadScene(float maxLoadingTime) {
 }
 
 void Levels3_Lumbrix::describe(cw::ClassBuilder<Levels3_Lumbrix>& c) {
-    using M = Levels3_Lumbrix;
-    c.field("lodingpnl", &M::lodingpnl).field("mode_selection", &M::mode_selection)
-        .field("level_selecton", &M::level_selecton).field("LevelButton1", &M::LevelButton1)
-        .field("SELECTEDIMG", &M::SELECTEDIMG).field("Profile_Pic", &M::Profile_Pic)
-        .field("Flag_pic", &M::Flag_pic).field("user_name", &M::user_name).field("EarningTxt", &M::EarningTxt)
-        .op("SLevel", &M::SLevel).op("ad", &M::ad).op("back", &M::back)
-        .op("Disableallselecters", &M::Disableallselecters)
-        .routine("LoadScene", &M::LoadScene)
-        .staticField("LevelNo1", &M::LevelNo1);
+    levellist::describeList(c);
+    c.staticField("LevelNo1", &Levels3_Lumbrix::LevelNo1);
 }
 
 CW_REGISTER(Levels3_Lumbrix);

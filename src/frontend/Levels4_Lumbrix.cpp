@@ -38,14 +38,8 @@ cw::Routine Levels4_Lumbrix::LoadScene(float maxLoadingTime) {
 }
 
 void Levels4_Lumbrix::describe(cw::ClassBuilder<Levels4_Lumbrix>& c) {
-    using M = Levels4_Lumbrix;
-    c.field("lodingpnl", &M::lodingpnl).field("mode_selection", &M::mode_selection)
-        .field("level_selecton", &M::level_selecton).field("LevelButton1", &M::LevelButton1)
-        .field("Profile_Pic", &M::Profile_Pic).field("Flag_pic", &M::Flag_pic)
-        .field("user_name", &M::user_name).field("EarningTxt", &M::EarningTxt)
-        .op("SLevel", &M::SLevel).op("ad", &M::ad).op("back", &M::back)
-        .routine("LoadScene", &M::LoadScene)
-        .staticField("LevelNo4", &M::LevelNo4);
+    levellist::describeList(c);
+    c.staticField("LevelNo4", &Levels4_Lumbrix::LevelNo4);
 }
 
 CW_REGISTER(Levels4_Lumbrix);
