@@ -196,12 +196,15 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err,
 
     out << "mode     level  outcome       game s    wall s  game/wall\n";
     double game = 0, wall = 0;
-    int won = 0;
+    // A window's picture or frame bench closes the run on purpose: that is no failure.
+    const bool closesOnPurpose = host && (o.screenshot || o.benchFrames);
+    int won = 0, fine = 0;
     for (const auto& [mode, r] : runs) {
         row(out, mode->name, std::to_string(r.level + 1), r.outcome, r.game, r.wall);
         game += r.game;
         wall += r.wall;
         won += r.outcome == "completed";
+        fine += r.outcome == "completed" || (closesOnPurpose && r.outcome == "closed");
     }
     std::string score = std::to_string(won) + "/" + std::to_string(runs.size());
     if (runs.size() > 1) row(out, modes.size() > 1 ? "all" : modes.front()->name, "all", score, game, wall);
@@ -215,39 +218,23 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err,
         if (r.outcome != "completed" && r.outcome != "closed")
             out << "\n--- " << mode->name << " level " << r.level + 1 << ": " << r.outcome << ", the end of its trace:\n"
                 << lastWords(r.trace);
-    return won == static_cast<int>(runs.size()) && !runs.empty() ? 0 : 1;
+    return fine == static_cast<int>(runs.size()) && !runs.empty() ? 0 : 1;
 }
 
-int showInWindow(const Options& o, std::ostream& err, const std::function<void(RunnerConfig&)>& host) {
-    const AutoplayMode* mode = o.autoplay ? findAutoplayMode(*o.autoplay) : nullptr;
-    if (o.autoplay && !mode) {
-        err << "coachway: --autoplay: no mode \"" << *o.autoplay << "\"\n";
-        return 2;
-    }
-    const int level = o.autoplayLevel.value_or(1) - 1;
+int showSceneInWindow(const Options& o, std::ostream& err, const std::function<void(RunnerConfig&)>& host) {
     RunnerConfig c;
     c.content = contentDir(o, {});
     c.seed = o.seed.value_or(1);
     c.frame = o.frame.value_or(kWindowFrame);
-    if (mode) c.beforeScene = [mode, level] { mode->choose(level); };
     if (host) host(c);
     std::ostream quiet(nullptr);
     HeadlessRunner runner(c, quiet);
     std::string error;
-    if (!runner.start(mode ? mode->scene : o.scene.value_or(""), error)) {
+    if (!runner.start(o.scene.value_or(""), error)) {
         err << "coachway: " << error << '\n';
         return 2;
     }
-    std::optional<AutoplayDriver> driver;
-    if (mode) {
-        driver.emplace(runner.world(), o.seed);
-        driver->setMode(mode->route);
-    }
-    while (!runner.stopped() && runner.now() < kLimit) {
-        if (driver) driver->beforeFrame();
-        runner.step();
-    }
-    if (driver) driver->release();
+    while (!runner.stopped() && runner.now() < kLimit) runner.step();
     runner.finish();
     return 0;
 }

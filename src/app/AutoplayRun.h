@@ -41,9 +41,8 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err,
                 const std::function<void(RunnerConfig&)>& host = {});
 
 struct RunnerConfig;
-// For the window's pictures and frame bench: --autoplay MODE LEVEL played (or --scene
-// NAME left standing) while `host` draws every frame, until the window says stop (its
-// picture taken, its frames timed). Saved progress lives in memory only.
-int showInWindow(const Options& o, std::ostream& err, const std::function<void(RunnerConfig&)>& host);
+// For the window's frame bench of a scene: --scene NAME left standing while `host` draws
+// every frame, until the window says stop. Saved progress lives in memory only.
+int showSceneInWindow(const Options& o, std::ostream& err, const std::function<void(RunnerConfig&)>& host);
 
 } // namespace cw::app

@@ -29,9 +29,9 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
     w.seconds = o.seconds.value_or(-1);
     if (o.screenshot) w.screenshot = *o.screenshot;
     w.benchFrames = o.benchFrames.value_or(0);
-    if (o.benchFrames || (o.autoplay && o.screenshot))
+    if (o.benchFrames && !o.autoplay)
         w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
-            return cw::app::showInWindow(o, std::cerr, [&](cw::app::RunnerConfig& c) {
+            return cw::app::showSceneInWindow(o, std::cerr, [&](cw::app::RunnerConfig& c) {
                 c.audio = &audio;
                 c.afterFrame = afterFrame;
             });
@@ -43,8 +43,7 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
                 c.afterFrame = afterFrame;
             });
         };
-    // Watched autoplay prints its table; a picture or a frame bench stops it early on purpose.
-    if (o.autoplay && !o.screenshot && !o.benchFrames)
+    if (o.autoplay)
         w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
             return cw::app::runAutoplay(o, std::cout, std::cerr, [&](cw::app::RunnerConfig& c) {
                 c.audio = &audio;
