@@ -84,17 +84,20 @@ void PrefStore::report(std::string text) {
 void PrefStore::openMemory() {
     values_.clear();
     changed_.clear();
+    unfolded_.clear();
+    logBytes_ = 0;
+    logFloor_ = 0;
     mode_ = Mode::Memory;
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
     if (rc != SQLITE_OK || sqlite3_exec(db_.get(), kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        !prepareStatements())
+        sqlite3_exec(db_.get(), kCreateLog, nullptr, nullptr, nullptr) != SQLITE_OK || !prepareStatements())
         closeDb();
 }
 
 void PrefStore::closeDb() {
-    for (Stmt* st : {&begin_, &update_, &insert_, &erase_, &end_, &rollback_}) st->reset();
+    for (Stmt* st : {&begin_, &update_, &insert_, &erase_, &end_, &rollback_, &log_, &clearLog_}) st->reset();
     for (Stmt& st : updateMany_) st.reset();
     db_.reset();
 }
@@ -113,6 +116,8 @@ bool PrefStore::prepareStatements() {
     make(erase_, "DELETE FROM prefs WHERE key = ?1");
     make(end_, "COMMIT");
     make(rollback_, "ROLLBACK");
+    make(log_, "INSERT INTO prefs_log(changes) VALUES(?1)");
+    make(clearLog_, "DELETE FROM prefs_log WHERE seq > ?1");
     return rc == SQLITE_OK;
 }
 
@@ -208,16 +213,15 @@ sqlite3_stmt* PrefStore::updateMany(std::size_t rows) {
     return st.get();
 }
 
-bool PrefStore::writeChanges() {
-    if (!run(begin_.get())) return false;
+bool PrefStore::writeRows(const KeySet& keys, const ValueMap& values) {
     // Rows that are there already are updated many to a statement: a statement costs more
     // than a row. A chunk that finds a key missing is written again row by row.
     std::vector<std::pair<const std::string*, const Value*>> rows;
-    rows.reserve(changed_.size());
-    for (const std::string& key : changed_) {
-        const auto it = values_.find(key);
+    rows.reserve(keys.size());
+    for (const std::string& key : keys) {
+        const auto it = values.find(key);
         // Keys and values are always bound, never put in the SQL text: names are typed by the player.
-        if (it == values_.end()) {
+        if (it == values.end()) {
             sqlite3_stmt* st = erase_.get();
             sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), nullptr);
             if (!run(st)) return false;
@@ -239,7 +243,75 @@ bool PrefStore::writeChanges() {
         }
         done += n;
     }
-    return run(end_.get());
+    return true;
+}
+
+// A row costs SQLite about a microsecond to write, a frame's log row about the same
+// whatever it holds: a frame of many changes is one log row, and the rows are written once
+// per scene (or per 64 KB of log) however many frames changed them.
+bool PrefStore::writeChanges(bool fold) {
+    fold = fold || logBytes_ >= kFoldLogBytes;
+    const bool inPlace = !fold && changed_.size() <= kRowsInPlace &&
+                         std::none_of(changed_.begin(), changed_.end(), [&](const std::string& k) { return unfolded_.count(k) != 0; });
+    if (!run(begin_.get())) return false;
+    if (fold) {
+        // Kept even if this fails: the keys' values are written by whichever fold succeeds.
+        unfolded_.insert(changed_.begin(), changed_.end());
+        if (!writeRows(unfolded_, values_)) return false;
+        sqlite3_bind_int64(clearLog_.get(), 1, logFloor_);
+        if (!run(clearLog_.get())) return false;
+    } else if (inPlace) {
+        if (!writeRows(changed_, values_)) return false;
+    } else {
+        logRow_.clear();
+        for (const std::string& key : changed_) appendChange(logRow_, key, find(key));
+        sqlite3_bind_blob(log_.get(), 1, logRow_.data(), static_cast<int>(logRow_.size()), nullptr);
+        if (!run(log_.get())) return false;
+    }
+    if (!run(end_.get())) return false;
+    if (fold) {
+        unfolded_.clear();
+        logBytes_ = 0;
+    } else if (!inPlace) {
+        unfolded_.insert(changed_.begin(), changed_.end());
+        logBytes_ += logRow_.size();
+    }
+    changed_.clear();
+    ++commitCount_;
+    return true;
+}
+
+bool PrefStore::foldOpened(const ValueMap& values, const KeySet& keys, const std::vector<long long>& rows,
+                           const std::vector<long long>& badRows, bool dropBad) {
+    unfolded_.clear();
+    logBytes_ = 0;
+    logFloor_ = 0;
+    if (rows.empty() && (badRows.empty() || !dropBad)) {
+        if (!badRows.empty()) logFloor_ = *std::max_element(badRows.begin(), badRows.end());
+        return true;
+    }
+    if (!run(begin_.get())) return false;
+    bool ok = writeRows(keys, values);
+    if (ok && (dropBad || badRows.empty())) {
+        ok = sqlite3_exec(db_.get(), "DELETE FROM prefs_log", nullptr, nullptr, nullptr) == SQLITE_OK;
+    } else if (ok) {
+        // Unreadable rows that could not be copied aside stay as they are; they are older
+        // than anything written from now on.
+        int rc = SQLITE_OK;
+        Stmt del = prepare(db_.get(), "DELETE FROM prefs_log WHERE seq = ?1", rc);
+        ok = rc == SQLITE_OK;
+        for (std::size_t i = 0; ok && i < rows.size(); ++i) {
+            sqlite3_bind_int64(del.get(), 1, rows[i]);
+            ok = run(del.get());
+        }
+    }
+    if (ok) ok = run(end_.get());
+    if (!ok) {
+        if (sqlite3_get_autocommit(db_.get()) == 0) run(rollback_.get());
+        return false;
+    }
+    if (!dropBad && !badRows.empty()) logFloor_ = *std::max_element(badRows.begin(), badRows.end());
+    return true;
 }
 
 bool PrefStore::commit() {
@@ -256,14 +328,20 @@ bool PrefStore::commit() {
             return false;
         }
     }
-    const std::string where = persistent() ? "Saved progress file " + quoted(file_) : std::string("Saved progress");
+    return writeFrame(false);
+}
+
+bool PrefStore::writeFrame(bool fold) {
+    auto where = [&] {
+        return persistent() ? "Saved progress file " + quoted(file_) : std::string("Saved progress");
+    };
     if (!db_) {
-        if (!failing_) report(where + " cannot be written: the store is not open.");
+        if (!failing_) report(where() + " cannot be written: the store is not open.");
         failing_ = true;
         return false;
     }
-    if (!writeChanges()) {
-        const std::string text = where + " could not be written (" + sqlite3_errmsg(db_.get()) +
+    if (!writeChanges(fold)) {
+        const std::string text = where() + " could not be written (" + sqlite3_errmsg(db_.get()) +
                                  "); the changes are kept and written at the next commit.";
         if (sqlite3_get_autocommit(db_.get()) == 0) run(rollback_.get());
         if (!failing_ || text != message_)
@@ -271,11 +349,9 @@ bool PrefStore::commit() {
         failing_ = true;
         return false;
     }
-    changed_.clear();
-    ++commitCount_;
     if (failing_) {
         failing_ = false;
-        report(where + " is written again.");
+        report(where() + " is written again.");
     }
     return true;
 }

@@ -121,7 +121,7 @@ private:
     bool openReadOnly(const std::string& why);
     bool restoreBackup(std::string& age);
     bool retryWrites();
-    bool accept(Db db, bool hasTable);
+    bool accept(Db db, bool hasTable, bool hasLog);
     void openMemory();
     bool prepareStatements();
     void closeDb();
@@ -132,15 +132,35 @@ private:
     bool writeRow(sqlite3_stmt* st, const std::string& key, const Value& v);
     // The statement updating `rows` rows at once (a power of two up to kRowsPerStatement).
     sqlite3_stmt* updateMany(std::size_t rows);
-    bool writeChanges();
+    using KeySet = std::set<std::string, std::less<>>;
+    using ValueMap = std::map<std::string, Value, std::less<>>;
+    // Writes the rows of `keys` as `values` hold them (absent: deleted), inside a transaction.
+    bool writeRows(const KeySet& keys, const ValueMap& values);
+    // One transaction with what changed: its rows in place, one log row, or, with `fold`
+    // (or a long log), every key of the log as rows and the log emptied.
+    bool writeChanges(bool fold);
+    // writeChanges, saying what failed (once) and when it works again.
+    bool writeFrame(bool fold);
+    // Folds the frame log a file was opened with into its rows.
+    bool foldOpened(const ValueMap& values, const KeySet& keys, const std::vector<long long>& rows,
+                    const std::vector<long long>& badRows, bool dropBad);
 
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
-    std::set<std::string, std::less<>> changed_;  // written or deleted since the last commit
+    KeySet changed_;  // written or deleted since the last commit
+    KeySet unfolded_;  // in the frame log, not yet in the rows
     std::vector<std::string> dropped_;
     // Declared after db_ so they are finalized before it closes.
     Db db_;
-    Stmt begin_, update_, insert_, erase_, end_, rollback_;
+    Stmt begin_, update_, insert_, erase_, end_, rollback_, log_, clearLog_;
+    std::string logRow_;  // the frame's log row, kept for its memory
+    std::size_t logBytes_ = 0;  // in the frame log since it was last folded
+    long long logFloor_ = 0;  // log rows up to this one are unreadable rows kept as found
+    // Past this size a frame folds the log into the rows, at the cost of writing them.
+    static constexpr std::size_t kFoldLogBytes = 64 * 1024;
+    // Up to this many changes (of keys not in the log) are written as rows: that costs
+    // about what the log row does, and leaves the rows up to date.
+    static constexpr std::size_t kRowsInPlace = 4;
     static constexpr std::size_t kRowsPerStatement = 64;
     std::array<Stmt, 7> updateMany_;  // by log2 of the rows
     std::uint64_t commitCount_ = 0;

@@ -38,6 +38,9 @@ fs::path PrefStore::backupFileFor(const fs::path& file) { return withSuffix(file
 
 bool PrefStore::backup() {
     if (mode_ != Mode::Writable || !db_) return false;
+    // The frame log goes into the rows first. Should that fail (another program's lock), the
+    // copy holds the log and reads the same.
+    if (!unfolded_.empty()) writeFrame(true);
     if (backedUp_ && backedUpAt_ == commitCount_) return true;
     // The scene change is the moment to fold a long log in: the frame has time for the sync.
     if (logPages_ >= kFoldLogPages) {

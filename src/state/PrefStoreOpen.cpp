@@ -193,6 +193,7 @@ PrefStore::Attempt PrefStore::openFile() {
     if (l.outcome == Loaded::Damaged) return {Attempt::Damaged, l.detail, {}};
     if (l.outcome == Loaded::Failed) return fail(l.code, l.detail);
     std::string note;
+    bool copiedAside = false;
     if (!l.dropped.empty()) {
         note = "Saved progress file " + quoted(file_) + " held " + valuesWord(l.dropped.size()) +
                " that cannot be read (keys " + namedKeys(l.dropped) + "); they were dropped and the other " +
@@ -203,6 +204,7 @@ PrefStore::Attempt PrefStore::openFile() {
             note += "The file as it was could not be copied aside (" + why + "), so the rows stay in it.";
         } else {
             note += "The file as it was is copied to " + quoted(aside) + ".";
+            copiedAside = true;
             if (!deleteDropped(db.get(), l)) return fail(sqlite3_errcode(db.get()), {});
         }
     }
@@ -215,7 +217,8 @@ PrefStore::Attempt PrefStore::openFile() {
         rc = sqlite3_step(st.get());
         if (rc != SQLITE_ROW) return fail(rc, {});
     }
-    if (!accept(std::move(db), l.hasTable)) {
+    if (!accept(std::move(db), l.hasTable, l.hasLog) ||
+        !foldOpened(l.values, l.logKeys, l.logRows, l.badLogRows, copiedAside)) {
         const std::string detail = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
         const int code = db_ ? sqlite3_errcode(db_.get()) : SQLITE_NOMEM;
         closeDb();
@@ -226,10 +229,18 @@ PrefStore::Attempt PrefStore::openFile() {
     return {Attempt::Ok, {}, note};
 }
 
-bool PrefStore::accept(Db db, bool hasTable) {
+bool PrefStore::accept(Db db, bool hasTable, bool hasLog) {
     db_ = std::move(db);
     if (sqlite3_exec(db_.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    if (!hasTable && sqlite3_exec(db_.get(), kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    // A file from before the frame log gets its table; nothing else in it changes.
+    if (!hasTable || !hasLog) {
+        const std::string sql = std::string("BEGIN IMMEDIATE; ") + (hasTable ? "" : kCreateTable) +
+                                (hasTable ? "" : "; ") + (hasLog ? "" : kCreateLog) + "; COMMIT";
+        if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if (sqlite3_get_autocommit(db_.get()) == 0) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
     if (!prepareStatements()) return false;
     // Accepted: closing may fold the log into the file again, and a frame never waits.
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -293,7 +304,9 @@ bool PrefStore::retryWrites() {
     Stmt st = prepare(db.get(), "PRAGMA journal_mode=WAL", rc);
     if (rc != SQLITE_OK || sqlite3_step(st.get()) != SQLITE_ROW) return false;
     st.reset();
-    if (!accept(std::move(db), l.hasTable)) {
+    // The file's own log goes into its rows; this session's values stay as they are.
+    if (!accept(std::move(db), l.hasTable, l.hasLog) ||
+        !foldOpened(l.values, l.logKeys, l.logRows, l.badLogRows, false)) {
         closeDb();
         mode_ = Mode::ReadOnly;
         return false;

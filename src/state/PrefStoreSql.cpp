@@ -1,10 +1,13 @@
 #include "state/PrefStoreSql.h"
 
+#include <bit>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -17,6 +20,106 @@ const char* const kCreateTable =
     "key TEXT PRIMARY KEY NOT NULL, "
     "type INTEGER NOT NULL CHECK(type IN (0, 1, 2)), "
     "ivalue INTEGER, fvalue REAL, svalue TEXT)";
+
+const char* const kCreateLog = "CREATE TABLE prefs_log(seq INTEGER PRIMARY KEY, changes BLOB NOT NULL)";
+
+namespace {
+
+constexpr unsigned char kDeleted = 3;
+
+void appendLength(std::string& blob, std::size_t n) {
+    do {
+        const auto low = static_cast<unsigned char>(n & 0x7f);
+        n >>= 7;
+        blob.push_back(static_cast<char>(n ? low | 0x80 : low));
+    } while (n);
+}
+
+void append32(std::string& blob, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) blob.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+// Reads what appendChange wrote; false at the first byte out of place.
+class ChangeReader {
+public:
+    ChangeReader(const unsigned char* p, std::size_t n) : p_(p), end_(p + n) {}
+    bool done() const { return p_ == end_; }
+    bool next(std::string& key, std::optional<PrefStore::Value>& v) {
+        if (p_ == end_) return false;
+        const unsigned char type = *p_++;
+        if (!text(key)) return false;
+        switch (type) {
+            case kInt: {
+                std::uint32_t u;
+                if (!read32(u)) return false;
+                v = static_cast<std::int32_t>(u);
+                return true;
+            }
+            case kFloat: {
+                std::uint32_t u;
+                if (!read32(u)) return false;
+                v = std::bit_cast<float>(u);
+                return true;
+            }
+            case kString: {
+                std::string s;
+                if (!text(s)) return false;
+                v = std::move(s);
+                return true;
+            }
+            case kDeleted: v.reset(); return true;
+            default: return false;
+        }
+    }
+
+private:
+    bool length(std::size_t& n) {
+        n = 0;
+        for (int shift = 0; shift < 35; shift += 7) {
+            if (p_ == end_) return false;
+            const unsigned char b = *p_++;
+            n |= static_cast<std::size_t>(b & 0x7f) << shift;
+            if (!(b & 0x80)) return true;
+        }
+        return false;
+    }
+    bool text(std::string& out) {
+        std::size_t n;
+        if (!length(n) || n > static_cast<std::size_t>(end_ - p_)) return false;
+        out.assign(reinterpret_cast<const char*>(p_), n);
+        p_ += n;
+        return true;
+    }
+    bool read32(std::uint32_t& u) {
+        if (end_ - p_ < 4) return false;
+        u = 0;
+        for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(p_[i]) << (8 * i);
+        p_ += 4;
+        return true;
+    }
+    const unsigned char* p_;
+    const unsigned char* end_;
+};
+
+}  // namespace
+
+void appendChange(std::string& blob, std::string_view key, const PrefStore::Value* v) {
+    unsigned char type = kDeleted;
+    if (v != nullptr) type = static_cast<unsigned char>(v->index() == 0 ? kInt : v->index() == 1 ? kFloat : kString);
+    blob.push_back(static_cast<char>(type));
+    appendLength(blob, key.size());
+    blob.append(key);
+    if (v == nullptr) return;
+    if (const std::int32_t* i = std::get_if<std::int32_t>(v)) {
+        append32(blob, static_cast<std::uint32_t>(*i));
+    } else if (const float* f = std::get_if<float>(v)) {
+        append32(blob, std::bit_cast<std::uint32_t>(*f));
+    } else {
+        const std::string& s = std::get<std::string>(*v);
+        appendLength(blob, s.size());
+        blob.append(s);
+    }
+}
 
 Stmt prepare(sqlite3* db, const char* sql, int& rc) {
     sqlite3_stmt* raw = nullptr;
@@ -171,6 +274,62 @@ bool layoutUsable(sqlite3* db, Loaded& out, int& rc) {
     return keyOk && !otherKey;
 }
 
+// seq must be the row's number and changes a column; a later version may add columns.
+bool logLayoutUsable(sqlite3* db, int& rc) {
+    Stmt st = prepare(db, "PRAGMA table_info(prefs_log)", rc);
+    if (rc != SQLITE_OK) return false;
+    bool seqOk = false, changes = false, otherKey = false;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const std::string name = columnText(st.get(), 1);
+        std::string type = columnText(st.get(), 2);
+        for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const bool isKey = sqlite3_column_int(st.get(), 5) != 0;
+        if (name == "seq") seqOk = isKey && type == "INTEGER";
+        else if (isKey) otherKey = true;
+        if (name == "changes") changes = true;
+    }
+    if (rc != SQLITE_DONE) return false;
+    rc = SQLITE_OK;
+    return seqOk && changes && !otherKey;
+}
+
+// Applies the frame log over the rows, oldest first; a row that cannot be read is dropped
+// whole, so no half of a frame is ever served.
+bool applyLog(sqlite3* db, Loaded& out, int& rc) {
+    Stmt st = prepare(db, "SELECT seq, changes FROM prefs_log ORDER BY seq", rc);
+    if (rc != SQLITE_OK) return false;
+    std::vector<std::pair<std::string, std::optional<PrefStore::Value>>> frame;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const sqlite3_int64 seq = sqlite3_column_int64(st.get(), 0);
+        frame.clear();
+        bool ok = sqlite3_column_type(st.get(), 1) == SQLITE_BLOB;
+        if (ok) {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(st.get(), 1));
+            ChangeReader reader(bytes, static_cast<std::size_t>(sqlite3_column_bytes(st.get(), 1)));
+            std::string key;
+            std::optional<PrefStore::Value> v;
+            while (ok && !reader.done()) {
+                ok = reader.next(key, v);
+                if (ok) frame.emplace_back(std::move(key), std::move(v));
+            }
+        }
+        if (!ok) {
+            out.badLogRows.push_back(seq);
+            out.dropped.push_back("(the changes of one frame, log row " + std::to_string(seq) + ")");
+            continue;
+        }
+        out.logRows.push_back(seq);
+        for (auto& [key, v] : frame) {
+            if (v) out.values.insert_or_assign(key, std::move(*v));
+            else if (const auto it = out.values.find(key); it != out.values.end()) out.values.erase(it);
+            out.logKeys.insert(std::move(key));
+        }
+    }
+    if (rc != SQLITE_DONE) return false;
+    rc = SQLITE_OK;
+    return true;
+}
+
 }  // namespace
 
 Loaded load(sqlite3* db) {
@@ -185,6 +344,8 @@ Loaded load(sqlite3* db) {
             const std::string name = columnText(st.get(), 1);
             if (type == "table" && name == "prefs")
                 out.hasTable = true;
+            else if (type == "table" && name == "prefs_log")
+                out.hasLog = true;
             else if (name.rfind("sqlite_autoindex_prefs_", 0) != 0)
                 hasOthers = true;
         }
@@ -203,13 +364,16 @@ Loaded load(sqlite3* db) {
         if (verdict != "ok") return damaged(verdict);
     }
     sqlite3_exec(db, "PRAGMA ignore_check_constraints=OFF", nullptr, nullptr, nullptr);
-    if (!out.hasTable) return out;
-    if (!layoutUsable(db, out, rc)) {
+    if (out.hasTable && !layoutUsable(db, out, rc)) {
         if (rc != SQLITE_OK) return failed(db, rc);
         return damaged("its table has another layout");
     }
+    if (out.hasLog && !logLayoutUsable(db, rc)) {
+        if (rc != SQLITE_OK) return failed(db, rc);
+        return damaged("its log table has another layout");
+    }
 
-    {
+    if (out.hasTable) {
         Stmt st = prepare(db, "SELECT key, type, ivalue, fvalue, svalue FROM prefs", rc);
         if (rc != SQLITE_OK) return failed(db, rc);
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
@@ -224,6 +388,7 @@ Loaded load(sqlite3* db) {
         }
         if (rc != SQLITE_DONE) return failed(db, rc);
     }
+    if (out.hasLog && !applyLog(db, out, rc)) return failed(db, rc);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,15 @@ constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 // Stored type codes. Part of the file format: never renumber.
 enum : int { kInt = 0, kFloat = 1, kString = 2 };
 extern const char* const kCreateTable;
+// Frames of many changes go in as one row of this table; rows are applied over `prefs` in
+// order of seq when the file is read, and folded into `prefs` at scene changes.
+extern const char* const kCreateLog;
+
+// One change as a frame's log row holds it (appended to `blob`); a null value is a
+// deleted key. Part of the file format: a type byte (the codes above, 3 = deleted), the
+// key's length (unsigned LEB128) and bytes, then the value: an int as 4 bytes and a float
+// as its 4 bytes of bits (both little-endian), a string as its length and bytes.
+void appendChange(std::string& blob, std::string_view key, const PrefStore::Value* v);
 
 // What reading a store's table found.
 struct Loaded {
@@ -45,6 +55,11 @@ struct Loaded {
     std::vector<std::shared_ptr<sqlite3_value>> droppedKeys;  // the same keys as stored
     bool hasTable = false;
     bool extraColumns = false;
+    // The frame log: whether the table is there, the rows read (applied into `values`),
+    // the keys they touch, and the rows that could not be read (named in `dropped`).
+    bool hasLog = false;
+    std::vector<sqlite3_int64> logRows, badLogRows;
+    std::set<std::string, std::less<>> logKeys;
 };
 
 // Reads every readable row; only reads.
