@@ -158,7 +158,22 @@ void PrefStore::put(std::string_view key, Value v) {
     } else {
         values_.emplace(std::string(key), std::move(v));
     }
-    if (changed_.find(key) == changed_.end()) changed_.emplace(key);
+    markChanged(key);
+}
+
+void PrefStore::markChanged(std::string_view key) {
+    const auto at = changed_.lower_bound(key);
+    if (at == changed_.end() || *at != key) changed_.emplace_hint(at, key);
+}
+
+// Both sorted: one walk, not a search per key.
+void PrefStore::markUnfolded() {
+    auto at = unfolded_.begin();
+    for (const std::string& key : changed_) {
+        while (at != unfolded_.end() && *at < key) ++at;
+        if (at == unfolded_.end() || key < *at) at = unfolded_.insert(at, key);
+        ++at;
+    }
 }
 
 void PrefStore::setInt(std::string_view key, int v) { put(key, static_cast<std::int32_t>(v)); }
@@ -169,7 +184,7 @@ void PrefStore::deleteKey(std::string_view key) {
     const auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    if (changed_.find(key) == changed_.end()) changed_.emplace(key);
+    markChanged(key);
 }
 
 // ---- commit -----------------------------------------------------------------
@@ -231,6 +246,13 @@ bool PrefStore::writeRows(const KeySet& keys, const ValueMap& values) {
     }
     for (std::size_t done = 0; done < rows.size();) {
         const std::size_t n = std::bit_floor(std::min<std::size_t>(rows.size() - done, kRowsPerStatement));
+        if (n == 1) {
+            // One row: the plain statement skips the join, a few microseconds of every small frame.
+            const auto& [key, v] = rows[done++];
+            if (!writeRow(update_.get(), *key, *v)) return false;
+            if (sqlite3_changes(db_.get()) == 0 && !writeRow(insert_.get(), *key, *v)) return false;
+            continue;
+        }
         sqlite3_stmt* st = updateMany(n);
         if (st == nullptr) return false;
         for (std::size_t i = 0; i < n; ++i) bindRow(st, static_cast<int>(5 * i + 1), *rows[done + i].first, *rows[done + i].second);
@@ -248,7 +270,7 @@ bool PrefStore::writeRows(const KeySet& keys, const ValueMap& values) {
 
 // A row costs SQLite about a microsecond to write, a frame's log row about the same
 // whatever it holds: a frame of many changes is one log row, and the rows are written once
-// per scene (or per 64 KB of log) however many frames changed them.
+// per scene (or per 256 KB of log) however many frames changed them.
 bool PrefStore::writeChanges(bool fold) {
     fold = fold || logBytes_ >= kFoldLogBytes;
     const bool inPlace = !fold && changed_.size() <= kRowsInPlace &&
@@ -256,7 +278,7 @@ bool PrefStore::writeChanges(bool fold) {
     if (!run(begin_.get())) return false;
     if (fold) {
         // Kept even if this fails: the keys' values are written by whichever fold succeeds.
-        unfolded_.insert(changed_.begin(), changed_.end());
+        markUnfolded();
         if (!writeRows(unfolded_, values_)) return false;
         sqlite3_bind_int64(clearLog_.get(), 1, logFloor_);
         if (!run(clearLog_.get())) return false;
@@ -273,7 +295,7 @@ bool PrefStore::writeChanges(bool fold) {
         unfolded_.clear();
         logBytes_ = 0;
     } else if (!inPlace) {
-        unfolded_.insert(changed_.begin(), changed_.end());
+        markUnfolded();
         logBytes_ += logRow_.size();
     }
     changed_.clear();

@@ -128,6 +128,8 @@ private:
     void becomeCurrent();
     void report(std::string text);
     void put(std::string_view key, Value v);
+    void markChanged(std::string_view key);
+    void markUnfolded();  // adds the changed keys to the unfolded ones
     const Value* find(std::string_view key) const;
     bool writeRow(sqlite3_stmt* st, const std::string& key, const Value& v);
     // The statement updating `rows` rows at once (a power of two up to kRowsPerStatement).
@@ -157,7 +159,7 @@ private:
     std::size_t logBytes_ = 0;  // in the frame log since it was last folded
     long long logFloor_ = 0;  // log rows up to this one are unreadable rows kept as found
     // Past this size a frame folds the log into the rows, at the cost of writing them.
-    static constexpr std::size_t kFoldLogBytes = 64 * 1024;
+    static constexpr std::size_t kFoldLogBytes = 256 * 1024;
     // Up to this many changes (of keys not in the log) are written as rows: that costs
     // about what the log row does, and leaves the rows up to date.
     static constexpr std::size_t kRowsInPlace = 4;

@@ -234,7 +234,7 @@ TEST(PrefStoreLog, LongPlayWithoutASceneChangeKeepsTheLogShort) {
             if (frame % 50 == 0) most = std::max(most, look.scalar("SELECT count(*) FROM prefs_log").value_or(-1));
         }
         EXPECT_GT(most, 0);
-        EXPECT_LT(most, 100);
+        EXPECT_LT(most, 300);  // 1,500 frames of about 1 KB each
         // Folded at least once: rows hold a frame well past the first.
         EXPECT_GT(look.scalar("SELECT ivalue FROM prefs WHERE key = 'k0'").value_or(0), 1000);
     }
