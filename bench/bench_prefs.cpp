@@ -24,6 +24,8 @@ namespace {
 using cwtest::TempDir;
 
 // Writes per frame = range(0); every write changes its value, so every commit writes.
+// With 100 the frames go to the store's log, and the frames that fold it in (every 256 KB
+// of log) are part of the mean.
 void BM_CommitAfterWrites(benchmark::State& state) {
     TempDir dir;
     PrefStore store(dir.path() / "progress.db");

@@ -5,7 +5,8 @@
 // The world calls commit() at the end of every frame and at quit; it writes every
 // change since the last commit in one transaction, so a crash loses at most the frame
 // under way and the file is never half-written. A commit never waits for another
-// program's lock: the changes stay pending and go with a later frame.
+// program's lock: the changes stay pending and go with a later frame. A frame of many
+// changes goes in as one row of a log, which scene changes fold into the rows.
 //
 // At every scene change and at quit the file is copied, with SQLite's online backup,
 // to a last good copy beside it; a store later found damaged is replaced by that copy.
