@@ -138,11 +138,28 @@ def tick(boxed):
     return svg(256, 256, b)
 
 
-def lock():
-    return drawing(256, 300,
-                   '<path d="M64 120 V84 A64 64 0 0 1 192 84 V120" stroke="#d0d0d0" stroke-width="28" fill="none"/>',
-                   '<rect x="32" y="116" width="192" height="164" rx="24" fill="#ffffff" stroke="#9e9e9e" stroke-width="6"/>',
-                   '<circle cx="128" cy="184" r="22" fill="#616161"/><rect x="118" y="190" width="20" height="50" rx="8" fill="#616161"/>')
+# Pictures drawn in one go, part after part: name, width, height, parts.
+DRAWINGS = {
+    "lock": (256, 300, (
+        '<path d="M64 120 V84 A64 64 0 0 1 192 84 V120" stroke="#d0d0d0" stroke-width="28" fill="none"/>',
+        '<rect x="32" y="116" width="192" height="164" rx="24" fill="#ffffff" stroke="#9e9e9e" stroke-width="6"/>',
+        '<circle cx="128" cy="184" r="22" fill="#616161"/><rect x="118" y="190" width="20" height="50" rx="8" fill="#616161"/>',
+    )),
+    "bar": (536, 28, (
+        '<rect x="2" y="2" width="532" height="24" rx="12" fill="#ffffff"/>',
+        '<rect x="10" y="6" width="516" height="6" rx="3" fill="#ffffff" opacity="0.0"/>',
+        '<rect x="2" y="16" width="532" height="10" rx="5" fill="#000" opacity="0.18"/>',
+    )),
+    "play": (256, 256, (
+        '<circle cx="128" cy="128" r="120" fill="#43a047"/><circle cx="128" cy="128" r="108" fill="none" stroke="#fff" stroke-width="8"/>',
+        '<polygon points="100,74 100,182 188,128" fill="#ffffff"/>',
+    )),
+    "progress_ring": (256, 256, (
+        '<circle cx="128" cy="128" r="104" fill="none" stroke="#ffffff" stroke-width="30"/>',
+        '<circle cx="128" cy="128" r="104" fill="none" stroke="#000" stroke-opacity="0.15" stroke-width="6"/>',
+        '<text x="128" y="150" font-family="DejaVu Sans" font-weight="bold" font-size="72" text-anchor="middle" fill="#ffffff">P</text>',
+    )),
+}
 
 
 def frame():
@@ -150,26 +167,6 @@ def frame():
     for x, y, sx, sy in ((8, 8, 1, 1), (328, 8, -1, 1), (8, 268, 1, -1), (328, 268, -1, -1)):
         b += f'<path d="M{x} {y + sy * 60} V{y} H{x + sx * 60}" stroke="#ffffff" stroke-width="22" fill="none" stroke-linecap="round"/>'
     return svg(336, 276, b)
-
-
-def bar():
-    return drawing(536, 28,
-                   '<rect x="2" y="2" width="532" height="24" rx="12" fill="#ffffff"/>',
-                   '<rect x="10" y="6" width="516" height="6" rx="3" fill="#ffffff" opacity="0.0"/>',
-                   '<rect x="2" y="16" width="532" height="10" rx="5" fill="#000" opacity="0.18"/>')
-
-
-def play():
-    return drawing(256, 256,
-                   '<circle cx="128" cy="128" r="120" fill="#43a047"/><circle cx="128" cy="128" r="108" fill="none" stroke="#fff" stroke-width="8"/>',
-                   '<polygon points="100,74 100,182 188,128" fill="#ffffff"/>')
-
-
-def progress_ring():
-    return drawing(256, 256,
-                   '<circle cx="128" cy="128" r="104" fill="none" stroke="#ffffff" stroke-width="30"/>',
-                   '<circle cx="128" cy="128" r="104" fill="none" stroke="#000" stroke-opacity="0.15" stroke-width="6"/>',
-                   '<text x="128" y="150" font-family="DejaVu Sans" font-weight="bold" font-size="72" text-anchor="middle" fill="#ffffff">P</text>')
 
 
 def result_burst():
@@ -230,11 +227,9 @@ def pictures():
     p["coin"] = coin()
     p["check"] = tick(True)
     p["tick"] = tick(False)
-    p["lock"] = lock()
     p["frame"] = frame()
-    p["bar"] = bar()
-    p["play"] = play()
-    p["progress_ring"] = progress_ring()
+    for name, (w, h, parts) in DRAWINGS.items():
+        p[name] = drawing(w, h, *parts)
     p["result_burst"] = result_burst()
     for n in (1, 2, 3):
         p[f"result_star{n}"] = result_star(n)

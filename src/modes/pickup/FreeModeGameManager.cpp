@@ -6,7 +6,6 @@
 #include "modes/pickup/GetPoints.h"
 #include "platform/Vehicle.h"
 #include "platform/World.h"
-#include "state/LoadingBar.h"
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
 #include "state/SceneId.h"
@@ -105,18 +104,6 @@ void FreeModeGameManager::InstantiateDropPoint() {
     isDrop = true;
 }
 
-cw::Routine FreeModeGameManager::LoadBar(float maxLoadingTime) {
-    return fillLoadingBar(LoadingSlider, LoadingTxt, maxLoadingTime);
-}
-
-cw::Routine FreeModeGameManager::waitForRestart(float maxLoadingTime) {
-    return loadSceneAfter(maxLoadingTime, SceneId::FreeMode, async);
-}
-
-cw::Routine FreeModeGameManager::LoadScene(float maxLoadingTime) {
-    return loadSceneAfter(maxLoadingTime, SceneId::MainMenu, async);
-}
-
 void FreeModeGameManager::describe(cw::ClassBuilder<FreeModeGameManager>& c) {
     c.field("Vehicles", &FreeModeGameManager::Vehicles)
         .field("PlayerStartPoint", &FreeModeGameManager::PlayerStartPoint)
@@ -155,11 +142,9 @@ void FreeModeGameManager::describe(cw::ClassBuilder<FreeModeGameManager>& c) {
         .op("LevelFailed", &FreeModeGameManager::LevelFailed)
         .op("GetRandomNo", &FreeModeGameManager::GetRandomNo)
         .op("InstantiatePickPoint", &FreeModeGameManager::InstantiatePickPoint)
-        .op("InstantiateDropPoint", &FreeModeGameManager::InstantiateDropPoint)
-        .routine("LoadBar", &FreeModeGameManager::LoadBar)
-        .routine("waitForRestart", &FreeModeGameManager::waitForRestart)
-        .routine("LoadScene", &FreeModeGameManager::LoadScene)
-        .staticField("instance", &FreeModeGameManager::instance);
+        .op("InstantiateDropPoint", &FreeModeGameManager::InstantiateDropPoint);
+    describeLoads(c);
+    c.staticField("instance", &FreeModeGameManager::instance);
 }
 
 CW_REGISTER(FreeModeGameManager);

@@ -7,10 +7,13 @@
 #include "platform/Reflection.h"
 #include "platform/Routine.h"
 #include "platform/Scenes.h"
+#include "modes/pickup/PickupSteps.h"
 #include "platform/Script.h"
+#include "state/SceneId.h"
 
-class FreeModeGameManager : public cw::Script {
+class FreeModeGameManager : public cw::Script, public pickup::Loads<FreeModeGameManager> {
 public:
+    static constexpr const char* restartScene = SceneId::FreeMode;
     static cw::Ref<FreeModeGameManager> instance;  // weak: reads empty once the scene is gone
 
     cw::Array<cw::ObjectRef> Vehicles;
@@ -58,10 +61,6 @@ public:
     void GetRandomNo();
     void InstantiatePickPoint();
     void InstantiateDropPoint();
-
-    cw::Routine LoadBar(float maxLoadingTime);
-    cw::Routine waitForRestart(float maxLoadingTime);
-    cw::Routine LoadScene(float maxLoadingTime);
 
     static void describe(cw::ClassBuilder<FreeModeGameManager>& c);
 };

@@ -7,10 +7,13 @@
 #include "platform/Reflection.h"
 #include "platform/Routine.h"
 #include "platform/Scenes.h"
+#include "modes/pickup/PickupSteps.h"
 #include "platform/Script.h"
+#include "state/SceneId.h"
 
-class GameOverScript : public cw::Script {
+class GameOverScript : public cw::Script, public pickup::Loads<GameOverScript> {
 public:
+    static constexpr const char* restartScene = SceneId::GamePlay;
     cw::AudioClip LevelCompleteSound;
     cw::AudioClip LevelFailedSound;
     cw::ObjectRef LevelComplete;
@@ -45,10 +48,6 @@ public:
     void Home();
     void LevelCompleteSounds();
     void LevelFailedSounds();
-
-    cw::Routine LoadBar(float maxLoadingTime);
-    cw::Routine waitForRestart(float maxLoadingTime);
-    cw::Routine LoadScene(float maxLoadingTime);
 
     static void describe(cw::ClassBuilder<GameOverScript>& c);
 };

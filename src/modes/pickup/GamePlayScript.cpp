@@ -1,6 +1,5 @@
 #include "modes/pickup/GamePlayScript.h"
 #include "modes/pickup/PickupSteps.h"
-#include "state/LoadingBar.h"
 
 #include <string>
 
@@ -299,18 +298,6 @@ void GamePlayScript::showIntroEnd() {
     StartEnginePanel->setActive(true);
 }
 
-cw::Routine GamePlayScript::LoadBar(float maxLoadingTime) {
-    return fillLoadingBar(LoadingSlider, LoadingTxt, maxLoadingTime);
-}
-
-cw::Routine GamePlayScript::waitForRestart(float maxLoadingTime) {
-    return loadSceneAfter(maxLoadingTime, SceneId::GamePlay, async);
-}
-
-cw::Routine GamePlayScript::LoadScene(float maxLoadingTime) {
-    return loadSceneAfter(maxLoadingTime, SceneId::MainMenu, async);
-}
-
 cw::Routine GamePlayScript::LevelCompleteLoad() {
     co_await cw::waitSeconds(2);
     co_await cw::waitSeconds(2);
@@ -393,11 +380,9 @@ void GamePlayScript::describe(cw::ClassBuilder<GamePlayScript>& c) {
         .op("LevelFailed", &GamePlayScript::LevelFailed)
         .op("TimeOver", &GamePlayScript::TimeOver)
         .op("BombBlast", &GamePlayScript::BombBlast)
-        .routine("StartAnimation", &GamePlayScript::StartAnimation)
-        .routine("LoadBar", &GamePlayScript::LoadBar)
-        .routine("waitForRestart", &GamePlayScript::waitForRestart)
-        .routine("LoadScene", &GamePlayScript::LoadScene)
-        .routine("LevelCompleteLoad", &GamePlayScript::LevelCompleteLoad)
+        .routine("StartAnimation", &GamePlayScript::StartAnimation);
+    describeLoads(c);
+    c.routine("LevelCompleteLoad", &GamePlayScript::LevelCompleteLoad)
         .routine("LevelFailedLoad", &GamePlayScript::LevelFailedLoad)
         .staticField("instance", &GamePlayScript::instance);
 }

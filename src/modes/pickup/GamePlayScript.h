@@ -8,10 +8,13 @@
 #include "platform/Reflection.h"
 #include "platform/Routine.h"
 #include "platform/Scenes.h"
+#include "modes/pickup/PickupSteps.h"
 #include "platform/Script.h"
+#include "state/SceneId.h"
 
-class GamePlayScript : public cw::Script {
+class GamePlayScript : public cw::Script, public pickup::Loads<GamePlayScript> {
 public:
+    static constexpr const char* restartScene = SceneId::GamePlay;
     static cw::Ref<GamePlayScript> instance;  // weak: reads empty once the scene is gone
 
     cw::Array<cw::ObjectRef> Vehicles;
@@ -92,9 +95,6 @@ public:
     void BombBlast();
 
     cw::Routine StartAnimation();
-    cw::Routine LoadBar(float maxLoadingTime);
-    cw::Routine waitForRestart(float maxLoadingTime);
-    cw::Routine LoadScene(float maxLoadingTime);
     cw::Routine LevelCompleteLoad();
     cw::Routine LevelFailedLoad();
 

@@ -2,10 +2,14 @@
 // Steps the pick-up and free-mode managers share over fields of the same name.
 #include "platform/Components.h"
 #include "platform/GameObject.h"
+#include "platform/Reflection.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
 #include "platform/Script.h"
 #include "platform/Vehicle.h"
 #include "platform/World.h"
+#include "state/LoadingBar.h"
+#include "state/SceneId.h"
 
 namespace pickup {
 
@@ -43,5 +47,32 @@ inline void coverRestart(const cw::Script& s, cw::ObjectRef& controls, cw::Objec
     controls->setActive(true);
     loadingPanel->setActive(true);
 }
+
+// The loading cover's sequences of the pick-up screens over their own `LoadingSlider`,
+// `LoadingTxt` and `async`: `LoadBar` fills the bar, `waitForRestart` loads the level
+// scene again (`S::restartScene`) and `LoadScene` the main menu, each after
+// `maxLoadingTime`. A screen derives from `Loads<itself>` and registers them with
+// `describeLoads`.
+template <class S>
+class Loads {
+public:
+    cw::Routine LoadBar(float maxLoadingTime) {
+        return fillLoadingBar(self().LoadingSlider, self().LoadingTxt, maxLoadingTime);
+    }
+    cw::Routine waitForRestart(float maxLoadingTime) {
+        return loadSceneAfter(maxLoadingTime, S::restartScene, self().async);
+    }
+    cw::Routine LoadScene(float maxLoadingTime) {
+        return loadSceneAfter(maxLoadingTime, SceneId::MainMenu, self().async);
+    }
+
+    static void describeLoads(cw::ClassBuilder<S>& c) {
+        c.routine("LoadBar", &S::LoadBar).routine("waitForRestart", &S::waitForRestart)
+            .routine("LoadScene", &S::LoadScene);
+    }
+
+private:
+    S& self() { return static_cast<S&>(*this); }
+};
 
 }  // namespace pickup
