@@ -6,7 +6,6 @@
 #include "platform/Components.h"
 #include "platform/Reflection.h"
 #include "platform/Routine.h"
-#include "platform/Scenes.h"
 #include "modes/pickup/PickupSteps.h"
 #include "platform/Script.h"
 #include "state/SceneId.h"
@@ -26,9 +25,6 @@ public:
     cw::Ref<cw::Button> StartEngineBtn;
     cw::AudioClip StartEngineSound;
     cw::Ref<cw::AudioSource> BusHorn;
-    cw::ObjectRef LoadingPanel;
-    cw::Ref<cw::Slider> LoadingSlider;
-    cw::Ref<cw::Text> LoadingTxt;
     cw::Ref<cw::Text> ScoreTxt;
     cw::Array<cw::ObjectRef> PickUpPoints;
     cw::Array<cw::ObjectRef> DropPoints;  // entry i belongs to pick-up stop i
@@ -42,7 +38,6 @@ public:
     bool isPickUp = false;
     bool isDrop = false;
     int totalEarning = 0;
-    cw::AsyncLoadHandle async;
 
     void awake() override;
     void start() override;

@@ -6,7 +6,6 @@
 #include "platform/Components.h"
 #include "platform/Reflection.h"
 #include "platform/Routine.h"
-#include "platform/Scenes.h"
 #include "modes/pickup/PickupSteps.h"
 #include "platform/Script.h"
 #include "state/SceneId.h"
@@ -19,9 +18,6 @@ public:
     cw::ObjectRef LevelComplete;
     cw::ObjectRef LevelFailed;
     cw::ObjectRef TimeUp;
-    cw::ObjectRef LoadingPanel;
-    cw::Ref<cw::Slider> LoadingSlider;
-    cw::Ref<cw::Text> LoadingTxt;
     cw::Ref<cw::Text> CoinBonusText;
     cw::Ref<cw::Text> TimeBonusText;
     cw::Ref<cw::Text> TotalBonusText;
@@ -35,7 +31,6 @@ public:
     float GameTotalBonus = 0;
     bool isComplete = false;
     int totalEarning = 0;
-    cw::AsyncLoadHandle async;
 
     void start() override;
     void update() override;

@@ -7,7 +7,6 @@
 #include "platform/Components.h"
 #include "platform/Reflection.h"
 #include "platform/Routine.h"
-#include "platform/Scenes.h"
 #include "modes/pickup/PickupSteps.h"
 #include "platform/Script.h"
 #include "state/SceneId.h"
@@ -36,9 +35,6 @@ public:
     cw::AudioClip StartEngineSound;
     cw::Ref<cw::AudioSource> HornSound;
     cw::Array<cw::AudioClip> BusHorn;
-    cw::ObjectRef LoadingPanel;
-    cw::Ref<cw::Slider> LoadingSlider;
-    cw::Ref<cw::Text> LoadingTxt;
     float TotalTime = 0;
     float BombBlastTime = 0;
     cw::Ref<cw::Text> timeRemaning;
@@ -62,7 +58,6 @@ public:
     int cameraPosition = 1;
     int randomNumber = 0;
     int lastNumber = 0;
-    cw::AsyncLoadHandle async;
 
     void awake() override;
     void onEnable() override;

@@ -5,6 +5,7 @@
 #include "platform/Reflection.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "platform/Scenes.h"
 #include "platform/Script.h"
 #include "platform/Vehicle.h"
 #include "platform/World.h"
@@ -48,31 +49,29 @@ inline void coverRestart(const cw::Script& s, cw::ObjectRef& controls, cw::Objec
     loadingPanel->setActive(true);
 }
 
-// The loading cover's sequences of the pick-up screens over their own `LoadingSlider`,
-// `LoadingTxt` and `async`: `LoadBar` fills the bar, `waitForRestart` loads the level
-// scene again (`S::restartScene`) and `LoadScene` the main menu, each after
-// `maxLoadingTime`. A screen derives from `Loads<itself>` and registers them with
-// `describeLoads`.
+// The loading cover of the pick-up screens: its panel, bar and label, the load behind it
+// (set by the code), and the sequences over them: `LoadBar` fills the bar,
+// `waitForRestart` loads the level scene again (`S::restartScene`) and `LoadScene` the
+// main menu, each after `maxLoadingTime`. A screen derives from `Loads<itself>` and
+// registers the fields with its own and the sequences with `describeLoads`.
 template <class S>
 class Loads {
 public:
-    cw::Routine LoadBar(float maxLoadingTime) {
-        return fillLoadingBar(self().LoadingSlider, self().LoadingTxt, maxLoadingTime);
-    }
+    cw::ObjectRef LoadingPanel;
+    cw::Ref<cw::Slider> LoadingSlider;
+    cw::Ref<cw::Text> LoadingTxt;
+    cw::AsyncLoadHandle async;
+
+    cw::Routine LoadBar(float maxLoadingTime) { return fillLoadingBar(LoadingSlider, LoadingTxt, maxLoadingTime); }
     cw::Routine waitForRestart(float maxLoadingTime) {
-        return loadSceneAfter(maxLoadingTime, S::restartScene, self().async);
+        return loadSceneAfter(maxLoadingTime, S::restartScene, async);
     }
-    cw::Routine LoadScene(float maxLoadingTime) {
-        return loadSceneAfter(maxLoadingTime, SceneId::MainMenu, self().async);
-    }
+    cw::Routine LoadScene(float maxLoadingTime) { return loadSceneAfter(maxLoadingTime, SceneId::MainMenu, async); }
 
     static void describeLoads(cw::ClassBuilder<S>& c) {
         c.routine("LoadBar", &S::LoadBar).routine("waitForRestart", &S::waitForRestart)
             .routine("LoadScene", &S::LoadScene);
     }
-
-private:
-    S& self() { return static_cast<S&>(*this); }
 };
 
 }  // namespace pickup
