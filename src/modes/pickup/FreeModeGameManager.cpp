@@ -23,10 +23,8 @@ void FreeModeGameManager::awake() {
     instance = this;
     app().sleepTimeout = -1;
     AllControlls->setActive(false);
-    ActiveVehicle = Vehicles[PrefStore::GetInt(Keys::Vehicle)];
-    Player = findWithTag("PlayerCar");
-    ActiveVehicle->setRotation(PlayerStartPoint->rotation());
-    ActiveVehicle->setPosition(PlayerStartPoint->position());
+    chooseCoach();
+    standAt(PlayerStartPoint);
 }
 
 void FreeModeGameManager::start() {
@@ -37,7 +35,7 @@ void FreeModeGameManager::start() {
 void FreeModeGameManager::update() { ScoreTxt->text = std::to_string(GetPoints::instance->Score); }
 
 void FreeModeGameManager::StartEngineClick() {
-    pickup::crankEngine(*this, StartEngineSound, Player, StartEnginePanel, StartEngineBtn);
+    crankEngine();
     invoke("StartEngine", 1.0f);
 }
 
@@ -55,15 +53,15 @@ void FreeModeGameManager::ObjectiveOkClick() {
 void FreeModeGameManager::ControllButtons() { AllControlls->setActive(true); }
 
 void FreeModeGameManager::PauseClick() {
-    pickup::pause(*this, AllControlls, pauseDialog);
+    pauseDrive();
 }
 
 void FreeModeGameManager::Resume() {
-    pickup::resume(*this, AllControlls, pauseDialog);
+    resumeDrive();
 }
 
 void FreeModeGameManager::Restart() {
-    pickup::coverRestart(*this, AllControlls, pauseDialog, LoadingPanel);
+    coverRestart();
     startRoutine(LoadBar(kLoadingTime), "LoadBar");
     startRoutine(waitForRestart(kLoadingTime), "waitForRestart");
 }

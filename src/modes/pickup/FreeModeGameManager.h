@@ -10,28 +10,19 @@
 #include "platform/Script.h"
 #include "state/SceneId.h"
 
-class FreeModeGameManager : public cw::Script, public pickup::Loads<FreeModeGameManager> {
+class FreeModeGameManager : public cw::Script, public pickup::Drive<FreeModeGameManager>, public pickup::Loads<FreeModeGameManager> {
 public:
     static constexpr const char* restartScene = SceneId::FreeMode;
     static cw::Ref<FreeModeGameManager> instance;  // weak: reads empty once the scene is gone
 
-    cw::Array<cw::ObjectRef> Vehicles;
     cw::ObjectRef PlayerStartPoint;
-    cw::ObjectRef AllControlls;
     cw::ObjectRef ObjectiveDialog;
-    cw::ObjectRef pauseDialog;
-    cw::ObjectRef RCCCamera;
-    cw::ObjectRef StartEnginePanel;
-    cw::Ref<cw::Button> StartEngineBtn;
-    cw::AudioClip StartEngineSound;
     cw::Ref<cw::AudioSource> BusHorn;
     cw::Ref<cw::Text> ScoreTxt;
     cw::Array<cw::ObjectRef> PickUpPoints;
     cw::Array<cw::ObjectRef> DropPoints;  // entry i belongs to pick-up stop i
     cw::Array<CharactersInFreeMode> Characters;
 
-    cw::ObjectRef ActiveVehicle;
-    cw::ObjectRef Player;
     int i = 0;
     cw::ObjectRef TempPickPoint;
     cw::ObjectRef TempDropPoint;

@@ -34,11 +34,8 @@ void GamePlayScript::awake() {
     AllControlls->setActive(false);
     LevelIndex = PrefStore::GetInt(Keys::LevelIndex);
     UnlockIndex = PrefStore::GetInt(Keys::LevelUnlocked);
-    ActiveVehicle = Vehicles[PrefStore::GetInt(Keys::Vehicle)];
-    Player = findWithTag("PlayerCar");
-    cw::ObjectRef startPoint = Level[LevelIndex].PlayerStartPoint;
-    ActiveVehicle->setRotation(startPoint->rotation());
-    ActiveVehicle->setPosition(startPoint->position());
+    chooseCoach();
+    standAt(Level[LevelIndex].PlayerStartPoint);
 }
 
 void GamePlayScript::onEnable() {
@@ -129,7 +126,7 @@ void GamePlayScript::TimeBombCalcultion() {
 }
 
 void GamePlayScript::StartEngineClick() {
-    pickup::crankEngine(*this, StartEngineSound, Player, StartEnginePanel, StartEngineBtn);
+    crankEngine();
     invoke("StartEngine", 0.8f);
 }
 
@@ -151,17 +148,17 @@ void GamePlayScript::ObjectiveInfo() {
 }
 
 void GamePlayScript::PauseClick() {
-    pickup::pause(*this, AllControlls, pauseDialog);
+    pauseDrive();
     audio().listenerVolume = 0;
 }
 
 void GamePlayScript::Resume() {
-    pickup::resume(*this, AllControlls, pauseDialog);
+    resumeDrive();
     audio().listenerVolume = 1;
 }
 
 void GamePlayScript::Restart() {
-    pickup::coverRestart(*this, AllControlls, pauseDialog, LoadingPanel);
+    coverRestart();
     audio().listenerVolume = 1;
     startRoutine(LoadBar(kRestartLoadingTime), "LoadBar");
     startRoutine(waitForRestart(kRestartLoadingTime), "waitForRestart");

@@ -11,28 +11,19 @@
 #include "platform/Script.h"
 #include "state/SceneId.h"
 
-class GamePlayScript : public cw::Script, public pickup::Loads<GamePlayScript> {
+class GamePlayScript : public cw::Script, public pickup::Drive<GamePlayScript>, public pickup::Loads<GamePlayScript> {
 public:
     static constexpr const char* restartScene = SceneId::GamePlay;
     static cw::Ref<GamePlayScript> instance;  // weak: reads empty once the scene is gone
 
-    cw::Array<cw::ObjectRef> Vehicles;
-    cw::ObjectRef ActiveVehicle;
-    cw::ObjectRef Player;
     cw::Array<Levels> Level;
     int LevelIndex = 0;
     int UnlockIndex = 0;
     cw::Array<cw::ObjectRef> ObjectiveDialogs;
-    cw::ObjectRef AllControlls;
     cw::ObjectRef youlos;
     cw::ObjectRef congrats;
-    cw::ObjectRef pauseDialog;
     cw::ObjectRef StartAnimCam;
-    cw::ObjectRef RCCCamera;
     cw::ObjectRef ParkingCam;
-    cw::ObjectRef StartEnginePanel;
-    cw::Ref<cw::Button> StartEngineBtn;
-    cw::AudioClip StartEngineSound;
     cw::Ref<cw::AudioSource> HornSound;
     cw::Array<cw::AudioClip> BusHorn;
     float TotalTime = 0;
