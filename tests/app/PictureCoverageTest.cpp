@@ -65,6 +65,20 @@ TEST(PictureCoverageTest, EveryPictureAnySceneNamesHasItsFile) {
         EXPECT_TRUE(std::filesystem::exists(kContent / "pictures" / (n + ".png"))) << "no picture file for \"" << n << "\"";
 }
 
+// A highlight drawn round a picture: a sibling's rectangle lies inside this one's.
+bool framesASibling(const GameObject& o) {
+    auto parent = o.parent();
+    if (!parent) return false;
+    const float* r = o.looks().rect;
+    for (ObjectId id : parent->children()) {
+        const GameObject* c = o.world()->resolve(id);
+        if (!c || c == &o || !c->looks().hasRect) continue;
+        const float* q = c->looks().rect;
+        if (q[0] >= r[0] && q[1] >= r[1] && q[0] + q[2] <= r[0] + r[2] && q[1] + q[3] <= r[1] + r[3]) return true;
+    }
+    return false;
+}
+
 // A lone image the size of an icon is meant to show something (a heart, a coin,
 // a fuel pump); drawn without a picture it is a plain coloured box. Bars, fills
 // and screen fades are long or large and are left out.
@@ -76,6 +90,7 @@ TEST(PictureCoverageTest, IconSizedImagesShowAPicture) {
             return;
         const float w = o.looks().rect[2], h = o.looks().rect[3];
         if (w < 30 || h < 30 || w > 240 || h > 240 || w > 2 * h || h > 2 * w) return;
+        if (framesASibling(o)) return;
         ++icons;
         EXPECT_FALSE(image->sprite.empty()) << scene << ": \"" << o.name() << "\" (" << w << " x " << h
                                             << ") is drawn as a plain box";
