@@ -226,15 +226,31 @@ def engine():
                    '<line x1="128" y1="52" x2="128" y2="128" stroke="#616161" stroke-width="22" stroke-linecap="round"/>')
 
 
+def fuel_pump_parts():
+    return "".join((
+        '<rect x="40" y="28" width="128" height="208" rx="14" fill="#ffffff" stroke="#9e9e9e" stroke-width="8"/>',
+        '<rect x="62" y="52" width="84" height="60" rx="6" fill="#9e9e9e"/>',
+        '<rect x="24" y="224" width="160" height="20" rx="6" fill="#e0e0e0"/>',
+        '<path d="M168 88 H196 Q212 88 212 104 V188 Q212 204 196 204 Q184 204 184 188 V140" '
+        'stroke="#ffffff" stroke-width="14" fill="none" stroke-linecap="round"/>',
+        '<path d="M168 88 H196 Q212 88 212 104 V188 Q212 204 196 204 Q184 204 184 188 V140" '
+        'stroke="#9e9e9e" stroke-width="4" fill="none"/>'))
+
+
 def fuel_pump():
-    return drawing(256, 256,
-                   '<rect x="40" y="28" width="128" height="208" rx="14" fill="#ffffff" stroke="#9e9e9e" stroke-width="8"/>',
-                   '<rect x="62" y="52" width="84" height="60" rx="6" fill="#9e9e9e"/>',
-                   '<rect x="24" y="224" width="160" height="20" rx="6" fill="#e0e0e0"/>',
-                   '<path d="M168 88 H196 Q212 88 212 104 V188 Q212 204 196 204 Q184 204 184 188 V140" '
-                   'stroke="#ffffff" stroke-width="14" fill="none" stroke-linecap="round"/>',
-                   '<path d="M168 88 H196 Q212 88 212 104 V188 Q212 204 196 204 Q184 204 184 188 V140" '
-                   'stroke="#9e9e9e" stroke-width="4" fill="none"/>')
+    return svg(256, 256, fuel_pump_parts())
+
+
+def filling():
+    # The refuelling banner: a pump, the words and a row of drops filling up.
+    b = '<rect x="4" y="4" width="792" height="112" rx="24" fill="#ffffff" stroke="#9e9e9e" stroke-width="8"/>'
+    b += f'<g transform="translate(24 10) scale(0.39)">{fuel_pump_parts()}</g>'
+    b += ('<text x="140" y="78" font-family="DejaVu Sans" font-weight="bold" font-size="52" '
+          'fill="#424242">FILLING FUEL</text>')
+    for k in range(5):
+        b += f'<path d="M{596 + k * 40} 34 Q{612 + k * 40} 58 {612 + k * 40} 70 A16 16 0 0 1 {580 + k * 40} 70 ' \
+             f'Q{580 + k * 40} 58 {596 + k * 40} 34 Z" fill="#9e9e9e" opacity="{0.35 + 0.13 * k:.2f}"/>'
+    return svg(800, 120, b)
 
 
 def coach_card():
@@ -279,6 +295,7 @@ def pictures():
     p["diamond"] = diamond()
     p["engine"] = engine()
     p["fuel"] = fuel_pump()
+    p["filling"] = filling()
     p["check"] = tick(True)
     p["tick"] = tick(False)
     p["lock"] = lock()
