@@ -8,7 +8,7 @@ using offroadtest::OffroadWorld;
 
 TEST(OffroadModeSetup, PlacesAndShowsTheChosenVehicleAndLevel) {
     OffroadWorld m(3, 1, [](OffroadWorld& o) {
-        o.w.time().timeScale = 0.5f;
+        o.w->time().timeScale = 0.5f;
         o.rec.audio.listenerVolume = 0;
         PrefStore::SetString(Keys::PlayerName, "Ayla");
         PrefStore::SetInt(Keys::Profile, 2);
@@ -28,7 +28,7 @@ TEST(OffroadModeSetup, PlacesAndShowsTheChosenVehicleAndLevel) {
     EXPECT_EQ(m.find("/Manager/Horn")->getComponent<cw::AudioSource>()->clip.name, "horn0");
     EXPECT_EQ(m.find("/Canvas/Avatar")->getComponent<cw::Image>()->sprite.name, "avatar2");
     EXPECT_EQ(m.text("/Canvas/Name"), "Ayla");
-    EXPECT_FLOAT_EQ(m.w.time().timeScale, 1);
+    EXPECT_FLOAT_EQ(m.w->time().timeScale, 1);
     EXPECT_FLOAT_EQ(m.rec.audio.listenerVolume, 1);
     EXPECT_EQ(m.rec.app.sleepTimeout, -1);
     // The vehicle's own set-up runs after the manager's, so its frame rate wins.
@@ -119,7 +119,7 @@ TEST(OffroadModeButtons, PauseMutesWithoutStoppingTimeAndResumeUndoesIt) {
         m.gm().Pause();
         EXPECT_TRUE(m.shown("/Canvas/PausePanel"));
         EXPECT_FLOAT_EQ(m.rec.audio.listenerVolume, 0);
-        EXPECT_FLOAT_EQ(m.w.time().timeScale, 1);
+        EXPECT_FLOAT_EQ(m.w->time().timeScale, 1);
         EXPECT_EQ(m.rec.ads.count("show bottom-left"), ram ? 1 : 0);
         m.run(6.1);  // the completion sequence keeps running behind the panel
         EXPECT_TRUE(m.shown("/Canvas/CompletePanel"));
@@ -203,7 +203,7 @@ TEST(OffroadModeLeave, NextOnTheLastLevelReturnsToTheModes) {
     EXPECT_EQ(LevelSelection::levelNO, offroadtest::kLevels - 1);
     EXPECT_TRUE(Gameplay::gameplaytoMOODSSELECTION);
     EXPECT_FALSE(Gameplay::gameplaytogarage);
-    EXPECT_EQ(m.w.scenes().activeName(), SceneId::Privicypanel);
+    EXPECT_EQ(m.w->scenes().activeName(), SceneId::Privicypanel);
 }
 
 TEST(OffroadModeLeave, GarageAndModeButtonsSetTheirFlagAfterFiveSeconds) {
@@ -217,7 +217,7 @@ TEST(OffroadModeLeave, GarageAndModeButtonsSetTheirFlagAfterFiveSeconds) {
         m.run(0.1);
         EXPECT_EQ(Gameplay::gameplaytogarage, garage);
         EXPECT_EQ(Gameplay::gameplaytoMOODSSELECTION, !garage);
-        EXPECT_EQ(m.w.scenes().activeName(), SceneId::Privicypanel);
+        EXPECT_EQ(m.w->scenes().activeName(), SceneId::Privicypanel);
     }
 }
 
@@ -240,7 +240,7 @@ TEST(OffroadModeLeave, RestartReloadsAfterThreeSecondsAndHomeAtOnce) {
     m.gm().Home();
     EXPECT_FLOAT_EQ(m.rec.audio.listenerVolume, 1);
     m.step();
-    EXPECT_EQ(m.w.scenes().activeName(), SceneId::Loading);
+    EXPECT_EQ(m.w->scenes().activeName(), SceneId::Loading);
 }
 
 TEST(OffroadModeButtons, MusicButtons) {
