@@ -11,6 +11,7 @@
 #include "modes/pickup/charcterAssignation.h"
 #include "modes/pickup/charcterMovement.h"
 #include "modes/ModeSceneKit.h"
+#include "modes/pickup/PickupBus.h"
 #include "platform/Minimap.h"
 #include "platform/Physics.h"
 #include "platform/TestWorld.h"
@@ -161,34 +162,18 @@ private:
         marker2 = make(w, "pickpoint2").ref();
 
         // The bus. Child 0 is the stop view, child 1 the coin effect of the camera target.
-        modetest::PlayerBus pb = modetest::makePlayerBus(w);
-        cw::GameObject& b = pb.obj;
-        auto& ctl = pb.ctl;
-        auto& doorAnim = pb.door;
-        bus = b.ref();
-        stopView = pb.stopView;
-        coinView = pb.coinView;
-        characterPoint = make(w, "CharacterPoint", bus).ref();
+        PointsBus pbus = makePointsBus(w, {pi, coinImg, h, f}, 4, 0, [](modetest::PlayerBus&) {});
+        auto& ctl = pbus.pb.ctl;
+        bus = pbus.pb.obj.ref();
+        stopView = pbus.pb.stopView;
+        coinView = pbus.pb.coinView;
+        characterPoint = pbus.characterPoint;
         characterPoint->setLocalPosition({2, 0, 1});
-        cw::GameObject& bp = make(w, "BoardPath", bus);
-        bp.addComponent<cw::PathContainer>();
-        make(w, "Door", bp.ref()).setLocalPosition({1.5f, 0, 2});
-        boardPath = bp.ref();
-        for (int k = 0; k < 4; ++k) {
-            cw::GameObject& op = make(w, ("OuterPath" + std::to_string(k)).c_str(), bus);
-            op.addComponent<cw::PathContainer>();
-            make(w, "Kerb", op.ref()).setLocalPosition({4, 0, 2.0f * static_cast<float>(k)});
-            outer[k] = op.ref();
-        }
-        auto& gpts = b.addComponent<GetPoints>();
+        boardPath = pbus.boardPath;
+        for (int k = 0; k < 4; ++k) outer[k] = pbus.outer[k];
+        GetPoints& gpts = pbus.gpts;
         gpts.CollectSound = {"collect"};
         gpts.BlastSound = {"blast"};
-        gpts.BusDoorSound = {"door"};
-        gpts.BusDoor = &doorAnim;
-        gpts.parkingImage = pi.getComponent<cw::Image>();
-        gpts.CoinImg = coinImg;
-        gpts.HealthImg = h.getComponent<cw::Image>();
-        gpts.fuelRefillImg = f.getComponent<cw::Image>();
         gpts.OutofFuel = outOfFuel;
         gpts.TankIsFull = tankFull;
         gpts.wellDonePartice = wellDone;
@@ -202,15 +187,9 @@ private:
         gpts.BombBlastParticle = bombFx;
         gpts.SpellParticle = cw::Array<cw::ObjectRef>{spell[0], spell[1], spell[2]};
         gpts.WrongPark = wrongPark;
-        gpts.paths = cw::Array<cw::Ref<cw::PathContainer>>{bp.getComponent<cw::PathContainer>()};
-        for (auto& op : outer) gpts.OuterPath.push_back(op->getComponent<cw::PathContainer>());
-        gpts.characterPoint = characterPoint;
 
         // Vehicle camera: pivot, then the camera that the bomb shakes.
-        cw::GameObject& cam = make(w, "RCCCamera");
-        cam.addComponent<cw::ChaseCamera>().playerCar = &ctl;
-        rcc = cam.ref();
-        pivot = make(w, "Pivot", rcc).ref();
+        std::tie(rcc, pivot) = makeBusCamera(w, ctl);
         cw::GameObject& mc = make(w, "MainCamera", pivot);
         mc.setTag("MainCamera");
         mc.addComponent<cw::Camera>();
