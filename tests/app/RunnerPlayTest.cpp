@@ -68,16 +68,12 @@ CW_REGISTER(RunnerProbe);
 
 namespace {
 
-struct RunnerPlay : ::testing::Test {
-    TempDir tmp;
-    RunnerConfig config;
-
+struct RunnerPlay : TextPlayTest {
+    RunnerPlay() : TextPlayTest("probe") {}
     void SetUp() override {
         RunnerProbe::level = 0;
-        config.content = fixture("probe");
-        config.storeFile = tmp / "data" / "progress.db";
+        TextPlayTest::SetUp();
     }
-    Played play(const std::string& text) { return playText(config, text, "probe.scn", tmp.path()); }
 };
 
 TEST_F(RunnerPlay, GamePrintsAreStampedWithTheFrameTheyHappenIn) {
