@@ -71,6 +71,16 @@ inline int loadsOf(cw::World& w, const std::string& scene) {
     return n;
 }
 
+// The quality level and main-camera far clip the off-road managers choose by system
+// memory, from a quality level of 7.
+struct QualityRow {
+    int memory;
+    int quality;
+    float farClip;
+};
+inline const QualityRow kQualityByMemory[] = {{2499, 1, 150}, {2500, 7, 1000}, {3000, 7, 1000}, {3001, 2, 1000},
+                                              {4999, 2, 1000}, {5000, 7, 1000}, {5001, 3, 1000}};
+
 // What every mode fixture holds: its own store, the recorded services and a world over
 // them, with the look-ups, stepping and contacts of the driven vehicle. A fixture opens
 // its scene, then steps into it once; what it sets up in between is its own.
@@ -166,6 +176,22 @@ void expectBeats(Fixture& f, const std::vector<Beat>& beats) {
         if (beats[i].seconds > 0) f.run(beats[i].seconds);
         for (const auto& [path, want] : beats[i].shown) EXPECT_EQ(f.shown(path), want) << "beat " << i << ": " << path;
     }
+}
+
+// After a level is completed: the interstitial half a second in, "/Canvas/CompletePanel"
+// at two and a half seconds. `beforePanel` checks what must still wait for the panel.
+// Works with any fixture that has run(seconds), shown(path) and rec.
+template <class Fixture, class BeforePanel>
+void expectCompletionBeats(Fixture& f, BeforePanel beforePanel) {
+    f.run(0.48);
+    EXPECT_EQ(f.rec.ads.count("interstitial"), 0);
+    f.run(0.04);
+    EXPECT_EQ(f.rec.ads.count("interstitial"), 1);
+    f.run(1.96);
+    EXPECT_FALSE(f.shown("/Canvas/CompletePanel"));
+    beforePanel();
+    f.run(0.04);
+    EXPECT_TRUE(f.shown("/Canvas/CompletePanel"));
 }
 
 } // namespace modetest

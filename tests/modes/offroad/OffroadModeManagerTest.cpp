@@ -52,10 +52,7 @@ TEST(OffroadModeSetup, TerrainFollowsTheLevel) {
 }
 
 TEST(OffroadModeSetup, QualityFromMemorySize) {
-    struct Row { int memory; int quality; float farClip; };
-    const Row rows[] = {{2499, 1, 150}, {2500, 7, 1000}, {3000, 7, 1000}, {3001, 2, 1000},
-                        {4999, 2, 1000}, {5000, 7, 1000}, {5001, 3, 1000}};
-    for (const Row& r : rows) {
+    for (const modetest::QualityRow& r : modetest::kQualityByMemory) {
         SCOPED_TRACE(r.memory);
         OffroadWorld m(1, 0, [&](OffroadWorld& o) {
             o.rec.app.systemMemoryMB = r.memory;
