@@ -23,6 +23,8 @@
 
 namespace {
 
+using modetest::make;
+
 // A small "FreeMode" scene built in code: the manager and its panels, the free-mode bus, its
 // camera, two stop pairs (2 and 3 waiting passengers) with their alighting groups, and an
 // "Environment" resource holding a fail volume.
@@ -64,11 +66,7 @@ public:
     void step() { t.step(); }
     void run(double seconds) { t.run(seconds); }
     static bool shown(const cw::ObjectRef& o) { return o && o->activeInHierarchy(); }
-    int requests(const std::string& scene) {
-        int n = 0;
-        for (auto& r : t.world.scenes().requests()) n += (r == scene);
-        return n;
-    }
+    int requests(const std::string& scene) { return modetest::loadsOf(t.world, scene); }
     std::vector<std::string> warnings() const { return t.warningLines(); }
     // The live copy of the "Environment" resource (the resource itself is a template).
     cw::ObjectRef environment() {
@@ -112,12 +110,6 @@ public:
     }
 
 private:
-    static cw::GameObject& make(cw::World& w, const std::string& name, cw::ObjectRef parent = {}, bool active = true) {
-        cw::GameObject& o = w.create(name, parent);
-        o.setActive(active);
-        return o;
-    }
-
     cw::GameObject& stopTemplate(cw::World& w, const std::string& name, bool pick, int parkingNo, int waiting,
                                  float heading) {
         cw::GameObject& s = w.createTemplate(name);
@@ -171,15 +163,10 @@ private:
         cw::GameObject& st = make(w, "ScoreTxt", canvas.ref());
         st.addComponent<cw::Text>();
         scoreTxt = st.ref();
-        cw::GameObject& pi = make(w, "ParkingImage", canvas.ref(), false);
-        pi.addComponent<cw::Image>().setFillAmount(0);
-        parkingImg = pi.ref();
-        cw::GameObject& h = make(w, "HealthImg", canvas.ref());
-        h.addComponent<cw::Image>();
-        health = h.ref();
-        cw::GameObject& f = make(w, "FuelImg", canvas.ref());
-        f.addComponent<cw::Image>();
-        coinImg = make(w, "CoinImg", canvas.ref(), false).ref();
+        const pickuptest::Gauges gauges = pickuptest::makeGauges(w, canvas.ref());
+        parkingImg = gauges.parking.ref();
+        health = gauges.health.ref();
+        coinImg = gauges.coin;
         cw::GameObject& fx = make(w, "Effects");
         cw::ObjectRef coinFx = make(w, "CoinParticle", fx.ref(), false).ref();
         cw::ObjectRef spell = make(w, "Spell", fx.ref(), false).ref();
@@ -192,7 +179,7 @@ private:
         // The bus: child 0 the stop view, child 1 the coin effect of the camera target.
         cw::Ref<cw::AudioSource> hornSound;
         pickuptest::PointsBus pbus =
-            pickuptest::makePointsBus(w, {pi, coinImg, h, f}, 3, 1, [&](modetest::PlayerBus& pb) {
+            pickuptest::makePointsBus(w, gauges, 3, 1, [&](modetest::PlayerBus& pb) {
                 hornSound = &make(w, "Horn", pb.obj.ref()).addComponent<cw::AudioSource>();
                 hornSound->clip = {"horn_1"};
             });

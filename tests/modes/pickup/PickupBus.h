@@ -21,6 +21,18 @@ struct Gauges {
     cw::GameObject& fuel;
 };
 
+// On `canvas`: "ParkingImage" (hidden, empty), "HealthImg", "FuelImg", and "CoinImg" hidden.
+inline Gauges makeGauges(cw::World& w, cw::ObjectRef canvas) {
+    cw::GameObject& parking = modetest::make(w, "ParkingImage", canvas, false);
+    parking.addComponent<cw::Image>().setFillAmount(0);
+    cw::GameObject& health = modetest::make(w, "HealthImg", canvas);
+    health.addComponent<cw::Image>();
+    cw::GameObject& fuel = modetest::make(w, "FuelImg", canvas);
+    fuel.addComponent<cw::Image>();
+    cw::ObjectRef coin = modetest::make(w, "CoinImg", canvas, false).ref();
+    return {parking, coin, health, fuel};
+}
+
 struct PointsBus {
     modetest::PlayerBus pb;
     GetPoints& gpts;

@@ -23,6 +23,8 @@
 
 namespace pickuptest {
 
+using modetest::make;
+
 struct Options {
     int levelIndex = 2;
     int waiting = 3;           // passengers at the pick-up bay
@@ -89,19 +91,9 @@ public:
     }
 
     bool shown(const cw::ObjectRef& o) const { return o && o->activeSelf(); }
-    int outcomes(const std::string& scene) const {
-        int n = 0;
-        for (auto& r : t->world.scenes().requests()) n += (r == scene);
-        return n;
-    }
+    int outcomes(const std::string& scene) const { return modetest::loadsOf(t->world, scene); }
 
 private:
-    static cw::GameObject& make(cw::World& w, const char* name, cw::ObjectRef parent = {}, bool active = true) {
-        cw::GameObject& o = w.create(name, parent);
-        o.setActive(active);
-        return o;
-    }
-
     cw::GameObject& stop(cw::World& w, const char* name, bool pick, cw::ObjectRef& targetOut, bool active) {
         cw::GameObject& s = make(w, name, {}, active);
         s.setTag("parking");
@@ -125,20 +117,15 @@ private:
         controls = make(w, "AllControlls", canvas.ref(), false).ref();
         youlos = make(w, "YouLose", canvas.ref(), false).ref();
         congrats = make(w, "Congrats", canvas.ref(), false).ref();
-        cw::GameObject& pi = make(w, "ParkingImage", canvas.ref(), false);
-        pi.addComponent<cw::Image>().setFillAmount(0);
-        parkingImg = pi.ref();
+        const Gauges gauges = makeGauges(w, canvas.ref());
+        parkingImg = gauges.parking.ref();
+        health = gauges.health.ref();
+        fuel = gauges.fuel.ref();
+        coinImg = gauges.coin;
         wrongPark = make(w, "WrongPark", canvas.ref(), false).ref();
-        cw::GameObject& h = make(w, "HealthImg", canvas.ref());
-        h.addComponent<cw::Image>();
-        health = h.ref();
-        cw::GameObject& f = make(w, "FuelImg", canvas.ref());
-        f.addComponent<cw::Image>();
-        fuel = f.ref();
         outOfFuel = make(w, "OutofFuel", canvas.ref(), false).ref();
         tankFull = make(w, "TankIsFull", canvas.ref(), false).ref();
         wellDone = make(w, "WellDone", canvas.ref(), false).ref();
-        coinImg = make(w, "CoinImg", canvas.ref(), false).ref();
         for (const char* bar : {"ScoreBar", "FuelBar", "HealthBar", "Timebar"}) make(w, bar, canvas.ref(), false);
         cw::GameObject& score = make(w, "ScoreTxt", canvas.ref());
         score.addComponent<cw::Text>();
@@ -162,7 +149,7 @@ private:
         marker2 = make(w, "pickpoint2").ref();
 
         // The bus. Child 0 is the stop view, child 1 the coin effect of the camera target.
-        PointsBus pbus = makePointsBus(w, {pi, coinImg, h, f}, 4, 0, [](modetest::PlayerBus&) {});
+        PointsBus pbus = makePointsBus(w, gauges, 4, 0, [](modetest::PlayerBus&) {});
         auto& ctl = pbus.pb.ctl;
         bus = pbus.pb.obj.ref();
         stopView = pbus.pb.stopView;
