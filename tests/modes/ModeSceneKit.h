@@ -81,6 +81,14 @@ struct QualityRow {
 inline const QualityRow kQualityByMemory[] = {{2499, 1, 150}, {2500, 7, 1000}, {3000, 7, 1000}, {3001, 2, 1000},
                                               {4999, 2, 1000}, {5000, 7, 1000}, {5001, 3, 1000}};
 
+// Set before the scene loads: a machine with `mb` of memory, at quality level 7.
+inline auto withMemory(int mb) {
+    return [mb](auto& f) {
+        f.rec.app.systemMemoryMB = mb;
+        f.rec.app.qualityLevel = 7;
+    };
+}
+
 // What every mode fixture holds: its own store, the recorded services and a world over
 // them, with the look-ups, stepping and contacts of the driven vehicle. A fixture opens
 // its scene, then steps into it once; what it sets up in between is its own.

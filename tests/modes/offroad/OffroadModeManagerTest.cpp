@@ -54,10 +54,7 @@ TEST(OffroadModeSetup, TerrainFollowsTheLevel) {
 TEST(OffroadModeSetup, QualityFromMemorySize) {
     for (const modetest::QualityRow& r : modetest::kQualityByMemory) {
         SCOPED_TRACE(r.memory);
-        OffroadWorld m(1, 0, [&](OffroadWorld& o) {
-            o.rec.app.systemMemoryMB = r.memory;
-            o.rec.app.qualityLevel = 7;
-        });
+        OffroadWorld m(1, 0, modetest::withMemory(r.memory));
         EXPECT_EQ(m.rec.app.qualityLevel, r.quality);
         EXPECT_FLOAT_EQ(m.find("/MainCamera")->getComponent<cw::Camera>()->farClipPlane, r.farClip);
     }

@@ -305,10 +305,7 @@ TEST(Mode3ManagerAds, AdButtonsAreGatedByMemoryFlag) {
 TEST(Mode3ManagerQuality, OnlyWhenBoundAndByMemorySize) {
     for (const modetest::QualityRow& c : modetest::kQualityByMemory) {
         SCOPED_TRACE(c.memory);
-        Mode3World p(0, 0, [&](Mode3World& m) {
-            m.rec.app.systemMemoryMB = c.memory;
-            m.rec.app.qualityLevel = 7;
-        });
+        Mode3World p(0, 0, modetest::withMemory(c.memory));
         EXPECT_EQ(p.rec.app.qualityLevel, 7) << "set-up does not apply quality";
         p.gm().quality();
         EXPECT_EQ(p.rec.app.qualityLevel, c.quality);

@@ -250,12 +250,11 @@ private:
         mgr.timeRemaning = timeTxt.getComponent<cw::Text>();
         mgr.TotalTime = opt.totalTime;
         mgr.BombBlastTime = opt.bombTime;
-        mgr.CharacterLevel2 = group;
-        mgr.CharacterLevel3 = group;
-        mgr.CharacterLevel4 = group;
-        mgr.CharacterLevel5 = group;
-        mgr.CharacterLevel7 = group;
-        mgr.CharacterLevel9 = group;
+        // Every level alights the same passengers.
+        for (auto level : {&GamePlayScript::CharacterLevel2, &GamePlayScript::CharacterLevel3,
+                           &GamePlayScript::CharacterLevel4, &GamePlayScript::CharacterLevel5,
+                           &GamePlayScript::CharacterLevel7, &GamePlayScript::CharacterLevel9})
+            mgr.*level = group;
     }
 };
 
