@@ -270,3 +270,35 @@ TEST(PrefStoreLog, CopyMadeWhileTheLogCannotBeFoldedRestoresEveryValue) {
     EXPECT_TRUE(contains(store.lastMessage(), "was restored")) << store.lastMessage();
     for (int i = 0; i < 20; ++i) EXPECT_EQ(PrefStore::GetInt(indexedKey("k", i), -1), i == 3 ? -1 : i + 1) << i;
 }
+
+// A file another program holds locked is read with its log; once the lock goes, its log is
+// folded into its rows with the file's own values and this session's changes go on top.
+TEST(PrefStoreLog, LockedFileIsReadWithItsLogAndFoldedOnceItCanBeWritten) {
+    TempDir dir;
+    const fs::path file = dir.path() / "progress.db";
+    seedWithLog(file, kFrame2);
+    RawDb other(file);
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    {
+        PrefStore store(file);
+        ASSERT_TRUE(store.readOnly()) << store.lastMessage();
+        EXPECT_EQ(PrefStore::GetInt("TotalCash"), 7);
+        EXPECT_EQ(PrefStore::GetString("Name"), "Bo");
+        EXPECT_FALSE(PrefStore::HasKey("Gone"));
+        PrefStore::SetInt("Other", 43);
+        EXPECT_FALSE(store.commit());
+        ASSERT_TRUE(other.exec("ROLLBACK"));
+        bool written = false;
+        for (int frame = 0; frame < 100 && !written; ++frame) written = store.commit();
+        ASSERT_TRUE(written) << store.lastMessage();
+        EXPECT_EQ(other.scalar("SELECT count(*) FROM prefs_log"), 0);
+        EXPECT_EQ(other.scalar("SELECT ivalue FROM prefs WHERE key = 'TotalCash'"), 7);
+        EXPECT_EQ(other.scalar("SELECT ivalue FROM prefs WHERE key = 'Other'"), 43);
+    }
+    PrefStore store(file);
+    EXPECT_EQ(store.lastMessage(), "");
+    EXPECT_EQ(PrefStore::GetInt("TotalCash"), 7);
+    EXPECT_EQ(PrefStore::GetFloat("Volume"), 0.5f);
+    EXPECT_EQ(PrefStore::GetInt("Other"), 43);
+    EXPECT_FALSE(PrefStore::HasKey("Gone"));
+}
