@@ -84,6 +84,7 @@ void PrefStore::report(std::string text) {
 void PrefStore::openMemory() {
     values_.clear();
     changed_.clear();
+    changedInOrder_ = true;
     unfolded_.clear();
     logBytes_ = 0;
     logFloor_ = 0;
@@ -151,19 +152,32 @@ bool PrefStore::hasKey(std::string_view key) const { return find(key) != nullptr
 void PrefStore::put(std::string_view key, Value v) {
     // Screens rewrite some keys every frame ("Name", "Time"); an unchanged value
     // costs no transaction.
-    const auto it = values_.find(key);
-    if (it != values_.end()) {
+    const auto it = values_.lower_bound(key);
+    if (it != values_.end() && it->first == key) {
         if (sameValue(it->second, v)) return;
         it->second = std::move(v);
     } else {
-        values_.emplace(std::string(key), std::move(v));
+        values_.emplace_hint(it, std::string(key), std::move(v));
     }
     markChanged(key);
 }
 
+// Appended, no search: a frame's keys are put in order (and duplicates dropped) once, by
+// settleChanged() at its commit.
 void PrefStore::markChanged(std::string_view key) {
-    const auto at = changed_.lower_bound(key);
-    if (at == changed_.end() || *at != key) changed_.emplace_hint(at, key);
+    if (!changed_.empty()) {
+        const int order = std::string_view(changed_.back()).compare(key);
+        if (order == 0) return;
+        if (order > 0) changedInOrder_ = false;
+    }
+    changed_.emplace_back(key);
+}
+
+void PrefStore::settleChanged() {
+    if (changedInOrder_) return;
+    std::sort(changed_.begin(), changed_.end());
+    changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+    changedInOrder_ = true;
 }
 
 // Both sorted: one walk, not a search per key.
@@ -228,7 +242,8 @@ sqlite3_stmt* PrefStore::updateMany(std::size_t rows) {
     return st.get();
 }
 
-bool PrefStore::writeRows(const KeySet& keys, const ValueMap& values) {
+template <class Keys>
+bool PrefStore::writeRows(const Keys& keys, const ValueMap& values) {
     // Rows that are there already are updated many to a statement: a statement costs more
     // than a row. A chunk that finds a key missing is written again row by row.
     std::vector<std::pair<const std::string*, const Value*>> rows;
@@ -272,6 +287,7 @@ bool PrefStore::writeRows(const KeySet& keys, const ValueMap& values) {
 // whatever it holds: a frame of many changes is one log row, and the rows are written once
 // per scene (or per 256 KB of log) however many frames changed them.
 bool PrefStore::writeChanges(bool fold) {
+    settleChanged();
     fold = fold || logBytes_ >= kFoldLogBytes;
     const bool inPlace = !fold && changed_.size() <= kRowsInPlace &&
                          std::none_of(changed_.begin(), changed_.end(), [&](const std::string& k) { return unfolded_.count(k) != 0; });
@@ -286,7 +302,11 @@ bool PrefStore::writeChanges(bool fold) {
         if (!writeRows(changed_, values_)) return false;
     } else {
         logRow_.clear();
-        for (const std::string& key : changed_) appendChange(logRow_, key, find(key));
+        std::string_view prev;
+        for (const std::string& key : changed_) {
+            appendChange(logRow_, prev, key, find(key));
+            prev = key;
+        }
         sqlite3_bind_blob(log_.get(), 1, logRow_.data(), static_cast<int>(logRow_.size()), nullptr);
         if (!run(log_.get())) return false;
     }
@@ -338,6 +358,7 @@ bool PrefStore::foldOpened(const ValueMap& values, const KeySet& keys, const std
 
 bool PrefStore::commit() {
     if (changed_.empty()) return true;
+    settleChanged();  // bounded by the keys, however long writes stay pending
     if (mode_ == Mode::ReadOnly) {
         // Said once when the store was opened; no message per try.
         if (retryIn_ > 0) {

@@ -130,6 +130,7 @@ private:
     void report(std::string text);
     void put(std::string_view key, Value v);
     void markChanged(std::string_view key);
+    void settleChanged();
     void markUnfolded();  // adds the changed keys to the unfolded ones
     const Value* find(std::string_view key) const;
     bool writeRow(sqlite3_stmt* st, const std::string& key, const Value& v);
@@ -138,7 +139,8 @@ private:
     using KeySet = std::set<std::string, std::less<>>;
     using ValueMap = std::map<std::string, Value, std::less<>>;
     // Writes the rows of `keys` as `values` hold them (absent: deleted), inside a transaction.
-    bool writeRows(const KeySet& keys, const ValueMap& values);
+    template <class Keys>
+    bool writeRows(const Keys& keys, const ValueMap& values);
     // One transaction with what changed: its rows in place, one log row, or, with `fold`
     // (or a long log), every key of the log as rows and the log emptied.
     bool writeChanges(bool fold);
@@ -150,7 +152,8 @@ private:
 
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
-    KeySet changed_;  // written or deleted since the last commit
+    std::vector<std::string> changed_;  // written or deleted since the last commit
+    bool changedInOrder_ = true;  // changed_ is sorted, without duplicates
     KeySet unfolded_;  // in the frame log, not yet in the rows
     std::vector<std::string> dropped_;
     // Declared after db_ so they are finalized before it closes.

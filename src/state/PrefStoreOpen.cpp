@@ -165,6 +165,7 @@ void PrefStore::open() {
 PrefStore::Attempt PrefStore::openFile() {
     values_.clear();
     changed_.clear();
+    changedInOrder_ = true;
     dropped_.clear();
     int rc = SQLITE_OK;
     Db db = openDb(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);

@@ -47,12 +47,17 @@ public:
     bool next(std::string& key, std::optional<PrefStore::Value>& v) {
         if (p_ == end_) return false;
         const unsigned char type = *p_++;
-        if (!text(key)) return false;
+        std::size_t shared;
+        if (!length(shared) || shared > prev_.size()) return false;
+        prev_.resize(shared);
+        if (!text(prev_)) return false;
+        key = prev_;
         switch (type) {
             case kInt: {
-                std::uint32_t u;
-                if (!read32(u)) return false;
-                v = static_cast<std::int32_t>(u);
+                std::size_t u;
+                if (!length(u) || u > 0xffffffffu) return false;
+                const auto z = static_cast<std::uint32_t>(u);
+                v = static_cast<std::int32_t>((z >> 1) ^ (~(z & 1) + 1));
                 return true;
             }
             case kFloat: {
@@ -83,10 +88,11 @@ private:
         }
         return false;
     }
+    // Appends a length and that many bytes.
     bool text(std::string& out) {
         std::size_t n;
         if (!length(n) || n > static_cast<std::size_t>(end_ - p_)) return false;
-        out.assign(reinterpret_cast<const char*>(p_), n);
+        out.append(reinterpret_cast<const char*>(p_), n);
         p_ += n;
         return true;
     }
@@ -99,19 +105,24 @@ private:
     }
     const unsigned char* p_;
     const unsigned char* end_;
+    std::string prev_;  // the key before, whose first bytes this one may share
 };
 
 }  // namespace
 
-void appendChange(std::string& blob, std::string_view key, const PrefStore::Value* v) {
+void appendChange(std::string& blob, std::string_view prev, std::string_view key, const PrefStore::Value* v) {
     unsigned char type = kDeleted;
     if (v != nullptr) type = static_cast<unsigned char>(v->index() == 0 ? kInt : v->index() == 1 ? kFloat : kString);
     blob.push_back(static_cast<char>(type));
-    appendLength(blob, key.size());
-    blob.append(key);
+    std::size_t shared = 0;
+    while (shared < prev.size() && shared < key.size() && prev[shared] == key[shared]) ++shared;
+    appendLength(blob, shared);
+    appendLength(blob, key.size() - shared);
+    blob.append(key.substr(shared));
     if (v == nullptr) return;
     if (const std::int32_t* i = std::get_if<std::int32_t>(v)) {
-        append32(blob, static_cast<std::uint32_t>(*i));
+        const auto u = static_cast<std::uint32_t>(*i);
+        appendLength(blob, (u << 1) ^ (*i < 0 ? 0xffffffffu : 0u));
     } else if (const float* f = std::get_if<float>(v)) {
         append32(blob, std::bit_cast<std::uint32_t>(*f));
     } else {

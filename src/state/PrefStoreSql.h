@@ -40,10 +40,12 @@ extern const char* const kCreateTable;
 extern const char* const kCreateLog;
 
 // One change as a frame's log row holds it (appended to `blob`); a null value is a
-// deleted key. Part of the file format: a type byte (the codes above, 3 = deleted), the
-// key's length (unsigned LEB128) and bytes, then the value: an int as 4 bytes and a float
-// as its 4 bytes of bits (both little-endian), a string as its length and bytes.
-void appendChange(std::string& blob, std::string_view key, const PrefStore::Value* v);
+// deleted key, `prev` the key of the change before it in the row (empty for the first).
+// Part of the file format: a type byte (the codes above, 3 = deleted); how many first bytes
+// the key shares with the key before; the length and bytes of the rest of the key; then the
+// value: an int zigzag-coded, a float as its 4 bytes of bits (little-endian), a string as
+// its length and bytes. Lengths and ints are unsigned LEB128.
+void appendChange(std::string& blob, std::string_view prev, std::string_view key, const PrefStore::Value* v);
 
 // What reading a store's table found.
 struct Loaded {

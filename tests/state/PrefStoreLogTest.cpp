@@ -28,11 +28,14 @@ constexpr const char* kOldTable =
 
 constexpr const char* kLog = "CREATE TABLE prefs_log(seq INTEGER PRIMARY KEY, changes BLOB NOT NULL);";
 
-// Log rows written by hand, byte for byte as the file format has them.
-// TotalCash = 7 (int), Gone deleted.
-constexpr const char* kFrame1 = "x'00" "09" "546f74616c43617368" "07000000" "03" "04" "476f6e65'";
-// Name = "Bo" (string), Volume = 0.5 (float bits 0x3f000000).
-constexpr const char* kFrame2 = "x'02" "04" "4e616d65" "02" "426f" "01" "06" "566f6c756d65" "0000003f'";
+// Log rows written by hand, byte for byte as the file format has them: type, bytes shared
+// with the key before, the rest of the key, the value.
+// TotalCash = 7 (int, zigzag 14), Gone deleted.
+constexpr const char* kFrame1 = "x'00" "00" "09" "546f74616c43617368" "0e" "03" "00" "04" "476f6e65'";
+// Name = "Bo" (string), NameColor = -1 (int, zigzag 1, sharing "Name"), Volume = 0.5
+// (float bits 0x3f000000).
+constexpr const char* kFrame2 =
+    "x'02" "00" "04" "4e616d65" "02" "426f" "00" "04" "05" "436f6c6f72" "01" "01" "00" "06" "566f6c756d65" "0000003f'";
 
 void seedWithLog(const fs::path& f, const std::string& frame2) {
     raw(f, std::string(kOldTable) + kLog +
@@ -113,6 +116,7 @@ TEST(PrefStoreLog, RowsWrittenByHandApplyInOrderOverTheTableAndAreFoldedAtOpen) 
         EXPECT_FALSE(PrefStore::HasKey("Gone"));
         EXPECT_EQ(PrefStore::GetString("Name"), "Bo");
         EXPECT_EQ(PrefStore::GetFloat("Volume"), 0.5f);
+        EXPECT_EQ(PrefStore::GetInt("NameColor"), -1);
         EXPECT_EQ(PrefStore::GetInt("Other"), 42);
         RawDb look(file);
         EXPECT_EQ(look.scalar("SELECT count(*) FROM prefs_log"), 0);
@@ -130,9 +134,11 @@ TEST(PrefStoreLog, UnreadableLogRowIsDroppedWholeNamedAndTheFileCopiedAside) {
         std::string frame2;
     };
     const std::vector<Case> cases = {
-        {"cut short after a sound change", "x'02044e616d6502426f0106566f6c756d650000'"},
-        {"a length past its end", "x'02044e616d6509426f'"},
-        {"an unknown type", "x'02044e616d6502426f0906566f6c756d650000003f'"},
+        {"cut short after a sound change", "x'0200044e616d6502426f010006566f6c756d650000'"},
+        {"a length past its end", "x'0200044e616d6509426f'"},
+        {"an unknown type", "x'0200044e616d6502426f090006566f6c756d650000003f'"},
+        {"more bytes shared than the key before has", "x'0200044e616d6502426f000805436f6c6f7201'"},
+        {"an int longer than 32 bits", "x'0200044e616d6502426f000405436f6c6f72ffffffff7f'"},
         {"text, not bytes", "'Name'"},
         {"no changes column value", "x''"},
     };
@@ -154,6 +160,7 @@ TEST(PrefStoreLog, UnreadableLogRowIsDroppedWholeNamedAndTheFileCopiedAside) {
             }
             EXPECT_EQ(PrefStore::GetString("Name"), "Ana");
             EXPECT_FALSE(PrefStore::HasKey("Volume"));
+            EXPECT_FALSE(PrefStore::HasKey("NameColor"));
             EXPECT_TRUE(contains(store.lastMessage(), "log row 2")) << store.lastMessage();
             EXPECT_EQ(setAside(dir.path()).size(), 1u);
             RawDb look(file);
@@ -234,9 +241,9 @@ TEST(PrefStoreLog, LongPlayWithoutASceneChangeKeepsTheLogShort) {
             if (frame % 50 == 0) most = std::max(most, look.scalar("SELECT count(*) FROM prefs_log").value_or(-1));
         }
         EXPECT_GT(most, 0);
-        EXPECT_LT(most, 300);  // 1,500 frames of about 1 KB each
-        // Folded at least once: rows hold a frame well past the first.
-        EXPECT_GT(look.scalar("SELECT ivalue FROM prefs WHERE key = 'k0'").value_or(0), 1000);
+        EXPECT_LT(most, 1000);  // 1,500 frames of about 600 bytes each
+        // Folded more than once: rows hold a frame past the first fold.
+        EXPECT_GT(look.scalar("SELECT ivalue FROM prefs WHERE key = 'k0'").value_or(0), most);
     }
     PrefStore store(file);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(PrefStore::GetInt(indexedKey("k", i)), 1500);
@@ -301,4 +308,42 @@ TEST(PrefStoreLog, LockedFileIsReadWithItsLogAndFoldedOnceItCanBeWritten) {
     EXPECT_EQ(PrefStore::GetFloat("Volume"), 0.5f);
     EXPECT_EQ(PrefStore::GetInt("Other"), 43);
     EXPECT_FALSE(PrefStore::HasKey("Gone"));
+}
+
+// Values at the edges of their encoding come back as they went in, read from the log itself.
+TEST(PrefStoreLog, EdgeValuesRoundTripThroughALogRow) {
+    TempDir dir;
+    const fs::path file = dir.path() / "progress.db";
+    const std::string longText(300, 'x');  // a length of two bytes
+    PrefStore store(file);
+    PrefStore::SetInt("i", 0);
+    PrefStore::SetInt("int_max", 2147483647);
+    PrefStore::SetInt("int_min", -2147483647 - 1);
+    PrefStore::SetInt("in", -64);
+    PrefStore::SetFloat("neg_zero", -0.0f);
+    PrefStore::SetFloat("f", 1e-38f);
+    PrefStore::SetString("", "empty key");
+    PrefStore::SetString("long", longText);
+    PrefStore::SetString("empty", "");
+    PrefStore::SetString("ünï", "ünïcode");
+    ASSERT_TRUE(store.commit());
+    RawDb look(file);
+    ASSERT_EQ(look.scalar("SELECT count(*) FROM prefs_log"), 1);
+    const fs::path killed = dir.path() / "killed";
+    fs::create_directory(killed);
+    fs::copy_file(file, killed / "progress.db");
+    fs::copy_file(plus(file, "-wal"), killed / "progress.db-wal");
+    PrefStore after(killed / "progress.db");
+    EXPECT_EQ(after.lastMessage(), "");
+    EXPECT_EQ(PrefStore::GetInt("i", 5), 0);
+    EXPECT_EQ(PrefStore::GetInt("int_max"), 2147483647);
+    EXPECT_EQ(PrefStore::GetInt("int_min"), -2147483647 - 1);
+    EXPECT_EQ(PrefStore::GetInt("in"), -64);
+    EXPECT_TRUE(std::signbit(PrefStore::GetFloat("neg_zero", 1.0f)));
+    EXPECT_EQ(PrefStore::GetFloat("f"), 1e-38f);
+    EXPECT_EQ(PrefStore::GetString(""), "empty key");
+    EXPECT_EQ(PrefStore::GetString("long"), longText);
+    EXPECT_TRUE(PrefStore::HasKey("empty"));
+    EXPECT_EQ(PrefStore::GetString("ünï"), "ünïcode");
+    EXPECT_EQ(after.values().size(), 10u);
 }
