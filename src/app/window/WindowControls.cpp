@@ -82,13 +82,16 @@ void WindowControls::frame(SDL_Window* window, World& world, InputService& input
     d.keyLeft = held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT);
     d.keyRight = held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT);
 
-    // The mouse and ImGui both work in window units; the game's screen sits in its letterbox.
-    int mx = 0, my = 0, w = 0, h = 0;
+    // The mouse and ImGui both work in window units (not the drawable's pixels, which a
+    // high-DPI display has more of); the game's screen sits in its letterbox.
+    int mx = 0, my = 0, w = 0, h = 0, dw = 0, dh = 0;
     Uint32 mouse = SDL_GetMouseState(&mx, &my);
     SDL_GetWindowSize(window, &w, &h);
-    box_ = Letterbox::fit(static_cast<float>(w), static_cast<float>(h));
-    d.pointerX = box_.toRefX(static_cast<float>(mx));
-    d.pointerY = box_.toRefY(static_cast<float>(my));
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    const WindowScreen screen = WindowScreen::of(w, h, dw, dh);
+    box_ = screen.units;
+    d.pointerX = screen.mouseRefX(static_cast<float>(mx));
+    d.pointerY = screen.mouseRefY(static_cast<float>(my));
     d.pointerDown = (mouse & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
     d.pointerPressed = pressed_;
     pressed_ = false;
