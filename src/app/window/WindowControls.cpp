@@ -105,6 +105,7 @@ void WindowControls::frame(SDL_Window* window, World& world, InputService& input
                           button(pad_, SDL_CONTROLLER_BUTTON_LEFTSHOULDER) ? 1.0f : 0.0f);
 
     shown_ = drivingControlsShown(world);
+    if (shown_) controls_.setLayout(sceneControlLayout(world));
     controls_.update(VehicleSettings::controlScheme, d, dt, shown_);
     input.throttle = controls_.throttle();
     input.brake = controls_.brake();
@@ -120,7 +121,7 @@ void WindowControls::draw() const {
     const float k = box_.scale;
     auto at = [&](float x, float y) { return ImVec2(box_.toWindowX(x), box_.toWindowY(y)); };
     ImDrawList* dl = ImGui::GetForegroundDrawList();
-    using D = DrivingControls;
+    const ControlLayout& l = controls_.layout();
     auto box = [&](const ControlRect& r, const char* label, bool lit, ImU32 colour) {
         ImVec2 a = at(r.x, r.y), b = at(r.x + r.w, r.y + r.h);
         dl->AddRectFilled(a, b, shade(lit, colour & 0x90FFFFFF, colour), 10 * k);
@@ -128,18 +129,18 @@ void WindowControls::draw() const {
         ImVec2 ts = ImGui::CalcTextSize(label);
         dl->AddText(ImVec2((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2), IM_COL32_WHITE, label);
     };
-    box(D::kGas, "GAS", controls_.throttle() > 0, IM_COL32(46, 125, 50, 220));
-    box(D::kBrake, "BRAKE", controls_.brake() > 0, IM_COL32(183, 28, 28, 220));
+    box(l.gas, "GAS", controls_.throttle() > 0, IM_COL32(46, 125, 50, 220));
+    box(l.brake, "BRAKE", controls_.brake() > 0, IM_COL32(183, 28, 28, 220));
 
     switch (VehicleSettings::controlScheme) {
     case ControlScheme::Buttons:
-        box(D::kLeft, "<", controls_.steer() < 0, IM_COL32(38, 50, 56, 220));
-        box(D::kRight, ">", controls_.steer() > 0, IM_COL32(38, 50, 56, 220));
+        box(l.left, "<", controls_.steer() < 0, IM_COL32(38, 50, 56, 220));
+        box(l.right, ">", controls_.steer() > 0, IM_COL32(38, 50, 56, 220));
         break;
     case ControlScheme::Wheel: {
-        ImVec2 c = at(D::kWheelX, D::kWheelY);
-        float r = D::kWheelRadius * k;
-        bool grabbed = controls_.held() == D::Held::Wheel;
+        ImVec2 c = at(l.wheelX, l.wheelY);
+        float r = l.wheelRadius * k;
+        bool grabbed = controls_.held() == DrivingControls::Held::Wheel;
         dl->AddCircle(c, r, IM_COL32(20, 20, 24, 230), 48, 14 * k);
         dl->AddCircle(c, r, shade(grabbed, IM_COL32(200, 200, 210, 160), IM_COL32(255, 255, 255, 230)), 48,
                       2 * k);
@@ -158,7 +159,7 @@ void WindowControls::draw() const {
     }
     case ControlScheme::Tilt: {
         // The tilt gauge: how far the device leans, left to right.
-        ControlRect g{D::kLeft.x, D::kLeft.y + 40, D::kRight.x + D::kRight.w - D::kLeft.x, 24};
+        ControlRect g{l.left.x, l.left.y + 40, l.right.x + l.right.w - l.left.x, 24};
         ImVec2 a = at(g.x, g.y), b = at(g.x + g.w, g.y + g.h);
         dl->AddRectFilled(a, b, IM_COL32(20, 20, 24, 180), 12 * k);
         float mid = (a.x + b.x) / 2, lean = mid + controls_.tilt() * (b.x - a.x) / 2;
