@@ -147,6 +147,19 @@ ControlLayout sceneControlLayout(World& world) {
     return l;
 }
 
+ChaseCamera* playerChaseCamera(World& world) {
+    ChaseCamera* found = nullptr;
+    world.forEachObject([&](GameObject& o) {
+        if (found) return;
+        for (const auto& c : o.components())
+            if (auto* cam = dynamic_cast<ChaseCamera*>(c.get()); cam && cam->isActiveAndEnabled()) {
+                found = cam;
+                return;
+            }
+    });
+    return found;
+}
+
 bool drivingControlsShown(World& world) {
     VehicleController* car = playerVehicle(world);
     return car && car->canControl && car->engineRunning && world.time().timeScale > 0;

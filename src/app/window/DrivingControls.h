@@ -93,6 +93,9 @@ ControlLayout sceneControlLayout(World& world);
 // camera's target, else a live controller under an object tagged "PlayerCar").
 VehicleController* playerVehicle(World& world);
 
+// The chase camera that follows the player (the first live one), or none.
+ChaseCamera* playerChaseCamera(World& world);
+
 // True while the on-screen driving controls are shown: a player's vehicle that can be
 // controlled and whose engine runs (before that the pedals would move nothing), in a
 // world that is not paused.

@@ -16,6 +16,8 @@ namespace {
 constexpr float kAxis = 32767.0f;
 constexpr Uint16 kRumbleStrength = 0xC000;
 constexpr Uint32 kRumbleMs = 300;  // about what a phone's buzz lasts
+constexpr float kLookRate = 120;   // degrees a second the right stick turns the chase view
+constexpr float kLookDeadZone = 0.2f;
 
 float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
     return pad ? std::clamp(static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / kAxis, -1.0f, 1.0f) : 0.0f;
@@ -54,6 +56,7 @@ void WindowControls::handle(const SDL_Event& ev, InputService& input) {
         }
         break;
     case SDL_CONTROLLERBUTTONDOWN:
+        if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSTICK) recentre_ = true;
         // The pad's back, start and B buttons are the device's back key.
         if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK || ev.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
             ev.cbutton.button == SDL_CONTROLLER_BUTTON_B)
@@ -103,6 +106,15 @@ void WindowControls::frame(SDL_Window* window, World& world, InputService& input
                              button(pad_, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) ? 1.0f : 0.0f);
     d.padBrake = std::max(axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT),
                           button(pad_, SDL_CONTROLLER_BUTTON_LEFTSHOULDER) ? 1.0f : 0.0f);
+
+    // The right stick looks round the coach; pressed in, the view goes back behind it.
+    const float look = axis(pad_, SDL_CONTROLLER_AXIS_RIGHTX);
+    if (std::fabs(look) > kLookDeadZone || recentre_)
+        if (ChaseCamera* cam = playerChaseCamera(world); cam && cam->useOrbitInTPSCameraMode && world.time().timeScale > 0) {
+            if (recentre_) cam->resetOrbit();
+            else cam->orbit(look * kLookRate * dt, 0);
+        }
+    recentre_ = false;
 
     shown_ = drivingControlsShown(world);
     if (shown_) controls_.setLayout(sceneControlLayout(world));
