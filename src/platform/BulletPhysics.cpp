@@ -161,7 +161,9 @@ void BulletPhysics::Impl::step(World& world, float dt) {
     applyDrag(dt);
     dynamics.stepSimulation(dt, 0);
     std::vector<ContactEvent> events = gatherContacts();
+    const bool quiet = GameObject::placementClock() == syncedClock;
     writeBack();
+    quietClock = quiet ? GameObject::placementClock() : kNever;
     vehicles.afterStep();
     // Last, so what the scripts do cannot disturb the step.
     deliver(world, events);

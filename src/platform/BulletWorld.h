@@ -82,7 +82,8 @@ struct ColliderWatch {
     bool settled = false;
     uint64_t syncedAt = 0;  // GameObject::placementClock() at its last sync
     ColliderFields fields;
-    bool unchanged() const;
+    // Whether it can keep what it has; what cannot have changed is not read.
+    bool unchanged(bool fieldsMayDiffer, bool placesMayDiffer) const;
 };
 
 struct BodyTrack {
@@ -121,6 +122,13 @@ struct BulletPhysics::Impl {
     std::vector<bullet::ColliderWatch> watched;  // one per collider track; rebuilt when tracks come or go
     bool watchStale = false;
     bool resyncAll = true;  // a body came or went: every collider looks again
+    std::vector<size_t> unsettled;  // in `watched`: those looked at every step
+    static constexpr uint64_t kNever = ~uint64_t{0};
+    uint64_t editsSeen = kNever;    // ColliderEdits::count() at the last sync
+    uint64_t syncedClock = 0;       // GameObject::placementClock() at the last sync
+    // The placement clock after the last write-back, when nothing else moved during
+    // that step: still the same at the next sync, no settled collider has moved.
+    uint64_t quietClock = kNever;
     std::map<uint64_t, std::unique_ptr<BodyTrack>> bodies;
     BodyOwners owners;  // this step's live bodies, by their object
     ContactTracker contacts;
@@ -138,6 +146,7 @@ struct BulletPhysics::Impl {
     void dropAll();
     void syncBodies();
     void syncColliders();
+    void syncCollider(bullet::ColliderWatch& w, uint64_t clock);
     void placeStandalone(ColliderTrack& c, const ShapeDesc& desc, const Pose& pose, int group, bool trigger);
     void syncBody(BodyTrack& b, Rigidbody& rb);
     void build(BodyTrack& b, Rigidbody& rb, bool kinematic, float mass, bool vehicle);

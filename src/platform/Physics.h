@@ -4,6 +4,7 @@
 // The host picks the simulation: `world.setPhysics(cw::makeBulletPhysics())`.
 // Without it the world has NullPhysics: no bodies move and contacts come only from
 // scenarios and tests, but path followers still walk.
+#include <cstdint>
 #include <memory>
 
 #include "platform/Component.h"
@@ -34,12 +35,98 @@ public:
     static void describe(ClassBuilder<Rigidbody>& c);
 };
 
+// Counts writes to any collider's shape fields and switches. The physics looks at the
+// colliders' fields again only after this moved: most levels never write them once
+// loaded, and reading 500 colliders each step costs more than stepping them.
+class ColliderEdits {
+public:
+    static uint64_t count() { return count_; }
+    static void note() { ++count_; }
+
+private:
+    static inline uint64_t count_ = 0;
+};
+
+// A collider field: reads and assigns like the plain value, and notes every write.
+template <class T>
+class ColliderValue {
+public:
+    ColliderValue(T v = T{}) : value_(v) {}
+    ColliderValue(const ColliderValue& o) : value_(o.value_) {}
+    ColliderValue& operator=(const ColliderValue& o) { return *this = o.value_; }
+    ColliderValue& operator=(T v) {
+        value_ = v;
+        ColliderEdits::note();
+        return *this;
+    }
+    operator T() const { return value_; }
+    T get() const { return value_; }
+    // For the registration, which may write through it.
+    T* storage() {
+        ColliderEdits::note();
+        return &value_;
+    }
+
+private:
+    T value_;
+};
+
+// A vector field: `c.size = {2, 2, 4}`, `c.size.x` reads; its parts are not written
+// one by one (assign the whole vector), so no write goes unnoted.
+template <>
+class ColliderValue<Vec3> {
+public:
+    ColliderValue(Vec3 v = {}) : value_(v) {}
+    ColliderValue(const ColliderValue& o) : value_(o.value_) {}
+    ColliderValue& operator=(const ColliderValue& o) { return *this = o.value_; }
+    ColliderValue& operator=(Vec3 v) {
+        value_ = v;
+        ColliderEdits::note();
+        return *this;
+    }
+    operator Vec3() const { return value_; }
+    Vec3 get() const { return value_; }
+    Vec3 operator+(Vec3 o) const { return value_ + o; }
+    Vec3 operator-(Vec3 o) const { return value_ - o; }
+    Vec3 operator*(float s) const { return value_ * s; }
+    Vec3* storage() {
+        ColliderEdits::note();
+        return &value_;
+    }
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"  // the unnamed struct: parts read as `size.x`
+#endif
+    union {
+        Vec3 value_;
+        // Same layout as Vec3: reading a part reads the vector (a common initial sequence).
+        struct {
+            const float x, y, z;
+        };
+    };
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+};
+
+// The registration reads and writes the plain value inside.
+template <class T> struct TypeOf<ColliderValue<T>> {
+    static const TypeDesc& get() { return TypeOf<T>::get(); }
+};
+template <class T> void* fieldStorage(ColliderValue<T>& v) { return v.storage(); }
+
 // A trigger reports enter / stay / exit; a solid collider blocks and reports
 // collision enter. A disabled collider, or one on an inactive object, does neither.
 class Collider : public Component {
 public:
-    bool isTrigger = false;
-    Vec3 center;  // offset in the object's frame
+    ColliderValue<bool> isTrigger = false;
+    ColliderValue<Vec3> center;  // offset in the object's frame
+    void setEnabled(bool on) override {
+        if (on != enabled()) ColliderEdits::note();
+        Component::setEnabled(on);
+    }
+
 protected:
     Collider() = default;
     Collider(const Collider&) = default;
@@ -47,21 +134,21 @@ protected:
 
 class BoxCollider : public ComponentOf<BoxCollider, Collider> {
 public:
-    Vec3 size{1, 1, 1};
+    ColliderValue<Vec3> size{{1, 1, 1}};
     static void describe(ClassBuilder<BoxCollider>& c);
 };
 
 class SphereCollider : public ComponentOf<SphereCollider, Collider> {
 public:
-    float radius = 0.5f;
+    ColliderValue<float> radius = 0.5f;
     static void describe(ClassBuilder<SphereCollider>& c);
 };
 
 // Upright (along the object's Y axis); `height` includes both rounded ends.
 class CapsuleCollider : public ComponentOf<CapsuleCollider, Collider> {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
+    ColliderValue<float> radius = 0.5f;
+    ColliderValue<float> height = 2.0f;
     static void describe(ClassBuilder<CapsuleCollider>& c);
 };
 
