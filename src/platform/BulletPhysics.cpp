@@ -39,11 +39,13 @@ BodyTrack* BulletPhysics::Impl::dynamicBodyOf(const Component& c) {
 }
 
 void BulletPhysics::Impl::driveVehicles(float dt) {
+    vehicleBodies.clear();
     for (const auto& ref : vehicles.vehicles()) {
         VehicleController* vc = ref.get();
-        if (!vc || !vc->enabled()) continue;
+        if (!vc) continue;
         BodyTrack* b = dynamicBodyOf(*vc);
-        if (!b) continue;
+        vehicleBodies.emplace_back(vc, b);
+        if (!vc->enabled() || !b) continue;
         btRigidBody& body = *b->body;
         VehicleMotion m{fromBt(body.getLinearVelocity()), fromBt(body.getAngularVelocity()),
                         fromBt(body.getWorldTransform().getRotation()), b->mass, b->grounded};
@@ -70,15 +72,15 @@ ColliderTrack* BulletPhysics::Impl::colliderOf(const btCollisionObject* o, int c
     auto* b = static_cast<BodyTrack*>(o->getUserPointer());
     if (b->children.empty()) return nullptr;
     int i = childIndex >= 0 && childIndex < static_cast<int>(b->children.size()) ? childIndex : 0;
-    auto it = colliders.find(b->children[static_cast<size_t>(i)].collider);
-    return it != colliders.end() && it->second->live ? it->second.get() : nullptr;
+    ColliderTrack* c = b->children[static_cast<size_t>(i)].track;
+    return c && c->live ? c : nullptr;
 }
 
 BodyTrack* BulletPhysics::Impl::bodyOf(const btCollisionObject* o) {
     return o->getUserIndex() == kBodyTag ? static_cast<BodyTrack*>(o->getUserPointer()) : nullptr;
 }
 
-std::vector<ContactEvent> BulletPhysics::Impl::gatherContacts() {
+void BulletPhysics::Impl::gatherContacts() {
     contacts.begin();
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -106,7 +108,7 @@ std::vector<ContactEvent> BulletPhysics::Impl::gatherContacts() {
         if (!trigger && !moving) continue;  // a kinematic body does not collide with statics
         if (nearest <= kTouch || contacts.wasTouching(c0->serial, c1->serial)) contacts.touch(c0->side, c1->side);
     }
-    return contacts.end();
+    contacts.end(stepEvents);
 }
 
 void BulletPhysics::Impl::writeBack() {
@@ -129,12 +131,7 @@ void BulletPhysics::Impl::writeBack() {
         b->velocity = rb->velocity;
         b->angularVelocity = rb->angularVelocity;
     }
-    for (const auto& ref : vehicles.vehicles()) {
-        VehicleController* vc = ref.get();
-        if (!vc) continue;
-        BodyTrack* b = dynamicBodyOf(*vc);
-        vc->speed = b ? b->velocity.length() * 3.6f : 0.0f;
-    }
+    for (auto [vc, b] : vehicleBodies) vc->speed = b ? b->velocity.length() * 3.6f : 0.0f;
 }
 
 void BulletPhysics::Impl::deliver(World& world, const std::vector<ContactEvent>& events) {
@@ -160,12 +157,15 @@ void BulletPhysics::Impl::step(World& world, float dt) {
     driveVehicles(dt);
     applyDrag(dt);
     dynamics.stepSimulation(dt, 0);
-    std::vector<ContactEvent> events = gatherContacts();
+    gatherContacts();
     const bool quiet = GameObject::placementClock() == syncedClock;
     writeBack();
     quietClock = quiet ? GameObject::placementClock() : kNever;
     vehicles.afterStep();
-    // Last, so what the scripts do cannot disturb the step.
+    // Last, so what the scripts do cannot disturb the step; from a list of its own,
+    // as a script may even take this physics away.
+    std::vector<ContactEvent> events;
+    events.swap(stepEvents);
     deliver(world, events);
 }
 

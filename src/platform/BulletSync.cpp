@@ -187,7 +187,7 @@ void BulletPhysics::Impl::syncCollider(ColliderWatch& w, uint64_t clock) {
         Pose pose = colliderPose(*col, at);
         if (b && !col->isTrigger) {
             removeStandalone(*c);
-            b->wanted.push_back(Child{serial, desc, pose.relativeTo(b->pose)});
+            b->wanted.push_back(Child{serial, c, desc, pose.relativeTo(b->pose)});
         } else {
             placeStandalone(*c, desc, pose, b ? kRiderGroup : kStaticGroup, col->isTrigger);
         }

@@ -30,10 +30,12 @@ inline constexpr float kDefaultFriction = 0.5f;
 inline constexpr int kColliderTag = 1, kBodyTag = 2;  // user index of our Bullet objects
 
 struct BodyTrack;
+struct ColliderTrack;
 
 // One solid collider in a body's compound shape, in the body's frame.
 struct Child {
     uint64_t collider = 0;
+    ColliderTrack* track = nullptr;  // not owning; children are listed anew each step
     ShapeDesc desc;
     Pose local;
     bool near(const Child& o) const { return collider == o.collider && desc.near(o.desc) && local.near(o.local); }
@@ -132,6 +134,7 @@ struct BulletPhysics::Impl {
     std::map<uint64_t, std::unique_ptr<BodyTrack>> bodies;
     BodyOwners owners;  // this step's live bodies, by their object
     ContactTracker contacts;
+    std::vector<ContactEvent> stepEvents;  // this step's, until delivered
     PathWalker walker;
     VehicleParts vehicles;
 
@@ -153,11 +156,12 @@ struct BulletPhysics::Impl {
 
     // The step, contacts and write-back (BulletPhysics.cpp).
     BodyTrack* dynamicBodyOf(const Component& c);
+    std::vector<std::pair<VehicleController*, BodyTrack*>> vehicleBodies;  // this step's
     void driveVehicles(float dt);
     void applyDrag(float dt);
     ColliderTrack* colliderOf(const btCollisionObject* o, int childIndex);
     static BodyTrack* bodyOf(const btCollisionObject* o);
-    std::vector<ContactEvent> gatherContacts();
+    void gatherContacts();  // into stepEvents
     void writeBack();
     static void deliver(World& world, const std::vector<ContactEvent>& events);
     void step(World& world, float dt);
