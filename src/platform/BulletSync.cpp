@@ -16,14 +16,14 @@ bool sameShape(const std::vector<Child>& a, const std::vector<Child>& b) {
 }
 } // namespace
 
-void BulletPhysics::Impl::removeStandalone(ColliderTrack& c) {
+void BulletPhysics::removeStandalone(ColliderTrack& c) {
     if (!c.object) return;
     dynamics.removeCollisionObject(c.object.get());
     c.object.reset();
     c.shape.reset();
 }
 
-void BulletPhysics::Impl::removeBody(BodyTrack& b) {
+void BulletPhysics::removeBody(BodyTrack& b) {
     if (b.body) dynamics.removeRigidBody(b.body.get());
     b.body.reset();
     b.compound.reset();
@@ -31,7 +31,7 @@ void BulletPhysics::Impl::removeBody(BodyTrack& b) {
     b.children.clear();
 }
 
-void BulletPhysics::Impl::dropAll() {
+void BulletPhysics::dropAll() {
     for (auto& [s, c] : colliders) removeStandalone(*c);
     for (auto& [s, b] : bodies) removeBody(*b);
     colliders.clear();
@@ -41,7 +41,7 @@ void BulletPhysics::Impl::dropAll() {
     contacts.clear();
 }
 
-void BulletPhysics::Impl::syncBodies() {
+void BulletPhysics::syncBodies() {
     owners.clear();
     for (auto& [serial, b] : bodies) {
         b->wanted.clear();
@@ -111,7 +111,7 @@ inline bool ColliderWatch::unchanged(bool fieldsMayDiffer, bool placesMayDiffer)
     return settled && (!fieldsMayDiffer || fields.same(*collider, kind)) && (!placesMayDiffer || !object->placedSince(syncedAt));
 }
 
-void BulletPhysics::Impl::syncColliders() {
+void BulletPhysics::syncColliders() {
     const bool rebuilt = watchStale;
     if (watchStale) {  // what is known of the tracks that stay is kept
         std::vector<ColliderWatch> was = std::move(watched);
@@ -156,7 +156,7 @@ void BulletPhysics::Impl::syncColliders() {
     resyncAll = false;
 }
 
-void BulletPhysics::Impl::syncCollider(ColliderWatch& w, uint64_t clock) {
+void BulletPhysics::syncCollider(ColliderWatch& w, uint64_t clock) {
     {
         ColliderTrack* c = w.track;
         const uint64_t serial = c->serial;
@@ -195,7 +195,7 @@ void BulletPhysics::Impl::syncCollider(ColliderWatch& w, uint64_t clock) {
     }
 }
 
-void BulletPhysics::Impl::placeStandalone(ColliderTrack& c, const ShapeDesc& desc, const Pose& pose, int group, bool trigger) {
+void BulletPhysics::placeStandalone(ColliderTrack& c, const ShapeDesc& desc, const Pose& pose, int group, bool trigger) {
     if (c.object && c.desc.near(desc) && c.group == group && c.trigger == trigger) {
         if (!c.pose.near(pose)) {
             c.object->setWorldTransform(pose.toBt());
@@ -224,7 +224,7 @@ void BulletPhysics::Impl::placeStandalone(ColliderTrack& c, const ShapeDesc& des
     c.object->forceActivationState(group == kStaticGroup ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
 }
 
-void BulletPhysics::Impl::syncBody(BodyTrack& b, Rigidbody& rb) {
+void BulletPhysics::syncBody(BodyTrack& b, Rigidbody& rb) {
     bool kinematic = rb.isKinematic;
     float mass = rb.mass > 0 ? rb.mass : 1.0f;
     bool vehicle = static_cast<bool>(rb.gameObject().getComponent<VehicleController>());
@@ -247,7 +247,7 @@ void BulletPhysics::Impl::syncBody(BodyTrack& b, Rigidbody& rb) {
     if (!(rb.angularVelocity == b.angularVelocity)) body.setAngularVelocity(toBt(rb.angularVelocity));
 }
 
-void BulletPhysics::Impl::build(BodyTrack& b, Rigidbody& rb, bool kinematic, float mass, bool vehicle) {
+void BulletPhysics::build(BodyTrack& b, Rigidbody& rb, bool kinematic, float mass, bool vehicle) {
     removeBody(b);
     b.children = b.wanted;
     btCollisionShape* shape = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// Inside BulletPhysics: what it tracks of each collider and rigid body, and the
-// Bullet world they live in. Shared by BulletPhysics.cpp (the step, contacts,
+// Physics on Bullet (see BulletPhysics.h), reached only through makeBulletPhysics():
+// what it tracks of each collider and rigid body, and the Bullet world they live in. Shared by BulletPhysics.cpp (the step, contacts,
 // write-back) and BulletSync.cpp (objects to Bullet).
 #include <btBulletDynamicsCommon.h>
 
@@ -111,7 +111,8 @@ struct BodyTrack {
 
 } // namespace bullet
 
-struct BulletPhysics::Impl {
+class BulletPhysics final : public PhysicsSystem {
+public:
     using BodyTrack = bullet::BodyTrack;
     using ColliderTrack = bullet::ColliderTrack;
 
@@ -138,10 +139,14 @@ struct BulletPhysics::Impl {
     PathWalker walker;
     VehicleParts vehicles;
 
-    Impl();
-    ~Impl() { dropAll(); }  // Bullet objects leave the world before they go
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
+    BulletPhysics();
+    ~BulletPhysics() override { dropAll(); }  // Bullet objects leave the world before they go
+    BulletPhysics(const BulletPhysics&) = delete;
+    BulletPhysics& operator=(const BulletPhysics&) = delete;
+    void step(World& world, float dt) override;
+    void clear() override;
+    void componentAdded(Component& c) override;
+    void componentRemoved(Component& c) override;
 
     // Objects to Bullet (BulletSync.cpp).
     void removeStandalone(ColliderTrack& c);
@@ -164,7 +169,6 @@ struct BulletPhysics::Impl {
     void gatherContacts();  // into stepEvents
     void writeBack();
     static void deliver(World& world, const std::vector<ContactEvent>& events);
-    void step(World& world, float dt);
     void colliderRemoved(Component& c);
     void bodyRemoved(Component& c);
 };
