@@ -47,56 +47,28 @@ private:
     static inline uint64_t count_ = 0;
 };
 
-// A collider field: reads and assigns like the plain value, and notes every write.
+namespace detail {
+// Where a collider field keeps its value.
 template <class T>
-class ColliderValue {
-public:
-    ColliderValue(T v = T{}) : value_(v) {}
-    ColliderValue(const ColliderValue& o) : value_(o.value_) {}
-    ColliderValue& operator=(const ColliderValue& o) { return *this = o.value_; }
-    ColliderValue& operator=(T v) {
-        value_ = v;
-        ColliderEdits::note();
-        return *this;
-    }
-    operator T() const { return value_; }
-    T get() const { return value_; }
-    // For the registration, which may write through it.
-    T* storage() {
-        ColliderEdits::note();
-        return &value_;
-    }
+struct ColliderSlot {
+    explicit ColliderSlot(T v) : value_(v) {}
 
-private:
+protected:
     T value_;
 };
 
-// A vector field: `c.size = {2, 2, 4}`, `c.size.x` reads; its parts are not written
-// one by one (assign the whole vector), so no write goes unnoted.
+// A vector's parts read as `size.x`; they are not written one by one (the vector is
+// assigned whole), so no write goes unnoted.
 template <>
-class ColliderValue<Vec3> {
-public:
-    ColliderValue(Vec3 v = {}) : value_(v) {}
-    ColliderValue(const ColliderValue& o) : value_(o.value_) {}
-    ColliderValue& operator=(const ColliderValue& o) { return *this = o.value_; }
-    ColliderValue& operator=(Vec3 v) {
-        value_ = v;
-        ColliderEdits::note();
-        return *this;
-    }
-    operator Vec3() const { return value_; }
-    Vec3 get() const { return value_; }
+struct ColliderSlot<Vec3> {
+    explicit ColliderSlot(Vec3 v) : value_(v) {}
     Vec3 operator+(Vec3 o) const { return value_ + o; }
     Vec3 operator-(Vec3 o) const { return value_ - o; }
     Vec3 operator*(float s) const { return value_ * s; }
-    Vec3* storage() {
-        ColliderEdits::note();
-        return &value_;
-    }
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpedantic"  // the unnamed struct: parts read as `size.x`
+#pragma GCC diagnostic ignored "-Wpedantic"  // the unnamed struct
 #endif
     union {
         Vec3 value_;
@@ -108,6 +80,28 @@ public:
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+};
+} // namespace detail
+
+// A collider field: reads and assigns like the plain value, and notes every write.
+template <class T>
+class ColliderValue : public detail::ColliderSlot<T> {
+public:
+    ColliderValue(T v = T{}) : detail::ColliderSlot<T>(v) {}
+    ColliderValue(const ColliderValue& o) : detail::ColliderSlot<T>(o.value_) {}
+    ColliderValue& operator=(const ColliderValue& o) { return *this = o.value_; }
+    ColliderValue& operator=(T v) {
+        this->value_ = v;
+        ColliderEdits::note();
+        return *this;
+    }
+    operator T() const { return this->value_; }
+    T get() const { return this->value_; }
+    // For the registration, which may write through it.
+    T* storage() {
+        ColliderEdits::note();
+        return &this->value_;
+    }
 };
 
 // The registration reads and writes the plain value inside.
