@@ -6,7 +6,13 @@ namespace {
 // Sorts by key and keeps the first of each key, as a map's emplace would.
 template <class T, class Key>
 void sortUnique(std::vector<T>& v, Key key) {
-    std::stable_sort(v.begin(), v.end(), [&](const T& a, const T& b) { return key(a) < key(b); });
+    auto less = [&](const T& a, const T& b) { return key(a) < key(b); };
+    if (v.size() <= 16) {  // a step's few contacts: in place, without the merge's buffer
+        for (size_t i = 1; i < v.size(); ++i)
+            for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+    } else {
+        std::stable_sort(v.begin(), v.end(), less);
+    }
     v.erase(std::unique(v.begin(), v.end(), [&](const T& a, const T& b) { return key(a) == key(b); }), v.end());
 }
 } // namespace
