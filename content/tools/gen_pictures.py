@@ -2,18 +2,14 @@
 content/pictures/NAME.png with rsvg-convert (Debian package librsvg2-bin).
 
 Pictures that content tints (bars, ticks, locks, stars, pedals, wheels, coins and
-the other icons)
-are drawn in white and greys so the tint gives their colour; avatars, flags and
-the coach card carry their own colours.  Run: python3 content/tools/gen_pictures.py
+the other icons) are drawn in white and greys so the tint gives their colour;
+avatars, flags and the coach card carry their own colours.  Fixed drawings are SVG
+files in drawings/; the rest are computed here.  Run: python3 content/tools/gen_pictures.py
 """
 import math
+import os
 
 from scenebuild import svg, render_pngs
-
-
-def drawing(w, h, *parts):
-    """A picture drawn in one go, part after part."""
-    return svg(w, h, "".join(parts))
 
 
 def star_points(cx, cy, r_out, r_in, n=5, turn=-90):
@@ -139,54 +135,17 @@ def tick(boxed):
     return svg(256, 256, b)
 
 
-# Pictures drawn in one go, part after part: name, width, height, parts.
-DRAWINGS = {
-    "lock": (256, 300, (
-        '<path d="M64 120 V84 A64 64 0 0 1 192 84 V120" stroke="#d0d0d0" stroke-width="28" fill="none"/>',
-        '<rect x="32" y="116" width="192" height="164" rx="24" fill="#ffffff" stroke="#9e9e9e" stroke-width="6"/>',
-        '<circle cx="128" cy="184" r="22" fill="#616161"/><rect x="118" y="190" width="20" height="50" rx="8" fill="#616161"/>',
-    )),
-    "bar": (536, 28, (
-        '<rect x="2" y="2" width="532" height="24" rx="12" fill="#ffffff"/>',
-        '<rect x="10" y="6" width="516" height="6" rx="3" fill="#ffffff" opacity="0.0"/>',
-        '<rect x="2" y="16" width="532" height="10" rx="5" fill="#000" opacity="0.18"/>',
-    )),
-    "play": (256, 256, (
-        '<circle cx="128" cy="128" r="120" fill="#43a047"/><circle cx="128" cy="128" r="108" fill="none" stroke="#fff" stroke-width="8"/>',
-        '<polygon points="100,74 100,182 188,128" fill="#ffffff"/>',
-    )),
-    "progress_ring": (256, 256, (
-        '<circle cx="128" cy="128" r="104" fill="none" stroke="#ffffff" stroke-width="30"/>',
-        '<circle cx="128" cy="128" r="104" fill="none" stroke="#000" stroke-opacity="0.15" stroke-width="6"/>',
-        '<text x="128" y="150" font-family="DejaVu Sans" font-weight="bold" font-size="72" text-anchor="middle" fill="#ffffff">P</text>',
-    )),
-    "heart": (256, 256, (
-        '<path d="M128 228 C40 164 12 118 12 80 A56 56 0 0 1 128 58 A56 56 0 0 1 244 80 '
-        'C244 118 216 164 128 228 Z" fill="#ffffff" stroke="#9e9e9e" stroke-width="8" stroke-linejoin="round"/>',
-        '<ellipse cx="70" cy="82" rx="24" ry="14" fill="#ffffff" opacity="0.8" transform="rotate(-35 70 82)"/>',
-    )),
-    "gift": (256, 256, (
-        '<rect x="28" y="108" width="200" height="128" rx="10" fill="#ffffff" stroke="#9e9e9e" stroke-width="8"/>',
-        '<rect x="16" y="76" width="224" height="44" rx="10" fill="#eeeeee" stroke="#9e9e9e" stroke-width="8"/>',
-        '<rect x="112" y="76" width="32" height="160" fill="#9e9e9e"/>',
-        '<path d="M128 76 C100 20 48 40 76 76 Z M128 76 C156 20 208 40 180 76 Z" '
-        'fill="#e0e0e0" stroke="#9e9e9e" stroke-width="8" stroke-linejoin="round"/>',
-    )),
-    "diamond": (256, 256, (
-        '<polygon points="64,40 192,40 244,100 128,232 12,100" fill="#ffffff" stroke="#9e9e9e" '
-        'stroke-width="8" stroke-linejoin="round"/>',
-        '<polyline points="12,100 244,100" stroke="#9e9e9e" stroke-width="6" fill="none"/>',
-        '<polyline points="64,40 92,100 128,232 164,100 192,40" stroke="#bdbdbd" stroke-width="6" fill="none"/>',
-        '<polygon points="92,100 128,40 164,100" fill="#e0e0e0"/>',
-    )),
-    # The start-engine key: a push button with the power sign.
-    "engine": (256, 256, (
-        '<circle cx="128" cy="128" r="116" fill="#e0e0e0" stroke="#9e9e9e" stroke-width="10"/>',
-        '<circle cx="128" cy="128" r="92" fill="#ffffff"/>',
-        '<path d="M88 84 A60 60 0 1 0 168 84" stroke="#616161" stroke-width="22" fill="none" stroke-linecap="round"/>',
-        '<line x1="128" y1="52" x2="128" y2="128" stroke="#616161" stroke-width="22" stroke-linecap="round"/>',
-    )),
-}
+# Pictures that need no computing are plain SVG files in drawings/, named as the picture.
+DRAWINGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "drawings")
+
+
+def drawn_files():
+    out = {}
+    for f in sorted(os.listdir(DRAWINGS)):
+        if f.endswith(".svg"):
+            with open(os.path.join(DRAWINGS, f), encoding="utf-8") as svg_file:
+                out[f[:-len(".svg")]] = svg_file.read()
+    return out
 
 
 def frame():
@@ -284,8 +243,7 @@ def pictures():
     p["check"] = tick(True)
     p["tick"] = tick(False)
     p["frame"] = frame()
-    for name, (w, h, parts) in DRAWINGS.items():
-        p[name] = drawing(w, h, *parts)
+    p.update(drawn_files())
     p["result_burst"] = result_burst()
     for n in (1, 2, 3):
         p[f"result_star{n}"] = result_star(n)

@@ -1,6 +1,7 @@
 #pragma once
 // Scene building and stepping shared by the mode fixtures: each fixture builds its
-// own small scene from these and keeps only what its mode needs.
+// own small scene from these and keeps only what its mode needs. Including this brings
+// the world, the store, the recorded services and the vehicle parts with it.
 #include <functional>
 #include <initializer_list>
 #include <memory>

@@ -3,23 +3,15 @@
 // five levels (root with a three-leg path, start and mid poses), two vehicles with
 // their contact scripts, cameras and body meshes, the stop-alignment script, and
 // one volume per contact tag (children 0 marker, 1 effect, 2 stop scene, 3 extra).
-#include <memory>
-#include <string>
 
 #include "modes/ModeSceneKit.h"
 
 #include "frontend/LevelSelection.h"
 #include "frontend/Levels4_Lumbrix.h"
 #include "frontend/TATARGETPOINTRGET.h"
-#include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/city/GMcity.h"
 #include "modes/city/playermode2.h"
-#include "platform/Physics.h"
-#include "platform/Services.h"
-#include "platform/Vehicle.h"
-#include "platform/World.h"
 #include "state/PrefKeys.h"
-#include "state/PrefStore.h"
 #include "state/SceneId.h"
 #include "world/passengerpath.h"
 

@@ -3,21 +3,13 @@
 // pictures, three levels (destination camera, finish volume with its marker),
 // start poses, two vehicles with their contact scripts, the vehicle camera, and
 // the volumes and objects a maze holds.
-#include <memory>
-#include <string>
 
 #include "modes/ModeSceneKit.h"
 
 #include "frontend/LevelSelection.h"
-#include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/maze/MazePlayer.h"
 #include "modes/maze/Mazemode.h"
-#include "platform/Physics.h"
-#include "platform/Services.h"
-#include "platform/Vehicle.h"
-#include "platform/World.h"
 #include "state/PrefKeys.h"
-#include "state/PrefStore.h"
 #include "state/SceneId.h"
 
 namespace mazetest {
@@ -65,7 +57,6 @@ private:
         cw::VehicleSettings::controlScheme = cw::ControlScheme::Buttons;
         open(SceneId::Mazemode, build, {SceneId::Privicypanel, SceneId::Loading});
     }
-
 
     static void build(cw::World& w) {
         cw::GameObject& canvas = make(w, "Canvas");

@@ -2,21 +2,13 @@
 // A small "Gameplay" scene built in code: the off-road manager with its panels,
 // cameras and overlays, twelve levels (root, start pose, instruction and ads panel,
 // passengers), two vehicles with their contact scripts, and tagged volumes.
-#include <memory>
-#include <string>
 
 #include "modes/ModeSceneKit.h"
 
 #include "frontend/LevelSelection.h"
-#include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/offroad/Gameplay.h"
 #include "modes/offroad/Player.h"
-#include "platform/Physics.h"
-#include "platform/Services.h"
-#include "platform/Vehicle.h"
-#include "platform/World.h"
 #include "state/PrefKeys.h"
-#include "state/PrefStore.h"
 #include "state/SceneId.h"
 
 namespace offroadtest {
@@ -67,7 +59,6 @@ private:
         cw::VehicleSettings::controlScheme = cw::ControlScheme::Buttons;
         open(SceneId::Gameplay, build, {SceneId::Privicypanel, SceneId::Loading});
     }
-
 
     static void build(cw::World& w) {
         cw::GameObject& canvas = make(w, "Canvas");

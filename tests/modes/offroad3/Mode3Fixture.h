@@ -4,23 +4,14 @@
 // poses), four vehicles with contact script, bus cameras, door and body mesh, and one
 // volume per contact tag (children 0 marker, 1 effect, 2 stop scene, 3 extra, and a
 // cut-scene camera as child 0 where the tag uses one).
-#include <functional>
-#include <memory>
-#include <string>
 
 #include "modes/ModeSceneKit.h"
 
 #include "frontend/Levels3_Lumbrix.h"
-#include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/offroad3/Gameplay3_Lumbrix.h"
 #include "modes/offroad3/Playermode3_Lumbrix.h"
-#include "platform/Physics.h"
-#include "platform/Services.h"
-#include "platform/Vehicle.h"
-#include "platform/World.h"
 #include "state/IndexedKey.h"
 #include "state/PrefKeys.h"
-#include "state/PrefStore.h"
 #include "state/SceneId.h"
 
 namespace mode3test {

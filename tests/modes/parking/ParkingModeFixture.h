@@ -2,21 +2,13 @@
 // A small "Parking" scene built in code: the manager with its panels and hearts,
 // three levels (start point, intro camera, goal marker with its "complet" volume),
 // two vehicles with their contact scripts, an obstacle and an untagged volume.
-#include <memory>
-#include <string>
 
 #include "modes/ModeSceneKit.h"
 
 #include "frontend/Levels2_Lumbrix.h"
-#include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/parking/GamePlay_Lumbrix.h"
 #include "modes/parking/Player_Lumbrix.h"
-#include "platform/Physics.h"
-#include "platform/Services.h"
-#include "platform/Vehicle.h"
-#include "platform/World.h"
 #include "state/PrefKeys.h"
-#include "state/PrefStore.h"
 #include "state/SceneId.h"
 
 namespace parkingtest {

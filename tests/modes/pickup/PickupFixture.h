@@ -2,8 +2,6 @@
 // A small "GamePlay" scene built in code: the level manager, one bus with its
 // gauges and effects, the vehicle camera, a pick-up bay with waiting passengers,
 // a hidden drop-off bay and the alighting passenger templates.
-#include <memory>
-#include <string>
 
 #include "modes/pickup/CameraShake.h"
 #include "modes/pickup/GamePlayScript.h"
@@ -13,12 +11,9 @@
 #include "modes/ModeSceneKit.h"
 #include "modes/pickup/PickupBus.h"
 #include "platform/Minimap.h"
-#include "platform/Physics.h"
 #include "platform/TestWorld.h"
-#include "platform/Vehicle.h"
 #include "platform/Waypoint.h"
 #include "state/PrefKeys.h"
-#include "state/PrefStore.h"
 #include "state/SceneId.h"
 
 namespace pickuptest {

@@ -2,23 +2,14 @@
 // A small route-mode "Gameplay" scene built in code: the manager with its panels,
 // overlays and stop content (15 levels, 26 stop poses, 34 passengers, 12 objects
 // shown after stops), two buses with their contact scripts, and tagged volumes.
-#include <functional>
-#include <memory>
-#include <string>
 
 #include "modes/ModeSceneKit.h"
 
 #include "frontend/LevelSelection_Lumbrix.h"
-#include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/route/Gamemanger_Lumbrix.h"
 #include "modes/route/Main_Buses_Lumbrix.h"
-#include "platform/Physics.h"
-#include "platform/Services.h"
-#include "platform/Vehicle.h"
 #include "platform/Waypoint.h"
-#include "platform/World.h"
 #include "state/PrefKeys.h"
-#include "state/PrefStore.h"
 #include "state/SceneId.h"
 
 namespace routetest {
