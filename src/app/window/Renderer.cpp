@@ -76,23 +76,52 @@ void scaleBy(Vec3 s) {
     glScalef(s.x, s.y, s.z);
 }
 
-// Blending and the alpha test only where something shows through: software GL
-// pays for them on every pixel.
-void drawMesh(const std::string& shape, Rgba c, bool seeThrough = false) {
-    if (seeThrough || c.a < 0.999f) {
-        glEnable(GL_BLEND);
-        glEnable(GL_ALPHA_TEST);
-    } else {
-        glDisable(GL_BLEND);
-        glDisable(GL_ALPHA_TEST);
+// Front faces wind counter-clockwise unless the matrix mirrors them (the view's
+// own flip of z does, and so does a negative scale).
+void frontFaceByMatrix() {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    const float det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) +
+                      m[8] * (m[1] * m[6] - m[2] * m[5]);
+    glFrontFace(det >= 0 ? GL_CCW : GL_CW);
+}
+
+// Draws with the current matrix and texture state, in `c` darkened by the mesh's shade.
+void drawArrays(const Mesh& mesh, Rgba c) {
+    if (mesh.pos.empty()) return;
+    static std::vector<float> colors;
+    colors.resize(mesh.shade.size() * 4);
+    for (size_t i = 0; i < mesh.shade.size(); ++i) {
+        colors[i * 4] = c.r * mesh.shade[i];
+        colors[i * 4 + 1] = c.g * mesh.shade[i];
+        colors[i * 4 + 2] = c.b * mesh.shade[i];
+        colors[i * 4 + 3] = c.a;
     }
-    unitMesh(shape).draw(c.r, c.g, c.b, c.a);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, mesh.pos.data());
+    glNormalPointer(GL_FLOAT, 0, mesh.nrm.data());
+    glColorPointer(4, GL_FLOAT, 0, colors.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, mesh.uv.data());
+    glDrawArrays(GL_TRIANGLES, 0, mesh.vertices());
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 // Horizon colour of each sky: the fog fades into it.
 Rgba horizonOf(const std::string& sky) {
     if (sky == "skysnow") return {0.89f, 0.91f, 0.93f, 1};
     return {0.81f, 0.90f, 0.97f, 1};
+}
+
+// Flat ground: drawn after everything standing on it, so software GL shades
+// only the ground nothing covers; higher layers first, as they win anyway.
+bool isGround(const Looks& l, const ModelChoice& c) {
+    return c.ground && !c.model && (l.shape == "plane" || c.ground->layer <= 0);
 }
 
 float wrapAngle(float a) {
@@ -127,6 +156,28 @@ void polygonLayer(int layer) {
 }
 
 } // namespace
+
+// Blending and the alpha test only where something shows through, and the faces
+// turned away left out of closed solid shapes: software GL pays for each on every
+// pixel. Through glass or a fence the far side shows, so those keep it.
+void Renderer::drawMesh(const std::string& shape, Rgba c, bool seeThrough) {
+    const bool clear = seeThrough || c.a < 0.999f;
+    if (clear) {
+        glEnable(GL_BLEND);
+        glEnable(GL_ALPHA_TEST);
+    } else {
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+    }
+    const Mesh& mesh = unitMesh(shape);
+    if (cullBacks_ && mesh.closed && !clear) {
+        glEnable(GL_CULL_FACE);
+        frontFaceByMatrix();
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    drawArrays(mesh, c);
+}
 
 Renderer::Renderer(const std::filesystem::path& contentDir, LogService& log) : pictures_(contentDir / "pictures", log) {
     fonts_.load(log);
@@ -240,9 +291,14 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     glFogf(GL_FOG_END, farP);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
-    // Solid objects nearest first, so software GL skips the pixels they hide; then
-    // what shows through, farthest first, over them.
-    std::vector<std::pair<float, GameObject*>> solid, seeThrough;
+    // Solid objects nearest first, so software GL skips the pixels they hide, the
+    // ground after them; then what shows through, farthest first, over them.
+    struct Queued {
+        float key;
+        int ground;  // 0: standing; else 1 + how far below the top layer
+        GameObject* o;
+    };
+    std::vector<Queued> solid, seeThrough;
     const Quat toEye = eye.rotation().inverse();
     const float halfY = cam->fieldOfView * kPi / 360.0f;
     const float halfX = std::atan(std::tan(halfY) * Letterbox::kRefW / Letterbox::kRefH);
@@ -254,27 +310,38 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
         if (l.shape.empty() && !particles) return;
         const Vec3 rel = o.position() - p;
         const float d = rel.length();
+        float r = 0;
         if (!(particles && l.shape.empty())) {
             // Outside the view: behind, beside, above or below it, or past the far clip.
-            const float r = 0.5f * scale(lossyScale(o), l.size).length() * (particles ? 2.5f : 1.0f);
+            r = 0.5f * scale(lossyScale(o), l.size).length() * (particles ? 2.5f : 1.0f);
             const Vec3 v = toEye * rel;
             if (d - r > farP || v.z < -r || v.x * cx - v.z * sx > r || -v.x * cx - v.z * sx > r ||
                 v.y * cy - v.z * sy > r || -v.y * cy - v.z * sy > r)
                 return;
         }
-        const bool clear = o.getComponent<ParticleSystem>() || parseColor(l.color).a < 0.999f ||
-                           (choice(o).ground && choice(o).ground->layer >= 2);
-        (clear ? seeThrough : solid).emplace_back(d, &o);
+        const ModelChoice& c = choice(o);
+        if (particles || parseColor(l.color).a < 0.999f || (c.ground && c.ground->layer >= 2)) {
+            seeThrough.push_back({d, 0, &o});
+            return;
+        }
+        // A large object's near side counts, not its middle.
+        const bool ground = isGround(l, c);
+        solid.push_back({std::max(0.0f, d - r), ground ? 2 - std::min(1, c.ground->layer) : 0, &o});
     });
-    std::stable_sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(solid.begin(), solid.end(), [](const Queued& a, const Queued& b) {
+        return a.ground != b.ground ? a.ground < b.ground : a.key < b.key;
+    });
+    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Queued& a, const Queued& b) { return a.key > b.key; });
     shadows_.clear();
-    for (auto& [d, o] : solid) drawObject(world, *o, dt, p);
+    for (const Queued& q : solid) drawObject(world, *q.o, dt, p);
+    glDisable(GL_CULL_FACE);  // the quads and the dome below are drawn as they come
     // Shadows once the ground under them is drawn.
     for (auto& [o, size] : shadows_) drawShadow(*o, size);
     shadows_.clear();
     drawSky(world, eye, *cam);
-    for (auto& [d, o] : seeThrough) drawObject(world, *o, dt, p);
+    for (const Queued& q : seeThrough) drawObject(world, *q.o, dt, p);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 
     polygonLayer(0);
     glDisable(GL_FOG);
@@ -351,6 +418,12 @@ void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye) {
     if (mr && !mr->enabled()) return;
     const Vec3 size = scale(lossyScale(o), l.size);
     const Vec3 pos = o.position();
+    // From inside an object (a cab view) its far walls are the ones that show.
+    const Vec3 local = o.rotation().inverse() * (eye - pos);
+    constexpr float kMargin = 0.6f;  // parts stand out of the box a little; the near clip cuts in
+    cullBacks_ = std::fabs(local.x) > 0.5f * std::fabs(size.x) + kMargin ||
+                 std::fabs(local.y) > 0.5f * std::fabs(size.y) + kMargin ||
+                 std::fabs(local.z) > 0.5f * std::fabs(size.z) + kMargin;
     ++drawn_;
     const Rgba color = parseColor(l.color);
     const ModelChoice& c = choice(o);

@@ -52,6 +52,7 @@ private:
         float lastYaw = 0, travelled = 0, steer = 0, door = 0;
         bool seen = false, open = false, lastOpenBool = false, lastCloseBool = false;
     };
+    void drawMesh(const std::string& shape, Rgba c, bool seeThrough = false);
     void drawSky(World& world, const GameObject& eye, const Camera& cam);
     void drawObject(World& world, GameObject& o, float dt, Vec3 eye);
     void drawModel(GameObject& o, const Model& m, Vec3 size, const Rgba& body, float dt);
@@ -73,6 +74,7 @@ private:
     std::string sceneName_;
     unsigned shadowTex_ = 0;
     int drawn_ = 0;
+    bool cullBacks_ = true;  // off while the eye is inside the object drawn
 };
 
 } // namespace cw
