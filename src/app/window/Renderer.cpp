@@ -282,12 +282,13 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
     glLightfv(GL_LIGHT0, GL_SPECULAR, none);
     glLightfv(GL_LIGHT0, GL_POSITION, sun);
+    const float fogStart = farP * 0.45f;
     const Rgba fog = horizonOf(world.scenes().looks().skybox.name);
     const float fogColor[4] = {fog.r, fog.g, fog.b, 1};
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogfv(GL_FOG_COLOR, fogColor);
-    glFogf(GL_FOG_START, farP * 0.45f);
+    glFogf(GL_FOG_START, fogStart);
     glFogf(GL_FOG_END, farP);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
@@ -297,6 +298,7 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
         float key;
         int ground;  // 0: standing; else 1 + how far below the top layer
         GameObject* o;
+        bool fogged;  // reaches into the fog; nearer, fog changes no pixel and costs one on each
     };
     std::vector<Queued> solid, seeThrough;
     const Quat toEye = eye.rotation().inverse();
@@ -320,26 +322,34 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
                 return;
         }
         const ModelChoice& c = choice(o);
+        // Parts stand out of a model's box a little, and doors swing out of it.
+        const bool fogged = particles || d + r * 1.5f + 1.0f >= fogStart;
         if (particles || parseColor(l.color).a < 0.999f || (c.ground && c.ground->layer >= 2)) {
-            seeThrough.push_back({d, 0, &o});
+            seeThrough.push_back({d, 0, &o, fogged});
             return;
         }
         // A large object's near side counts, not its middle.
         const bool ground = isGround(l, c);
-        solid.push_back({std::max(0.0f, d - r), ground ? 2 - std::min(1, c.ground->layer) : 0, &o});
+        solid.push_back({std::max(0.0f, d - r), ground ? 2 - std::min(1, c.ground->layer) : 0, &o, fogged});
     });
     std::stable_sort(solid.begin(), solid.end(), [](const Queued& a, const Queued& b) {
         return a.ground != b.ground ? a.ground < b.ground : a.key < b.key;
     });
     std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Queued& a, const Queued& b) { return a.key > b.key; });
     shadows_.clear();
-    for (const Queued& q : solid) drawObject(world, *q.o, dt, p);
+    auto draw = [&](const Queued& q) {
+        if (q.fogged) glEnable(GL_FOG);
+        else glDisable(GL_FOG);
+        drawObject(world, *q.o, dt, p);
+    };
+    for (const Queued& q : solid) draw(q);
     glDisable(GL_CULL_FACE);  // the quads and the dome below are drawn as they come
     // Shadows once the ground under them is drawn.
+    glEnable(GL_FOG);
     for (auto& [o, size] : shadows_) drawShadow(*o, size);
     shadows_.clear();
     drawSky(world, eye, *cam);
-    for (const Queued& q : seeThrough) drawObject(world, *q.o, dt, p);
+    for (const Queued& q : seeThrough) draw(q);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
 
