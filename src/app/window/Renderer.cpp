@@ -40,6 +40,31 @@ ImU32 toImColor(Rgba c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
 }
 
+// ImGui fills a rounded rectangle as one fan from a corner: slivers across the
+// whole of it, which software GL walks block by block many times over. Three bands
+// and four quarter discs cover the same pixels once each.
+void fillRounded(ImDrawList* dl, ImVec2 a, ImVec2 b, ImU32 col, float r) {
+    if ((col & IM_COL32_A_MASK) == 0 || b.x <= a.x || b.y <= a.y) return;
+    r = std::min({r, (b.x - a.x) * 0.5f, (b.y - a.y) * 0.5f});
+    if (r < 1.0f) {
+        dl->AddRectFilled(a, b, col);
+        return;
+    }
+    const ImDrawListFlags keep = dl->Flags;
+    dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;  // soft edges inside would show as seams
+    dl->AddRectFilled(ImVec2(a.x + r, a.y), ImVec2(b.x - r, b.y), col);
+    dl->AddRectFilled(ImVec2(a.x, a.y + r), ImVec2(a.x + r, b.y - r), col);
+    dl->AddRectFilled(ImVec2(b.x - r, a.y + r), ImVec2(b.x, b.y - r), col);
+    const ImVec2 corner[4] = {{a.x + r, a.y + r}, {b.x - r, a.y + r}, {b.x - r, b.y - r}, {a.x + r, b.y - r}};
+    for (int i = 0; i < 4; ++i) {
+        const float from = kPi * (1.0f + 0.5f * static_cast<float>(i));
+        dl->PathLineTo(corner[i]);
+        dl->PathArcTo(corner[i], r, from, from + 0.5f * kPi);
+        dl->PathFillConvex(col);
+    }
+    dl->Flags = keep;
+}
+
 ImTextureID toImTexture(unsigned id) {
     return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id));
 }
@@ -719,7 +744,7 @@ void Renderer::drawUi(World& world, int width, int height) {
         } else if ((img && img->enabled()) || (!img && !l.color.empty())) {
             Rgba c = parseColor(img ? img->color : l.color, Rgba{0.2f, 0.2f, 0.25f, 0.85f});
             const float fill = img ? img->fillAmount() : 1.0f;
-            if (fill > 0) dl->AddRectFilled(a, ImVec2(a.x + rw * fill, b.y), toImColor(c), 6.0f * k);
+            if (fill > 0) fillRounded(dl, a, ImVec2(a.x + rw * fill, b.y), toImColor(c), 6.0f * k);
         }
         ImGui::PushID(id);
         if (btn) {
@@ -731,7 +756,7 @@ void Renderer::drawUi(World& world, int width, int height) {
             Ref<Button> weak = btn;
             bool usable = btn->interactable;
             if (ImGui::IsItemHovered() && usable) dl->AddRect(a, b, IM_COL32(255, 255, 255, 200), 6.0f * k, 0, 2.0f * k);
-            if (!usable) dl->AddRectFilled(a, b, IM_COL32(0, 0, 0, 90), 6.0f * k);
+            if (!usable) fillRounded(dl, a, b, IM_COL32(0, 0, 0, 90), 6.0f * k);
             if (ImGui::IsItemActivated()) presses_.push_back([weak] { if (weak) weak->pressDown(); });
             if (ImGui::IsItemDeactivated()) presses_.push_back([weak] { if (weak) weak->release(); });
             if (ImGui::IsItemClicked() || byPad) presses_.push_back([weak] { if (weak) weak->click(); });
@@ -739,8 +764,8 @@ void Renderer::drawUi(World& world, int width, int height) {
         if (Ref<Slider> s = o.getComponent<Slider>()) {
             float v = s->value(), span = s->maxValue - s->minValue;
             float t = span != 0 ? (v - s->minValue) / span : 0;
-            dl->AddRectFilled(a, b, IM_COL32(40, 40, 40, 200), 4.0f * k);
-            dl->AddRectFilled(a, ImVec2(a.x + rw * t, b.y), IM_COL32(90, 200, 90, 230), 4.0f * k);
+            fillRounded(dl, a, b, IM_COL32(40, 40, 40, 200), 4.0f * k);
+            fillRounded(dl, a, ImVec2(a.x + rw * t, b.y), IM_COL32(90, 200, 90, 230), 4.0f * k);
             dl->AddCircleFilled(ImVec2(a.x + rw * t, (a.y + b.y) * 0.5f), std::max(4.0f, rh * 0.7f),
                                 IM_COL32(240, 240, 240, 255));
             if (s->interactable) {
@@ -771,7 +796,7 @@ void Renderer::drawUi(World& world, int width, int height) {
         if (Ref<Toggle> tg = o.getComponent<Toggle>()) {
             // A switch: a track and a knob on the side it is on.
             const float r = rh * 0.5f;
-            dl->AddRectFilled(a, b, tg->isOn ? IM_COL32(76, 175, 80, 255) : IM_COL32(90, 90, 90, 255), r);
+            fillRounded(dl, a, b, tg->isOn ? IM_COL32(76, 175, 80, 255) : IM_COL32(90, 90, 90, 255), r);
             dl->AddCircleFilled(ImVec2(tg->isOn ? b.x - r : a.x + r, a.y + r), r * 0.8f, IM_COL32(250, 250, 250, 255));
             ImGui::SetCursorScreenPos(a);
             if (ImGui::InvisibleButton("t", ImVec2(std::max(1.0f, rw), std::max(1.0f, rh))))
