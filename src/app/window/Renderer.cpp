@@ -324,6 +324,7 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
         int ground;  // 0: standing; else 1 + how far below the top layer
         GameObject* o;
         bool fogged;  // reaches into the fog; nearer, fog changes no pixel and costs one on each
+        bool nearToo;  // and starts nearer than the fog
     };
     std::vector<Queued> solid, seeThrough;
     const Quat toEye = eye.rotation().inverse();
@@ -348,24 +349,47 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
         }
         const ModelChoice& c = choice(o);
         // Parts stand out of a model's box a little, and doors swing out of it.
-        const bool fogged = particles || d + r * 1.5f + 1.0f >= fogStart;
+        const float reach = r * 1.5f + 1.0f;
+        const bool fogged = particles || d + reach >= fogStart;
+        const bool nearToo = !particles && d - reach < fogStart;
         if (particles || parseColor(l.color).a < 0.999f || (c.ground && c.ground->layer >= 2)) {
-            seeThrough.push_back({d, 0, &o, fogged});
+            seeThrough.push_back({d, 0, &o, fogged, nearToo});
             return;
         }
         // A large object's near side counts, not its middle.
         const bool ground = isGround(l, c);
-        solid.push_back({std::max(0.0f, d - r), ground ? 2 - std::min(1, c.ground->layer) : 0, &o, fogged});
+        solid.push_back({std::max(0.0f, d - r), ground ? 2 - std::min(1, c.ground->layer) : 0, &o, fogged, nearToo});
     });
     std::stable_sort(solid.begin(), solid.end(), [](const Queued& a, const Queued& b) {
         return a.ground != b.ground ? a.ground < b.ground : a.key < b.key;
     });
     std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Queued& a, const Queued& b) { return a.key > b.key; });
     shadows_.clear();
+    // What reaches from near into the fog is drawn in two halves split at the depth
+    // the fog starts: the near half, most of the ground's pixels, without fog.
+    // Fog goes by depth along the view, so the near half looks the same without it.
+    auto clipAt = [&](float side) {
+        glPushMatrix();
+        glLoadIdentity();  // planes given in the eye's space, which looks down -z
+        const double plane[4] = {0, 0, side, side * fogStart};
+        glClipPlane(GL_CLIP_PLANE0, plane);
+        glPopMatrix();
+        glEnable(GL_CLIP_PLANE0);
+    };
     auto draw = [&](const Queued& q) {
-        if (q.fogged) glEnable(GL_FOG);
-        else glDisable(GL_FOG);
+        if (!q.fogged || !q.nearToo) {
+            if (q.fogged) glEnable(GL_FOG);
+            else glDisable(GL_FOG);
+            drawObject(world, *q.o, dt, p);
+            return;
+        }
+        clipAt(1);
+        glDisable(GL_FOG);
         drawObject(world, *q.o, dt, p);
+        clipAt(-1);
+        glEnable(GL_FOG);
+        drawObject(world, *q.o, dt, p, true);
+        glDisable(GL_CLIP_PLANE0);
     };
     for (const Queued& q : solid) draw(q);
     glDisable(GL_CULL_FACE);  // the quads and the dome below are drawn as they come
@@ -440,7 +464,7 @@ void Renderer::drawSky(World& world, const GameObject& eye, const Camera& cam) {
     glPopMatrix();
 }
 
-void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye) {
+void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye, bool again) {
     const Looks& l = o.looks();
     if (l.hasRect || !o.activeInHierarchy()) return;
     if (o.getComponent<ParticleSystem>()) {
@@ -459,7 +483,7 @@ void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye) {
     cullBacks_ = std::fabs(local.x) > 0.5f * std::fabs(size.x) + kMargin ||
                  std::fabs(local.y) > 0.5f * std::fabs(size.y) + kMargin ||
                  std::fabs(local.z) > 0.5f * std::fabs(size.z) + kMargin;
-    ++drawn_;
+    if (!again) ++drawn_;
     const Rgba color = parseColor(l.color);
     const ModelChoice& c = choice(o);
 
@@ -472,8 +496,10 @@ void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye) {
     }
 
     if (c.model) {
-        updateMotion(o, size, dt);
-        if (c.model != models_.find("door")) shadows_.emplace_back(&o, size);
+        if (!again) {
+            updateMotion(o, size, dt);
+            if (c.model != models_.find("door")) shadows_.emplace_back(&o, size);
+        }
         glPushMatrix();
         Mat4 m = trs(pos, o.rotation(), Vec3::one());
         glMultMatrixf(m.m);
