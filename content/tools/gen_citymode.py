@@ -195,11 +195,11 @@ def hud():
         label("Earning", [140, 20, 200, 50], "0", 30, "#ffd54f"),
         picture("Avatar", [360, 16, 56, 56], "#ffffff", sprite="avatar0"),
         button("EngineButton", [560, 560, 160, 100], "ENGINE", "ok", color="#f57c00dd"),
-        picture("lowfuelimage", [1180, 100, 80, 80], "#ff7043", active=False),
-        picture("imageblackfuel", [1180, 190, 80, 80], "#212121", active=False),
+        picture("lowfuelimage", [1180, 100, 80, 80], "#ff7043", active=False, sprite="fuel"),
+        picture("imageblackfuel", [1180, 190, 80, 80], "#212121", active=False, sprite="fuel"),
         obj("UI", active=False, looks=ui([0, 0, 1280, 720]), children=[
             label("Hint", [340, 90, 600, 50], "DRIVE TO THE END POINT", 30, "#ffea00")]),
-        obj("Popups", children=[picture(n, [560, 260, 160, 160], c, active=False)
+        obj("Popups", children=[picture(n, [560, 260, 160, 160], c, active=False, sprite=n.lower())
                                 for n, c in (("Gift", "#ec407a"), ("Diamond", "#4dd0e1"), ("Coin", "#ffd600"),
                                              ("Heart", "#e53935"))]),
         obj("Notes", children=[label(f"Note{k}", [440, 120, 400, 50], t, 30, "#ff8a80", active=False)

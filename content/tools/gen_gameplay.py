@@ -348,8 +348,8 @@ def gauges():
 
 def engine_panel(call, active):
     return obj("StartEnginePanel", active=active, looks=ui([440, 250, 400, 260], "#102027ee"), children=[
-        obj("Icons", children=[image("EngineOff", [590, 280, 100, 100], "#9e9e9e"),
-                               image("EngineOn", [590, 280, 100, 100], "#76ff03", active=False)]),
+        obj("Icons", children=[image("EngineOff", [590, 280, 100, 100], "#9e9e9e", sprite="engine"),
+                               image("EngineOn", [590, 280, 100, 100], "#76ff03", active=False, sprite="engine")]),
         button("StartEngineBtn", [500, 410, 280, 70], "START ENGINE", click=call("StartEngineClick"),
                color="#2e7d32ee", size=28),
     ])
@@ -405,7 +405,7 @@ def hud():
     score_bar = obj("ScoreBar", active=False, looks=ui([500, 10, 280, 60], "#000000aa"), children=[
         label("ScoreLabel", [510, 15, 120, 50], "SCORE", 24, "#ffd54f"),
         label("ScoreTxt", [630, 15, 70, 50], "0", 30),
-        image("GiftIcon", [700, 22, 36, 36], "#e91e63"),
+        image("GiftIcon", [700, 22, 36, 36], "#e91e63", sprite="gift"),
         label("GiftCountTxt", [740, 15, 40, 50], "0", 26),
     ])
     time_bar = obj("Timebar", active=False, looks=ui([500, 80, 280, 50], "#000000aa"), children=[

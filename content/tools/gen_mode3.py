@@ -170,7 +170,7 @@ def hud():
         button("dropdoorclosebtn", [540, 460, 200, 80], "CLOSE DOOR", "drop", color="#43a047", active=False),
         button("skipbtn", [1140, 100, 120, 60], "SKIP", "skip", active=False),
         notes, pause, complete, failed, fuel,
-        picture("imagefilling", [440, 300, 400, 60], "#ff7043", active=False),
+        picture("imagefilling", [440, 300, 400, 60], "#ff7043", active=False, sprite="filling"),
         picture("lossimage", [0, 0, 1280, 720], "#b71c1c99", active=False),
         picture("fade", [0, 0, 1280, 720], "#000000cc", active=False),
         picture("FADESHUTTER", [0, 0, 1280, 90], "#000000", active=False),

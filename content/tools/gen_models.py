@@ -24,13 +24,14 @@ def part(shape, at, size, color, **kw):
     return p
 
 
-def wheels(length_m, height_m, width_m, axles, radius=0.52, track=0.42):
-    """Wheels of a vehicle whose box is width x height x length metres."""
+def wheels(length_m, height_m, width_m, axles, radius=0.52, track=0.42, clearance=0.0):
+    """Wheels of a vehicle whose box is width x height x length metres and whose
+    bottom is `clearance` metres above the road: the tyres reach down to the road."""
     ps = []
     ry = radius / height_m
     for z, front in axles:
         for side in (-1, 1):
-            ps.append(part("wheel", [side * track, -0.5 + ry, z],
+            ps.append(part("wheel", [side * track, -0.5 + (radius - clearance) / height_m, z],
                            [0.34 / width_m, 2 * ry, 2 * radius / length_m], TYRE,
                            role="steer" if front else "wheel"))
     return ps
@@ -47,8 +48,8 @@ COACHES = [
 ]
 
 
-def coach(v):
-    # Box 2.55 x 3.1 x 12 m; +z is the front.
+def coach(v, clearance=0.0):
+    # Box 2.55 x 3.1 x 12 m; +z is the front. `clearance`: the box's bottom above the road.
     c = COACHES[v]
     ps = [
         part("box", [0, 0.06, 0], [1.0, 0.84, 1.0], "body"),
@@ -90,7 +91,7 @@ def coach(v):
         ps.append(part("box", [0, 0.52, -0.1], [0.8, 0.03, 0.6], "#5d4037"))
         ps.append(part("box", [0, 0.55, -0.1], [0.7, 0.04, 0.5], "#8d6e63"))
     axles = [(0.33, True), (-0.3, False)] + ([(-0.2, False)] if c["rear"] == 2 else [])
-    ps += wheels(12, 3.1, 2.55, axles, track=0.445)
+    ps += wheels(12, 3.1, 2.55, axles, track=0.445, clearance=clearance)
     # Dark arches over the wheels.
     for z, _ in axles:
         for side in (-1, 1):
@@ -115,7 +116,10 @@ def car():
 
 
 def door():
-    return [part("box", [0, 0, 0], [1, 1, 1], "#263238", role="door"),
+    # A box on the coach's right side (+x out). The doorway stays dark behind the
+    # leaf when it slides away; shut, the leaf holds it inside.
+    return [part("box", [0.2, 0, 0], [0.08, 0.98, 0.98], "#0b0f12"),
+            part("box", [0, 0, 0], [1, 1, 1], "#263238", role="door"),
             part("box", [0, 0.12, 0], [1.3, 0.62, 0.8], GLASS, role="door"),
             part("box", [0, -0.02, 0], [1.4, 0.02, 0.9], "#90a4ae", role="door")]
 
@@ -178,6 +182,8 @@ def rock():
 
 def models():
     m = {f"coach{v}": coach(v) for v in range(len(COACHES))}
+    # The driven coaches' body boxes sit 0.3 m up on their vehicle; the tyres still meet the road.
+    m.update({f"bus{v}": coach(v, clearance=0.3) for v in range(len(COACHES))})
     m["car"] = car()
     m["door"] = door()
     m["person"] = person()
@@ -205,7 +211,7 @@ def rule(name, prefix=False, shape=None, **kw):
 
 # `variant`: the model name gets the object's number (or its parent's), modulo `variants`.
 RULES = [
-    rule("Body", shape="box", model="coach", variants=len(COACHES)),
+    rule("Body", shape="box", model="bus", variants=len(COACHES)),
     rule("Vehicle", prefix=True, shape="box", model="coach", variants=len(COACHES)),
     rule("Dummy", prefix=True, shape="box", model="coach", variants=len(COACHES)),
     rule("EndBus", shape="box", model="coach2"),

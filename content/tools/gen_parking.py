@@ -124,7 +124,7 @@ def hud():
     ])
     hearts = obj("Hearts", looks=ui([520, 20, 240, 60]), children=[
         obj(f"Heart{k + 1}", looks=ui([520 + 80 * k, 20, 60, 60], "#e53935"),
-            components=[{"type": "Image", "color": "#e53935"}]) for k in range(3)])
+            components=[{"type": "Image", "color": "#e53935", "sprite": "heart"}]) for k in range(3)])
 
     fail = result_panel("FailPanel", "LEVEL FAILED", "#ef5350", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", click="Restart", color="#d08a1e"),
@@ -143,7 +143,8 @@ def hud():
     return obj("Canvas", looks=ui([0, 0, 1280, 720]), children=[
         controls,
         hearts,
-        obj("RCCCanvas", active=False, looks=ui([20, 500, 300, 200], "#00000055")),
+        obj("RCCCanvas", active=False, looks=ui([20, 500, 300, 200], "#00000055"), children=[
+            scenebuild.picture("SteeringWheel", [95, 525, 150, 150], "#eceff1", sprite="wheel0")]),
         button("EngineButton", [560, 560, 160, 100], "ENGINE", click="StartEngineClick", color="#f57c00dd"),
         label("Youloss", [290, 260, 700, 120], "YOU LOSE", 72, "#ff1744"),
         label("Congrates", [290, 260, 700, 120], "CONGRATULATIONS", 64, "#ffea00"),

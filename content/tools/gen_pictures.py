@@ -1,18 +1,15 @@
 """Draws every picture the scenes name as SVG and renders it to
 content/pictures/NAME.png with rsvg-convert (Debian package librsvg2-bin).
 
-Pictures that content tints (bars, ticks, locks, stars, pedals, wheels, coins)
-are drawn in white and greys so the tint gives their colour; avatars, flags and
-the coach card carry their own colours.  Run: python3 content/tools/gen_pictures.py
+Pictures that content tints (bars, ticks, locks, stars, pedals, wheels, coins and
+the other icons) are drawn in white and greys so the tint gives their colour;
+avatars, flags and the coach card carry their own colours.  Fixed drawings are SVG
+files in drawings/; the rest are computed here.  Run: python3 content/tools/gen_pictures.py
 """
 import math
+import os
 
 from scenebuild import svg, render_pngs
-
-
-def drawing(w, h, *parts):
-    """A picture drawn in one go, part after part."""
-    return svg(w, h, "".join(parts))
 
 
 def star_points(cx, cy, r_out, r_in, n=5, turn=-90):
@@ -138,11 +135,17 @@ def tick(boxed):
     return svg(256, 256, b)
 
 
-def lock():
-    return drawing(256, 300,
-                   '<path d="M64 120 V84 A64 64 0 0 1 192 84 V120" stroke="#d0d0d0" stroke-width="28" fill="none"/>',
-                   '<rect x="32" y="116" width="192" height="164" rx="24" fill="#ffffff" stroke="#9e9e9e" stroke-width="6"/>',
-                   '<circle cx="128" cy="184" r="22" fill="#616161"/><rect x="118" y="190" width="20" height="50" rx="8" fill="#616161"/>')
+# Pictures that need no computing are plain SVG files in drawings/, named as the picture.
+DRAWINGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "drawings")
+
+
+def drawn_files():
+    out = {}
+    for f in sorted(os.listdir(DRAWINGS)):
+        if f.endswith(".svg"):
+            with open(os.path.join(DRAWINGS, f), encoding="utf-8") as svg_file:
+                out[f[:-len(".svg")]] = svg_file.read()
+    return out
 
 
 def frame():
@@ -150,26 +153,6 @@ def frame():
     for x, y, sx, sy in ((8, 8, 1, 1), (328, 8, -1, 1), (8, 268, 1, -1), (328, 268, -1, -1)):
         b += f'<path d="M{x} {y + sy * 60} V{y} H{x + sx * 60}" stroke="#ffffff" stroke-width="22" fill="none" stroke-linecap="round"/>'
     return svg(336, 276, b)
-
-
-def bar():
-    return drawing(536, 28,
-                   '<rect x="2" y="2" width="532" height="24" rx="12" fill="#ffffff"/>',
-                   '<rect x="10" y="6" width="516" height="6" rx="3" fill="#ffffff" opacity="0.0"/>',
-                   '<rect x="2" y="16" width="532" height="10" rx="5" fill="#000" opacity="0.18"/>')
-
-
-def play():
-    return drawing(256, 256,
-                   '<circle cx="128" cy="128" r="120" fill="#43a047"/><circle cx="128" cy="128" r="108" fill="none" stroke="#fff" stroke-width="8"/>',
-                   '<polygon points="100,74 100,182 188,128" fill="#ffffff"/>')
-
-
-def progress_ring():
-    return drawing(256, 256,
-                   '<circle cx="128" cy="128" r="104" fill="none" stroke="#ffffff" stroke-width="30"/>',
-                   '<circle cx="128" cy="128" r="104" fill="none" stroke="#000" stroke-opacity="0.15" stroke-width="6"/>',
-                   '<text x="128" y="150" font-family="DejaVu Sans" font-weight="bold" font-size="72" text-anchor="middle" fill="#ffffff">P</text>')
 
 
 def result_burst():
@@ -189,6 +172,33 @@ def result_star(n):
     b += f'<polygon points="{star_points(128, 136, 80, 34)}" fill="#000" opacity="0.08"/>'
     b += f'<text x="128" y="162" font-family="DejaVu Sans" font-weight="bold" font-size="64" text-anchor="middle" fill="#9e9e9e">{n}</text>'
     return svg(256, 256, b)
+
+
+def fuel_pump_parts():
+    return "".join((
+        '<rect x="40" y="28" width="128" height="208" rx="14" fill="#ffffff" stroke="#9e9e9e" stroke-width="8"/>',
+        '<rect x="62" y="52" width="84" height="60" rx="6" fill="#9e9e9e"/>',
+        '<rect x="24" y="224" width="160" height="20" rx="6" fill="#e0e0e0"/>',
+        '<path d="M168 88 H196 Q212 88 212 104 V188 Q212 204 196 204 Q184 204 184 188 V140" '
+        'stroke="#ffffff" stroke-width="14" fill="none" stroke-linecap="round"/>',
+        '<path d="M168 88 H196 Q212 88 212 104 V188 Q212 204 196 204 Q184 204 184 188 V140" '
+        'stroke="#9e9e9e" stroke-width="4" fill="none"/>'))
+
+
+def fuel_pump():
+    return svg(256, 256, fuel_pump_parts())
+
+
+def filling():
+    # The refuelling banner: a pump, the words and a row of drops filling up.
+    b = '<rect x="4" y="4" width="792" height="112" rx="24" fill="#ffffff" stroke="#9e9e9e" stroke-width="8"/>'
+    b += f'<g transform="translate(24 10) scale(0.39)">{fuel_pump_parts()}</g>'
+    b += ('<text x="140" y="78" font-family="DejaVu Sans" font-weight="bold" font-size="52" '
+          'fill="#424242">FILLING FUEL</text>')
+    for k in range(5):
+        b += f'<path d="M{596 + k * 40} 34 Q{612 + k * 40} 58 {612 + k * 40} 70 A16 16 0 0 1 {580 + k * 40} 70 ' \
+             f'Q{580 + k * 40} 58 {596 + k * 40} 34 Z" fill="#9e9e9e" opacity="{0.35 + 0.13 * k:.2f}"/>'
+    return svg(800, 120, b)
 
 
 def coach_card():
@@ -228,13 +238,12 @@ def pictures():
     p["reverse"] = gear("R", False)
     p["reverse_active"] = gear("R", True)
     p["coin"] = coin()
+    p["fuel"] = fuel_pump()
+    p["filling"] = filling()
     p["check"] = tick(True)
     p["tick"] = tick(False)
-    p["lock"] = lock()
     p["frame"] = frame()
-    p["bar"] = bar()
-    p["play"] = play()
-    p["progress_ring"] = progress_ring()
+    p.update(drawn_files())
     p["result_burst"] = result_burst()
     for n in (1, 2, 3):
         p[f"result_star{n}"] = result_star(n)

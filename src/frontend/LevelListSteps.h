@@ -4,13 +4,17 @@
 #include <string_view>
 
 #include "frontend/MenuWidgets.h"
+#include "modes/ManagerPieces.h"
 #include "platform/Array.h"
 #include "platform/Components.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Scenes.h"
 #include "platform/Script.h"
 #include "platform/World.h"
 #include "state/IndexedKey.h"
+#include "state/LoadingBar.h"
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
 
@@ -50,6 +54,52 @@ inline void backToModes(cw::ObjectRef& modeSelection, cw::ObjectRef& levelList) 
     modeSelection->setActive(true);
     levelList->setActive(false);
 }
+
+// A driving mode's level list: what the steps above work over, the player card kept
+// current, a chosen level's number into the list's own static and its scene loaded
+// behind the loading panel, and leaving back to the modes. `Levels2_Lumbrix`,
+// `Levels3_Lumbrix` and `Levels4_Lumbrix` derive from it, naming their scene and static.
+class ListScreen : public cw::Script {
+public:
+    cw::AsyncLoadHandle async;  // set by the code, not in the editor
+    cw::ObjectRef lodingpnl;
+    cw::ObjectRef mode_selection, level_selecton;
+    cw::Array<cw::ObjectRef> LevelButton1;  // child 0 of each is its lock mark
+    cw::Array<cw::ObjectRef> Profile_Pic, Flag_pic;
+    cw::Ref<cw::Text> user_name, EarningTxt;
+
+    void update() override { showPlayer(Flag_pic, Profile_Pic, user_name); }
+
+    void SLevel(int level) {
+        *levelNo_ = level;
+        lodingpnl->setActive(true);
+        startRoutine(LoadScene(2.67f), "LoadScene");
+    }
+    void ad() { pieces::interstitial(ads()); }
+    void back() {
+        ad();
+        backToModes(mode_selection, level_selecton);
+    }
+    cw::Routine LoadScene(float maxLoadingTime) { return loadSceneAfter(maxLoadingTime, scene_, async); }
+
+protected:
+    ListScreen(const char* scene, int& levelNo) : scene_(scene), levelNo_(&levelNo) {}
+
+private:
+    const char* scene_;
+    int* levelNo_;
+};
+
+// A list whose buttons carry selection marks.
+class MarkedListScreen : public ListScreen {
+public:
+    cw::Array<cw::ObjectRef> SELECTEDIMG;
+
+    void Disableallselecters() { menu::hideAll(SELECTEDIMG); }
+
+protected:
+    using ListScreen::ListScreen;
+};
 
 // Registers what `Levels2_Lumbrix`, `Levels3_Lumbrix` and `Levels4_Lumbrix` share, in their
 // order; the selection marks and `Disableallselecters` only where a list has them.

@@ -298,19 +298,25 @@ public:
         return *this;
     }
 
-    ClassBuilder& op(const char* name, void (T::*fn)()) {
+    // Operations and sequences may be members of a base the class shares with others;
+    // they run on the object as the class registered.
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& op(const char* name, void (C::*fn)()) {
         info_.ops.push_back({name, {}, [fn](Component& c, const Args&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
-    template <class A>
-    ClassBuilder& op(const char* name, void (T::*fn)(A)) {
+    template <class A, class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& op(const char* name, void (C::*fn)(A)) {
         info_.ops.push_back({name, {detail::ArgT<A>::kind}, [fn](Component& c, const Args& v) {
                                  (static_cast<T&>(c).*fn)(detail::ArgT<A>::from(detail::argAt(v, 0)));
                              }});
         return *this;
     }
-    template <class A, class B>
-    ClassBuilder& op(const char* name, void (T::*fn)(A, B)) {
+    template <class A, class B, class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& op(const char* name, void (C::*fn)(A, B)) {
         info_.ops.push_back({name, {detail::ArgT<A>::kind, detail::ArgT<B>::kind}, [fn](Component& c, const Args& v) {
                                  (static_cast<T&>(c).*fn)(detail::ArgT<A>::from(detail::argAt(v, 0)),
                                                           detail::ArgT<B>::from(detail::argAt(v, 1)));
@@ -318,19 +324,23 @@ public:
         return *this;
     }
 
-    ClassBuilder& routine(const char* name, Routine (T::*fn)()) {
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& routine(const char* name, Routine (C::*fn)()) {
         info_.routines.push_back({name, {}, [fn](Component& c, const Args&) { return (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
-    template <class A>
-    ClassBuilder& routine(const char* name, Routine (T::*fn)(A)) {
+    template <class A, class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& routine(const char* name, Routine (C::*fn)(A)) {
         info_.routines.push_back({name, {detail::ArgT<A>::kind}, [fn](Component& c, const Args& v) {
                                       return (static_cast<T&>(c).*fn)(detail::ArgT<A>::from(detail::argAt(v, 0)));
                                   }});
         return *this;
     }
-    template <class A, class B>
-    ClassBuilder& routine(const char* name, Routine (T::*fn)(A, B)) {
+    template <class A, class B, class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& routine(const char* name, Routine (C::*fn)(A, B)) {
         info_.routines.push_back({name, {detail::ArgT<A>::kind, detail::ArgT<B>::kind}, [fn](Component& c, const Args& v) {
                                       return (static_cast<T&>(c).*fn)(detail::ArgT<A>::from(detail::argAt(v, 0)),
                                                                       detail::ArgT<B>::from(detail::argAt(v, 1)));

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
+#include "RunnerSupport.h"
 
 namespace cwtest {
 
@@ -40,6 +42,23 @@ inline Played playText(const cw::app::RunnerConfig& config, const std::string& t
     p.trace = out.str();
     return p;
 }
+
+// Replays as text over the fixture content folder `content`, its store in a fresh folder;
+// the file name in traces is "<content>.scn".
+struct TextPlayTest : ::testing::Test {
+    TempDir tmp;
+    cw::app::RunnerConfig config;
+
+    explicit TextPlayTest(std::string content) : content_(std::move(content)) {}
+    void SetUp() override {
+        config.content = fixture(content_);
+        config.storeFile = tmp / "data" / "progress.db";
+    }
+    Played play(const std::string& text) { return playText(config, text, content_ + ".scn", tmp.path()); }
+
+private:
+    std::string content_;
+};
 
 inline bool has(const Played& p, const std::string& part) { return p.trace.find(part) != std::string::npos; }
 

@@ -97,18 +97,14 @@ CW_REGISTER(ObserveProbe);
 
 namespace {
 
-struct RunnerObserve : ::testing::Test {
-    TempDir tmp;
-    RunnerConfig config;
-
+struct RunnerObserve : TextPlayTest {
+    RunnerObserve() : TextPlayTest("observe") {}
     void SetUp() override {
         ObserveProbe::level = 0;
         VehicleSettings::controlScheme = ControlScheme::Buttons;
-        config.content = fixture("observe");
-        config.storeFile = tmp / "data" / "progress.db";
+        TextPlayTest::SetUp();
     }
     void TearDown() override { VehicleSettings::controlScheme = ControlScheme::Buttons; }
-    Played play(const std::string& text) { return playText(config, text, "observe.scn", tmp.path()); }
 };
 
 const std::string kCall = "call /Manager ObserveProbe ";

@@ -68,16 +68,12 @@ CW_REGISTER(RunnerProbe);
 
 namespace {
 
-struct RunnerPlay : ::testing::Test {
-    TempDir tmp;
-    RunnerConfig config;
-
+struct RunnerPlay : TextPlayTest {
+    RunnerPlay() : TextPlayTest("probe") {}
     void SetUp() override {
         RunnerProbe::level = 0;
-        config.content = fixture("probe");
-        config.storeFile = tmp / "data" / "progress.db";
+        TextPlayTest::SetUp();
     }
-    Played play(const std::string& text) { return playText(config, text, "probe.scn", tmp.path()); }
 };
 
 TEST_F(RunnerPlay, GamePrintsAreStampedWithTheFrameTheyHappenIn) {
@@ -97,12 +93,37 @@ TEST_F(RunnerPlay, WaitUntilPassesInTheFirstFrameItHoldsAndFailsAtItsDeadline) {
     EXPECT_EQ(p.failures[0].rfind("probe.scn:2 at [ 1.520]", 0), 0u) << p.failures[0];
 }
 
-TEST_F(RunnerPlay, PressRunsTheButtonsBindings) {
-    Played p = play(
-        "press /Canvas/Add\npress Add\nexpect text /Canvas/Count \"4\"\n"
-        "press /Canvas/Hello\nexpect log \"hello\"\nexpect field /Manager RunnerProbe.counter 4\n");
+// Replays whose every expectation holds, each showing one command at work.
+struct HoldingCase {
+    const char* name;
+    const char* text;
+};
+
+void PrintTo(const HoldingCase& c, std::ostream* os) { *os << c.name; }
+
+struct RunnerPlayHolds : RunnerPlay, ::testing::WithParamInterface<HoldingCase> {};
+
+TEST_P(RunnerPlayHolds, EveryExpectation) {
+    Played p = play(GetParam().text);
     EXPECT_EQ(p.code, 0) << p.trace;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    RunnerPlay, RunnerPlayHolds,
+    ::testing::Values(
+        HoldingCase{"PressRunsTheButtonsBindings",
+                    "press /Canvas/Add\npress Add\nexpect text /Canvas/Count \"4\"\n"
+                    "press /Canvas/Hello\nexpect log \"hello\"\nexpect field /Manager RunnerProbe.counter 4\n"},
+        HoldingCase{"BackKeyAndTouchPhasesLastOneFrame",
+                    "key back\nwait 0.1\nexpect log-count \"back\" 1\n"
+                    "touch began 10 20\nwait 0.1\ntouch moved 12 20 2 0\nwait 0.1\nexpect log-count \"touch began\" 1\n"
+                    "touch ended 12 20\nwait 0.1\nexpect log-count \"touch ended\" 1\n"},
+        HoldingCase{"DriveForSecondsReturnsToZeroWhileTheScenarioGoesOn",
+                    "drive 0.75 -0.5 for 0.2\n"
+                    "wait 0.1\nexpect field /Manager RunnerProbe.throttleSeen 0.75\n"
+                    "wait 0.12\nexpect field /Manager RunnerProbe.throttleSeen 0\n"
+                    "drive 1 0\nwait 1\nexpect field /Manager RunnerProbe.throttleSeen 1\n"}),
+    [](const ::testing::TestParamInfo<HoldingCase>& c) { return std::string(c.param.name); });
 
 TEST_F(RunnerPlay, CallConvertsItsArgumentByTheOperationsKind) {
     Played p = play(
@@ -127,23 +148,6 @@ TEST_F(RunnerPlay, SequencesRunOnScaledTime) {
     EXPECT_EQ(p.code, 1);
     ASSERT_EQ(p.failures.size(), 1u) << p.trace;
     EXPECT_NE(p.failures[0].find("/Door has no RunnerProbe"), std::string::npos) << p.failures[0];
-}
-
-TEST_F(RunnerPlay, BackKeyAndTouchPhasesLastOneFrame) {
-    Played p = play(
-        "key back\nwait 0.1\nexpect log-count \"back\" 1\n"
-        "touch began 10 20\nwait 0.1\ntouch moved 12 20 2 0\nwait 0.1\nexpect log-count \"touch began\" 1\n"
-        "touch ended 12 20\nwait 0.1\nexpect log-count \"touch ended\" 1\n");
-    EXPECT_EQ(p.code, 0) << p.trace;
-}
-
-TEST_F(RunnerPlay, DriveForSecondsReturnsToZeroWhileTheScenarioGoesOn) {
-    Played p = play(
-        "drive 0.75 -0.5 for 0.2\n"
-        "wait 0.1\nexpect field /Manager RunnerProbe.throttleSeen 0.75\n"
-        "wait 0.12\nexpect field /Manager RunnerProbe.throttleSeen 0\n"
-        "drive 1 0\nwait 1\nexpect field /Manager RunnerProbe.throttleSeen 1\n");
-    EXPECT_EQ(p.code, 0) << p.trace;
 }
 
 TEST_F(RunnerPlay, StaticsAreSetAndCheckedThroughReflection) {

@@ -73,12 +73,7 @@ TEST(PrefStoreBackup, FramesLeaveTheLogToTheSceneChangeWhichFoldsItIn) {
 
 TEST(PrefStoreBackup, DamagedStoreIsReplacedByTheCopyMadeAtExitAndThePlayerToldHowOld) {
     TempDir dir;
-    const fs::path file = dir.path() / "progress.db";
-    {
-        PrefStore store(file);
-        PrefStore::SetInt(Keys::TotalCash, 100);
-        PrefStore::SetString(Keys::Name, "Ana");
-    }
+    const fs::path file = savedStore(dir, 100, "Ana");
     ASSERT_TRUE(fs::exists(PrefStore::backupFileFor(file)));
     writeBytes(file, "scribbled over");
     {
@@ -104,11 +99,7 @@ TEST(PrefStoreBackup, DamagedStoreIsReplacedByTheCopyMadeAtExitAndThePlayerToldH
 
 TEST(PrefStoreBackup, DamagedCopyIsNotUsedAndPlayStartsFresh) {
     TempDir dir;
-    const fs::path file = dir.path() / "progress.db";
-    {
-        PrefStore store(file);
-        PrefStore::SetInt(Keys::TotalCash, 100);
-    }
+    const fs::path file = savedStore(dir, 100);
     writeBytes(PrefStore::backupFileFor(file), "the copy is broken too");
     writeBytes(file, "scribbled over");
     PrefStore store(file);
@@ -120,12 +111,7 @@ TEST(PrefStoreBackup, DamagedCopyIsNotUsedAndPlayStartsFresh) {
 
 TEST(PrefStoreReadOnly, LockedStoreIsReadAndWritesGoInOnceTheLockIsReleased) {
     TempDir dir;
-    const fs::path file = dir.path() / "progress.db";
-    {
-        PrefStore store(file);
-        PrefStore::SetInt(Keys::TotalCash, 900);
-        PrefStore::SetString(Keys::Name, "Ana");
-    }
+    const fs::path file = savedStore(dir, 900, "Ana");
     const std::string original = readBytes(file);
     RawDb other(file);
     ASSERT_TRUE(other.exec("PRAGMA journal_mode=DELETE"));
@@ -164,11 +150,7 @@ TEST(PrefStoreReadOnly, LockedStoreIsReadAndWritesGoInOnceTheLockIsReleased) {
 
 TEST(PrefStoreReadOnly, DirectoryNamedLikeTheLogDoesNotMoveAnIntactStoreAside) {
     TempDir dir;
-    const fs::path file = dir.path() / "progress.db";
-    {
-        PrefStore store(file);
-        PrefStore::SetInt(Keys::TotalCash, 400);
-    }
+    const fs::path file = savedStore(dir, 400);
     fs::create_directory(plus(file, "-wal"));
     {
         PrefStore store(file);

@@ -2,6 +2,8 @@
 // Files and raw connections for the saved-progress tests.
 #include <sqlite3.h>
 
+#include "state/PrefKeys.h"
+#include "state/PrefStore.h"
 #include "support/TempDir.h"
 #include <stdlib.h>
 
@@ -68,6 +70,16 @@ inline std::vector<fs::path> setAside(const fs::path& dir) {
         if (name.starts_with("progress.db.damaged-") && !side) out.push_back(e.path());
     }
     return out;
+}
+
+// "progress.db" in `dir` as a session left it at exit, having saved `cash` and, when
+// given, the player's `name`.
+inline fs::path savedStore(const TempDir& dir, int cash, const char* name = nullptr) {
+    const fs::path file = dir.path() / "progress.db";
+    PrefStore store(file);
+    PrefStore::SetInt(Keys::TotalCash, cash);
+    if (name) PrefStore::SetString(Keys::Name, name);
+    return file;
 }
 
 }  // namespace storetest

@@ -9,6 +9,7 @@
 
 #include "app/window/WindowControls.h"
 #include "platform/Services.h"
+#include "platform/Vehicle.h"
 #include "platform/TestWorld.h"
 
 namespace {
@@ -136,6 +137,39 @@ TEST_F(WindowControlsPad, UnpluggedThePadLetsGoOfEverything) {
     EXPECT_FLOAT_EQ(t_.rec.input.brake, 0);
     controls.rumble();
     EXPECT_EQ(rumble_.calls, 0);
+}
+
+TEST_F(WindowControlsPad, TheRightStickLooksRoundTheCoachAndPressedInLooksAheadAgain) {
+    cwtest::TestWorld level([](World& w) { w.create("Camera").addComponent<ChaseCamera>(); });
+    ChaseCamera* cam = level.world.find("Camera")->getComponent<ChaseCamera>().get();
+    plugIn();
+    WindowControls controls;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            SDL_GameControllerUpdate();
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) controls.handle(ev, level.rec.input);
+            controls.frame(window_, level.world, level.rec.input, 0.02f, false);
+        }
+    };
+    axis(SDL_CONTROLLER_AXIS_RIGHTX, 2000);  // resting a thumb on it turns nothing
+    frames(10);
+    EXPECT_FLOAT_EQ(cam->orbitAngles().y, 0);
+    axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    frames(25);  // half a second
+    EXPECT_NEAR(cam->orbitAngles().y, 60, 3);
+    EXPECT_FLOAT_EQ(level.rec.input.steer, 0);  // looking is not steering
+    axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    level.world.time().timeScale = 0;  // paused: the view stays
+    axis(SDL_CONTROLLER_AXIS_RIGHTX, -32767);
+    frames(10);
+    EXPECT_NEAR(cam->orbitAngles().y, 60, 3);
+    level.world.time().timeScale = 1;
+    axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    button(SDL_CONTROLLER_BUTTON_RIGHTSTICK, true);
+    frames(1);
+    EXPECT_FLOAT_EQ(cam->orbitAngles().y, 0);
+    EXPECT_EQ(cam->orbitResets(), 1);
 }
 
 } // namespace

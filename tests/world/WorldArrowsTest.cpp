@@ -12,6 +12,16 @@ using cwtest::TestWorld;
 
 namespace {
 
+// "Arrows" lighting "one" to "four" in turn, half a second each.
+void fourArrows(World& w) {
+    auto& a = w.create("Arrows").addComponent<Arrow>();
+    a.speed = 0.5f;
+    a.one = w.create("one").ref();
+    a.two = w.create("two").ref();
+    a.three = w.create("three").ref();
+    a.four = w.create("four").ref();
+}
+
 struct WorldArrowsTest : ::testing::Test {
     std::unique_ptr<TestWorld> t;
     bool shown(const std::string& path) { return t->world.find(path)->activeSelf(); }
@@ -21,14 +31,7 @@ struct WorldArrowsTest : ::testing::Test {
 };
 
 TEST_F(WorldArrowsTest, FourArrowsLightInTurnAndStartAgain) {
-    t = std::make_unique<TestWorld>([](World& w) {
-        auto& a = w.create("Arrows").addComponent<Arrow>();
-        a.speed = 0.5f;
-        a.one = w.create("one").ref();
-        a.two = w.create("two").ref();
-        a.three = w.create("three").ref();
-        a.four = w.create("four").ref();
-    });
+    t = std::make_unique<TestWorld>(fourArrows);
     const char* names[] = {"/one", "/two", "/three", "/four"};
     for (int k = 0; k < 9; ++k) {
         at(k * 0.5 + 0.25);
@@ -80,14 +83,7 @@ TEST_F(WorldArrowsTest, DeactivatingTheRowEndsTheCycle) {
 TEST_F(WorldArrowsTest, SwitchingTheArrowsObjectOffStopsThemWhereTheyStand) {
     for (bool objectOff : {true, false}) {
         t.reset();
-        t = std::make_unique<TestWorld>([](World& w) {
-            auto& a = w.create("Arrows").addComponent<Arrow>();
-            a.speed = 0.5f;
-            a.one = w.create("one").ref();
-            a.two = w.create("two").ref();
-            a.three = w.create("three").ref();
-            a.four = w.create("four").ref();
-        });
+        t = std::make_unique<TestWorld>(fourArrows);
         at(0.25);
         if (objectOff) t->world.find("/Arrows")->setActive(false);
         else t->world.find("/Arrows")->getComponent<Arrow>()->setEnabled(false);

@@ -37,13 +37,14 @@ float pedal(float v) { return std::clamp(v, 0.0f, 1.0f); }
 } // namespace
 
 DrivingControls::Held DrivingControls::grab(ControlScheme scheme, float x, float y) const {
-    if (kGas.contains(x, y)) return Held::Gas;
-    if (kBrake.contains(x, y)) return Held::Brake;
+    const ControlLayout& l = layout_;
+    if (l.gas.contains(x, y)) return Held::Gas;
+    if (l.brake.contains(x, y)) return Held::Brake;
     if (scheme == ControlScheme::Buttons) {
-        if (kLeft.contains(x, y)) return Held::Left;
-        if (kRight.contains(x, y)) return Held::Right;
+        if (l.left.contains(x, y)) return Held::Left;
+        if (l.right.contains(x, y)) return Held::Right;
     }
-    if (scheme == ControlScheme::Wheel && std::hypot(x - kWheelX, y - kWheelY) <= kWheelRadius * kWheelGrip)
+    if (scheme == ControlScheme::Wheel && std::hypot(x - l.wheelX, y - l.wheelY) <= l.wheelRadius * kWheelGrip)
         return Held::Wheel;
     return Held::None;
 }
@@ -51,7 +52,7 @@ DrivingControls::Held DrivingControls::grab(ControlScheme scheme, float x, float
 void DrivingControls::turnWheel(const DeviceState& d, float stick, float dt) {
     if (held_ == Held::Wheel) {
         // The wheel turns by as much as the pointer went round its centre.
-        float a = std::atan2(d.pointerY - kWheelY, d.pointerX - kWheelX);
+        float a = std::atan2(d.pointerY - layout_.wheelY, d.pointerX - layout_.wheelX);
         float turn = a - grabAngle_;
         if (turn > std::numbers::pi_v<float>) turn -= 2 * std::numbers::pi_v<float>;
         if (turn < -std::numbers::pi_v<float>) turn += 2 * std::numbers::pi_v<float>;
@@ -80,7 +81,7 @@ void DrivingControls::update(ControlScheme scheme, const DeviceState& d, float d
     if (!d.pointerDown || !onScreen) held_ = Held::None;
     if (onScreen && d.pointerPressed) {
         held_ = grab(scheme, d.pointerX, d.pointerY);
-        if (held_ == Held::Wheel) grabAngle_ = std::atan2(d.pointerY - kWheelY, d.pointerX - kWheelX);
+        if (held_ == Held::Wheel) grabAngle_ = std::atan2(d.pointerY - layout_.wheelY, d.pointerX - layout_.wheelX);
     }
     // A control held by the pointer belongs to one scheme: a switch lets go of it.
     if ((held_ == Held::Wheel && scheme != ControlScheme::Wheel) ||
@@ -124,6 +125,39 @@ VehicleController* playerVehicle(World& world) {
         }
     });
     return byCamera ? byCamera : byTag;
+}
+
+ControlLayout sceneControlLayout(World& world) {
+    ControlLayout l;
+    world.forEachObject([&](GameObject& o) {
+        const Looks& looks = o.looks();
+        if (!looks.hasRect || !o.activeInHierarchy()) return;
+        const ControlRect r{looks.rect[0], looks.rect[1], looks.rect[2], looks.rect[3]};
+        const std::string& n = o.name();
+        if (n == "AccelerateButton" || n == "Gas") l.gas = r;
+        else if (n == "BrakeButton" || n == "Brake") l.brake = r;
+        else if (n == "SteerLeftButton") l.left = r;
+        else if (n == "SteerRightButton") l.right = r;
+        else if (n == "SteeringWheel" || n == "Steering") {
+            l.wheelX = r.x + r.w / 2;
+            l.wheelY = r.y + r.h / 2;
+            l.wheelRadius = std::min(r.w, r.h) / 2;
+        }
+    });
+    return l;
+}
+
+ChaseCamera* playerChaseCamera(World& world) {
+    ChaseCamera* found = nullptr;
+    world.forEachObject([&](GameObject& o) {
+        if (found) return;
+        for (const auto& c : o.components())
+            if (auto* cam = dynamic_cast<ChaseCamera*>(c.get()); cam && cam->isActiveAndEnabled()) {
+                found = cam;
+                return;
+            }
+    });
+    return found;
 }
 
 bool drivingControlsShown(World& world) {

@@ -33,21 +33,36 @@ struct DeviceState {
     float stickX = 0, padThrottle = 0, padBrake = 0;
 };
 
+// Where the on-screen controls are, on the reference screen. A scene with its own
+// pedals, arrows or wheel picture has them there instead (sceneControlLayout), so there is
+// one set to press.
+struct ControlLayout {
+    ControlRect gas{1160, 600, 100, 100};
+    ControlRect brake{1040, 600, 110, 100};
+    ControlRect left{30, 600, 110, 100};
+    ControlRect right{160, 600, 110, 100};
+    float wheelX = 170, wheelY = 580, wheelRadius = 110;
+};
+
 class DrivingControls {
 public:
     enum class Held { None, Gas, Brake, Left, Right, Wheel };
 
     static constexpr float kWheelLock = 270;  // degrees of wheel turn at full lock
     static constexpr float kStickDeadZone = 0.15f;
-    static constexpr ControlRect kGas{1160, 600, 100, 100};
-    static constexpr ControlRect kBrake{1040, 600, 110, 100};
-    static constexpr ControlRect kLeft{30, 600, 110, 100};
-    static constexpr ControlRect kRight{160, 600, 110, 100};
-    static constexpr float kWheelX = 170, kWheelY = 580, kWheelRadius = 110;
+    // The default layout's places.
+    static constexpr ControlRect kGas = ControlLayout{}.gas;
+    static constexpr ControlRect kBrake = ControlLayout{}.brake;
+    static constexpr ControlRect kLeft = ControlLayout{}.left;
+    static constexpr ControlRect kRight = ControlLayout{}.right;
+    static constexpr float kWheelX = ControlLayout{}.wheelX, kWheelY = ControlLayout{}.wheelY,
+                           kWheelRadius = ControlLayout{}.wheelRadius;
 
     // One frame. `onScreen`: the on-screen controls are shown (someone can drive),
     // so the mouse may take hold of them; otherwise only keys and gamepad count.
     void update(ControlScheme scheme, const DeviceState& d, float dt, bool onScreen);
+    void setLayout(const ControlLayout& layout) { layout_ = layout; }
+    const ControlLayout& layout() const { return layout_; }
 
     float throttle() const { return throttle_; }
     float brake() const { return brake_; }
@@ -65,11 +80,21 @@ private:
     float wheel_ = 0, tilt_ = 0;
     float grabAngle_ = 0;  // pointer's angle about the wheel's centre when last seen
     Held held_ = Held::None;
+    ControlLayout layout_;
 };
+
+// The layout for this frame: the defaults, with each control the scene shows of its own
+// (an active object with a rectangle named "AccelerateButton" or "Gas", "BrakeButton"
+// or "Brake", "SteerLeftButton", "SteerRightButton", "SteeringWheel" or "Steering")
+// moved onto it; a wheel takes the circle inside its rectangle.
+ControlLayout sceneControlLayout(World& world);
 
 // The vehicle the player drives, by the vehicle package's rule (the first live chase
 // camera's target, else a live controller under an object tagged "PlayerCar").
 VehicleController* playerVehicle(World& world);
+
+// The chase camera that follows the player (the first live one), or none.
+ChaseCamera* playerChaseCamera(World& world);
 
 // True while the on-screen driving controls are shown: a player's vehicle that can be
 // controlled and whose engine runs (before that the pedals would move nothing), in a

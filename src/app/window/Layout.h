@@ -2,6 +2,7 @@
 // The game's screen is 1280 x 720 and keeps 16:9 in any window: it is scaled to
 // fit and centred, with bars on the two spare sides.
 #include <algorithm>
+#include <cmath>
 
 namespace cw {
 
@@ -27,6 +28,43 @@ struct Letterbox {
     // A window point back on the reference screen (for hit-testing).
     float toRefX(float winX) const { return scale > 0 ? (winX - x) / scale : 0; }
     float toRefY(float winY) const { return scale > 0 ? (winY - y) / scale : 0; }
+};
+
+// A GL viewport: pixels from the bottom-left corner.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A window on a display whose pixels are finer than its units (high-DPI): the picture
+// is drawn in the drawable's pixels, the mouse and ImGui work in window units. Both
+// letterboxes cover the same part of the window.
+struct WindowScreen {
+    Letterbox units;   // the game screen in window units: the mouse, ImGui's widgets
+    Letterbox pixels;  // the same in drawable pixels: the GL viewport
+    float pixelsPerUnitX = 1, pixelsPerUnitY = 1;  // what ImGui takes as DisplayFramebufferScale
+
+    static WindowScreen of(int windowW, int windowH, int drawableW, int drawableH) {
+        WindowScreen s;
+        s.units = Letterbox::fit(static_cast<float>(windowW), static_cast<float>(windowH));
+        s.pixels = Letterbox::fit(static_cast<float>(drawableW), static_cast<float>(drawableH));
+        if (windowW > 0 && windowH > 0) {
+            s.pixelsPerUnitX = static_cast<float>(drawableW) / static_cast<float>(windowW);
+            s.pixelsPerUnitY = static_cast<float>(drawableH) / static_cast<float>(windowH);
+        }
+        return s;
+    }
+    // The game screen's viewport in a drawable `drawableH` pixels high (GL counts rows from the bottom).
+    PixelRect viewport(int drawableH) const {
+        PixelRect r;
+        r.x = static_cast<int>(std::lround(pixels.x));
+        r.w = static_cast<int>(std::lround(pixels.width));
+        r.h = static_cast<int>(std::lround(pixels.height));
+        r.y = drawableH - static_cast<int>(std::lround(pixels.y)) - r.h;
+        return r;
+    }
+    // The mouse (window units) on the 1280 x 720 reference screen.
+    float mouseRefX(float unitX) const { return units.toRefX(unitX); }
+    float mouseRefY(float unitY) const { return units.toRefY(unitY); }
 };
 
 } // namespace cw

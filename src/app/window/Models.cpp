@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "platform/Components.h"
 #include "platform/Services.h"
 
 namespace cw {
@@ -24,6 +25,17 @@ void tile(const nlohmann::json& j, float& u, float& v) {
 }
 
 } // namespace
+
+bool DoorLatch::update(const Animator& an) {
+    const bool openFlag = an.getBool("doorOpen") || an.getBool("Door_Opner") || an.getBool("OpenDoor");
+    const bool closeFlag = an.getBool("doorClose") || an.getBool("CloseDoor");
+    if (openFlag && !lastOpen_) open_ = true;
+    if (!openFlag && lastOpen_) open_ = false;
+    if (closeFlag && !lastClose_) open_ = false;
+    lastOpen_ = openFlag;
+    lastClose_ = closeFlag;
+    return open_;
+}
 
 int trailingNumber(const std::string& name) {
     size_t end = name.size();

@@ -12,6 +12,7 @@
 
 namespace cw {
 
+class Animator;
 class LogService;
 
 struct ModelPart {
@@ -60,6 +61,19 @@ private:
     };
     std::vector<Rule> rules_;
     std::map<std::string, Model> models_;
+};
+
+// A door as its animator's flags say, by the names each mode's scripts use
+// ("doorOpen", "Door_Opner", "OpenDoor"; "doorClose", "CloseDoor"): an open flag
+// switched on opens it; switched off again, or a close flag switched on, shuts it.
+class DoorLatch {
+public:
+    // This frame's flags; true while the door is open.
+    bool update(const Animator& an);
+    bool open() const { return open_; }
+
+private:
+    bool open_ = false, lastOpen_ = false, lastClose_ = false;
 };
 
 // The number a name ends with ("Coach4" -> 4), or -1.

@@ -585,20 +585,12 @@ void Renderer::updateMotion(GameObject& o, Vec3 size, float dt) {
     m.lastPos = p;
     m.lastYaw = yaw;
 
-    // The door animator: its open flag switched on opens the door; off, or its close flag on, closes it.
+    // The door animator's flags open and shut the door.
     Ref<Animator> an = o.getComponent<Animator>();
     if (!an)
         if (GameObject* parent = o.parent().get()) an = parent->getComponent<Animator>();
-    if (an) {
-        const bool openFlag = an->getBool("doorOpen") || an->getBool("Door_Opner");
-        const bool closeFlag = an->getBool("doorClose");
-        if (openFlag && !m.lastOpenBool) m.open = true;
-        if (!openFlag && m.lastOpenBool) m.open = false;
-        if (closeFlag && !m.lastCloseBool) m.open = false;
-        m.lastOpenBool = openFlag;
-        m.lastCloseBool = closeFlag;
-    }
-    const float goal = m.open ? 1.0f : 0.0f;
+    if (an) m.latch.update(*an);
+    const float goal = m.latch.open() ? 1.0f : 0.0f;
     m.door += std::clamp(goal - m.door, -dt * 1.5f, dt * 1.5f);
 }
 

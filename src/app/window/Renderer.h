@@ -50,7 +50,8 @@ private:
     struct Motion {  // what the window remembers of a moving object between frames
         Vec3 lastPos;
         float lastYaw = 0, travelled = 0, steer = 0, door = 0;
-        bool seen = false, open = false, lastOpenBool = false, lastCloseBool = false;
+        bool seen = false;
+        DoorLatch latch;
     };
     void drawMesh(const std::string& shape, Rgba c, bool seeThrough = false);
     void drawSky(World& world, const GameObject& eye, const Camera& cam);

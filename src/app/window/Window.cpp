@@ -117,7 +117,7 @@ int runWindow(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_Window* window = SDL_CreateWindow("Coachway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+                                          options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::cerr << "coachway: cannot open a window: " << SDL_GetError() << '\n';
         SDL_Quit();
@@ -193,13 +193,16 @@ int runWindow(const WindowOptions& options) {
             sound.sync(world);
             elapsed += dt;
 
-            int w = 0, h = 0;
+            // The picture in the drawable's pixels, the widgets in window units (ImGui's
+            // framebuffer scale maps one onto the other on a high-DPI display).
+            int w = 0, h = 0, uw = 0, uh = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
+            SDL_GetWindowSize(window, &uw, &uh);
             renderer.drawScene(world, w, h, static_cast<float>(dt));
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
-            renderer.drawUi(world, w, h);
+            renderer.drawUi(world, uw, uh);
             controls.draw();
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -16,6 +16,8 @@ namespace {
 constexpr float kAxis = 32767.0f;
 constexpr Uint16 kRumbleStrength = 0xC000;
 constexpr Uint32 kRumbleMs = 300;  // about what a phone's buzz lasts
+constexpr float kLookRate = 120;   // degrees a second the right stick turns the chase view
+constexpr float kLookDeadZone = 0.2f;
 
 float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
     return pad ? std::clamp(static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / kAxis, -1.0f, 1.0f) : 0.0f;
@@ -54,6 +56,7 @@ void WindowControls::handle(const SDL_Event& ev, InputService& input) {
         }
         break;
     case SDL_CONTROLLERBUTTONDOWN:
+        if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSTICK) recentre_ = true;
         // The pad's back, start and B buttons are the device's back key.
         if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK || ev.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
             ev.cbutton.button == SDL_CONTROLLER_BUTTON_B)
@@ -82,13 +85,16 @@ void WindowControls::frame(SDL_Window* window, World& world, InputService& input
     d.keyLeft = held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT);
     d.keyRight = held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT);
 
-    // The mouse and ImGui both work in window units; the game's screen sits in its letterbox.
-    int mx = 0, my = 0, w = 0, h = 0;
+    // The mouse and ImGui both work in window units (not the drawable's pixels, which a
+    // high-DPI display has more of); the game's screen sits in its letterbox.
+    int mx = 0, my = 0, w = 0, h = 0, dw = 0, dh = 0;
     Uint32 mouse = SDL_GetMouseState(&mx, &my);
     SDL_GetWindowSize(window, &w, &h);
-    box_ = Letterbox::fit(static_cast<float>(w), static_cast<float>(h));
-    d.pointerX = box_.toRefX(static_cast<float>(mx));
-    d.pointerY = box_.toRefY(static_cast<float>(my));
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    const WindowScreen screen = WindowScreen::of(w, h, dw, dh);
+    box_ = screen.units;
+    d.pointerX = screen.mouseRefX(static_cast<float>(mx));
+    d.pointerY = screen.mouseRefY(static_cast<float>(my));
     d.pointerDown = (mouse & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
     d.pointerPressed = pressed_;
     pressed_ = false;
@@ -101,7 +107,17 @@ void WindowControls::frame(SDL_Window* window, World& world, InputService& input
     d.padBrake = std::max(axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT),
                           button(pad_, SDL_CONTROLLER_BUTTON_LEFTSHOULDER) ? 1.0f : 0.0f);
 
+    // The right stick looks round the coach; pressed in, the view goes back behind it.
+    const float look = axis(pad_, SDL_CONTROLLER_AXIS_RIGHTX);
+    if (std::fabs(look) > kLookDeadZone || recentre_)
+        if (ChaseCamera* cam = playerChaseCamera(world); cam && cam->useOrbitInTPSCameraMode && world.time().timeScale > 0) {
+            if (recentre_) cam->resetOrbit();
+            else cam->orbit(look * kLookRate * dt, 0);
+        }
+    recentre_ = false;
+
     shown_ = drivingControlsShown(world);
+    if (shown_) controls_.setLayout(sceneControlLayout(world));
     controls_.update(VehicleSettings::controlScheme, d, dt, shown_);
     input.throttle = controls_.throttle();
     input.brake = controls_.brake();
@@ -117,7 +133,7 @@ void WindowControls::draw() const {
     const float k = box_.scale;
     auto at = [&](float x, float y) { return ImVec2(box_.toWindowX(x), box_.toWindowY(y)); };
     ImDrawList* dl = ImGui::GetForegroundDrawList();
-    using D = DrivingControls;
+    const ControlLayout& l = controls_.layout();
     auto box = [&](const ControlRect& r, const char* label, bool lit, ImU32 colour) {
         ImVec2 a = at(r.x, r.y), b = at(r.x + r.w, r.y + r.h);
         dl->AddRectFilled(a, b, shade(lit, colour & 0x90FFFFFF, colour), 10 * k);
@@ -125,18 +141,18 @@ void WindowControls::draw() const {
         ImVec2 ts = ImGui::CalcTextSize(label);
         dl->AddText(ImVec2((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2), IM_COL32_WHITE, label);
     };
-    box(D::kGas, "GAS", controls_.throttle() > 0, IM_COL32(46, 125, 50, 220));
-    box(D::kBrake, "BRAKE", controls_.brake() > 0, IM_COL32(183, 28, 28, 220));
+    box(l.gas, "GAS", controls_.throttle() > 0, IM_COL32(46, 125, 50, 220));
+    box(l.brake, "BRAKE", controls_.brake() > 0, IM_COL32(183, 28, 28, 220));
 
     switch (VehicleSettings::controlScheme) {
     case ControlScheme::Buttons:
-        box(D::kLeft, "<", controls_.steer() < 0, IM_COL32(38, 50, 56, 220));
-        box(D::kRight, ">", controls_.steer() > 0, IM_COL32(38, 50, 56, 220));
+        box(l.left, "<", controls_.steer() < 0, IM_COL32(38, 50, 56, 220));
+        box(l.right, ">", controls_.steer() > 0, IM_COL32(38, 50, 56, 220));
         break;
     case ControlScheme::Wheel: {
-        ImVec2 c = at(D::kWheelX, D::kWheelY);
-        float r = D::kWheelRadius * k;
-        bool grabbed = controls_.held() == D::Held::Wheel;
+        ImVec2 c = at(l.wheelX, l.wheelY);
+        float r = l.wheelRadius * k;
+        bool grabbed = controls_.held() == DrivingControls::Held::Wheel;
         dl->AddCircle(c, r, IM_COL32(20, 20, 24, 230), 48, 14 * k);
         dl->AddCircle(c, r, shade(grabbed, IM_COL32(200, 200, 210, 160), IM_COL32(255, 255, 255, 230)), 48,
                       2 * k);
@@ -155,7 +171,7 @@ void WindowControls::draw() const {
     }
     case ControlScheme::Tilt: {
         // The tilt gauge: how far the device leans, left to right.
-        ControlRect g{D::kLeft.x, D::kLeft.y + 40, D::kRight.x + D::kRight.w - D::kLeft.x, 24};
+        ControlRect g{l.left.x, l.left.y + 40, l.right.x + l.right.w - l.left.x, 24};
         ImVec2 a = at(g.x, g.y), b = at(g.x + g.w, g.y + g.h);
         dl->AddRectFilled(a, b, IM_COL32(20, 20, 24, 180), 12 * k);
         float mid = (a.x + b.x) / 2, lean = mid + controls_.tilt() * (b.x - a.x) / 2;

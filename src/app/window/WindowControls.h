@@ -3,7 +3,8 @@
 // controller, read each frame into DrivingControls and the world's input (the
 // mouse is also the screen's finger, see MouseTouch); the
 // on-screen wheel, arrows, tilt gauge and pedals drawn over the UI; vibration
-// requests sent to the gamepad's rumble; F11 toggles fullscreen.
+// requests sent to the gamepad's rumble; the right stick turns the chase view; F11
+// toggles fullscreen.
 #include <SDL.h>
 
 #include "app/window/DrivingControls.h"
@@ -41,6 +42,7 @@ private:
     Letterbox box_ = Letterbox::fit(Letterbox::kRefW, Letterbox::kRefH);
     bool shown_ = false;
     bool pressed_ = false;  // the mouse went down since the last frame
+    bool recentre_ = false;  // the right stick was pressed in
 };
 
 } // namespace cw

@@ -100,13 +100,14 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         lastSecond = static_cast<long long>(std::floor(t));
 
         renderer.applyPresses();
-        int w = 0, h = 0;
+        int w = 0, h = 0, uw = 0, uh = 0;  // drawable pixels; window units for the widgets
         SDL_GL_GetDrawableSize(window, &w, &h);
+        SDL_GetWindowSize(window, &uw, &uh);
         renderer.drawScene(world, w, h, static_cast<float>(world.time().deltaTime));
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        renderer.drawUi(world, w, h);
+        renderer.drawUi(world, uw, uh);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         const bool timeUp = options.seconds >= 0 && t + 1e-9 >= options.seconds;

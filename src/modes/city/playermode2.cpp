@@ -46,24 +46,14 @@ void playermode2::onTriggerEnter(cw::ObjectRef other) {
         startRoutine(wash(), "wash");
     }
     if (tag == "Mpick") {
-        bodyShown(true);
-        GM->uimain->setActive(false);
-        setKinematic(true);
-        door("Door_Opner", false);
-        boxOff(other);
-        other->child(0)->setActive(false);
+        stopAt(other);
         PASNGERPICK[LevelSelection::levelNO]->setActive(true);
         other->child(1)->setActive(false);
         other->child(2)->setActive(true);
         startRoutine(pickKk(other), "pickKk");
     }
     if (tag == "npick") {
-        bodyShown(true);
-        GM->uimain->setActive(false);
-        setKinematic(true);
-        door("Door_Opner", false);
-        boxOff(other);
-        other->child(0)->setActive(false);
+        stopAt(other);
         other->child(1)->setActive(false);
         other->child(2)->setActive(true);
         startRoutine(pickK(other), "pickK");
@@ -260,30 +250,22 @@ cw::Routine playermode2::DROP() {
 
 cw::Routine playermode2::pickK(cw::ObjectRef other) {
     const int level = level4();
-    GM->fade2->setActive(true);
-    leve_2_dorr->setActive(false);
-    door("Door_Opner", true);
+    openForBoarding();
     if (level == 0) {
-        GM->fade2->setActive(false);
-        co_await cw::waitSeconds(10);
-        other->child(2)->setActive(false);
-        GM->path->child(1)->setActive(true);
-    }
-    if (level == 1) {
+        co_await walkIn(10);
+        boarded(other);
+        co_await cw::waitSeconds(2.5);
+    } else if (level == 1) {
         PASNGERPICK[4]->setActive(true);
-        GM->fade2->setActive(false);
-        co_await cw::waitSeconds(10);
-        other->child(2)->setActive(false);
-        GM->path->child(1)->setActive(true);
+        co_await walkIn(10);
+        boarded(other);
         PASNGERPICK[4]->setActive(false);
         GM->leve2_end_point->setActive(true);
         co_await cw::waitSeconds(2.5);
     } else if (level == 4) {
         PASNGERPICK[1]->setActive(true);
-        GM->fade2->setActive(false);
-        co_await cw::waitSeconds(8);
-        other->child(2)->setActive(false);
-        GM->path->child(1)->setActive(true);
+        co_await walkIn(8);
+        boarded(other);
         PASNGERPICK[1]->setActive(true);
         co_await cw::waitSeconds(2.5);
     } else if (level == 2) {
@@ -305,30 +287,19 @@ cw::Routine playermode2::pickK(cw::ObjectRef other) {
 
 cw::Routine playermode2::pickKk(cw::ObjectRef other) {
     const int level = level4();
-    GM->fade2->setActive(true);
-    leve_2_dorr->setActive(false);
-    GM->fade2->setActive(true);
-    door("Door_Opner", true);
-    if (level == 0) {
-        GM->fade2->setActive(false);
-        co_await cw::waitSeconds(10);
-        other->child(2)->setActive(false);
-        GM->path->child(1)->setActive(true);
+    openForBoarding();
+    if (level == 0 || level == 1) {
+        co_await walkIn(10);
+        boarded(other);
     }
     if (level == 1) {
-        GM->fade2->setActive(false);
-        co_await cw::waitSeconds(10);
-        other->child(2)->setActive(false);
-        GM->path->child(1)->setActive(true);
         PASNGERPICK[4]->setActive(false);
         GM->leve2_end_point->setActive(true);
         PASNGERPICK[level4()]->setActive(true);
         co_await cw::waitSeconds(1);
     } else if (level == 4) {
-        GM->fade2->setActive(false);
-        co_await cw::waitSeconds(8);
-        other->child(2)->setActive(false);
-        GM->path->child(1)->setActive(true);
+        co_await walkIn(8);
+        boarded(other);
         co_await cw::waitSeconds(1);
     } else {
         co_await cw::waitSeconds(1);
@@ -347,6 +318,35 @@ cw::Routine playermode2::pickKk(cw::ObjectRef other) {
     }
     setDrag(0.1f);
     GM->Count_2();
+}
+
+// At a pick-up stop the bus shows, stops dead with the door shut and the stop's volume
+// and marker go.
+void playermode2::stopAt(const cw::ObjectRef& stop) {
+    bodyShown(true);
+    GM->uimain->setActive(false);
+    setKinematic(true);
+    door("Door_Opner", false);
+    boxOff(stop);
+    stop->child(0)->setActive(false);
+}
+
+void playermode2::openForBoarding() {
+    GM->fade2->setActive(true);
+    leve_2_dorr->setActive(false);
+    door("Door_Opner", true);
+}
+
+// The fade lifts while the passengers walk in: await what this returns.
+cw::WaitAwaiter playermode2::walkIn(double seconds) const {
+    GM->fade2->setActive(false);
+    return cw::waitSeconds(seconds);
+}
+
+// Aboard: the stop's passengers go and the next stretch of path shows.
+void playermode2::boarded(const cw::ObjectRef& stop) const {
+    stop->child(2)->setActive(false);
+    GM->path->child(1)->setActive(true);
 }
 
 void playermode2::bodyShown(bool on) const {

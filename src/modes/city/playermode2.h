@@ -53,6 +53,10 @@ public:
 
 private:
     void item(const cw::ObjectRef& other);
+    void stopAt(const cw::ObjectRef& stop);
+    void openForBoarding();
+    cw::WaitAwaiter walkIn(double seconds) const;
+    void boarded(const cw::ObjectRef& stop) const;
     void bodyShown(bool on) const;
     void setDrag(float drag) const;
     void setKinematic(bool on) const;

@@ -6,7 +6,6 @@
 #include "modes/pickup/GetPoints.h"
 #include "platform/Vehicle.h"
 #include "platform/World.h"
-#include "state/LoadingBar.h"
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
 #include "state/SceneId.h"
@@ -24,10 +23,8 @@ void FreeModeGameManager::awake() {
     instance = this;
     app().sleepTimeout = -1;
     AllControlls->setActive(false);
-    ActiveVehicle = Vehicles[PrefStore::GetInt(Keys::Vehicle)];
-    Player = findWithTag("PlayerCar");
-    ActiveVehicle->setRotation(PlayerStartPoint->rotation());
-    ActiveVehicle->setPosition(PlayerStartPoint->position());
+    chooseCoach();
+    standAt(PlayerStartPoint);
 }
 
 void FreeModeGameManager::start() {
@@ -38,7 +35,7 @@ void FreeModeGameManager::start() {
 void FreeModeGameManager::update() { ScoreTxt->text = std::to_string(GetPoints::instance->Score); }
 
 void FreeModeGameManager::StartEngineClick() {
-    pickup::crankEngine(*this, StartEngineSound, Player, StartEnginePanel, StartEngineBtn);
+    crankEngine();
     invoke("StartEngine", 1.0f);
 }
 
@@ -56,15 +53,15 @@ void FreeModeGameManager::ObjectiveOkClick() {
 void FreeModeGameManager::ControllButtons() { AllControlls->setActive(true); }
 
 void FreeModeGameManager::PauseClick() {
-    pickup::pause(*this, AllControlls, pauseDialog);
+    pauseDrive();
 }
 
 void FreeModeGameManager::Resume() {
-    pickup::resume(*this, AllControlls, pauseDialog);
+    resumeDrive();
 }
 
 void FreeModeGameManager::Restart() {
-    pickup::coverRestart(*this, AllControlls, pauseDialog, LoadingPanel);
+    coverRestart();
     startRoutine(LoadBar(kLoadingTime), "LoadBar");
     startRoutine(waitForRestart(kLoadingTime), "waitForRestart");
 }
@@ -105,18 +102,6 @@ void FreeModeGameManager::InstantiateDropPoint() {
     isDrop = true;
 }
 
-cw::Routine FreeModeGameManager::LoadBar(float maxLoadingTime) {
-    return fillLoadingBar(LoadingSlider, LoadingTxt, maxLoadingTime);
-}
-
-cw::Routine FreeModeGameManager::waitForRestart(float maxLoadingTime) {
-    return loadSceneAfter(maxLoadingTime, SceneId::FreeMode, async);
-}
-
-cw::Routine FreeModeGameManager::LoadScene(float maxLoadingTime) {
-    return loadSceneAfter(maxLoadingTime, SceneId::MainMenu, async);
-}
-
 void FreeModeGameManager::describe(cw::ClassBuilder<FreeModeGameManager>& c) {
     c.field("Vehicles", &FreeModeGameManager::Vehicles)
         .field("PlayerStartPoint", &FreeModeGameManager::PlayerStartPoint)
@@ -155,11 +140,9 @@ void FreeModeGameManager::describe(cw::ClassBuilder<FreeModeGameManager>& c) {
         .op("LevelFailed", &FreeModeGameManager::LevelFailed)
         .op("GetRandomNo", &FreeModeGameManager::GetRandomNo)
         .op("InstantiatePickPoint", &FreeModeGameManager::InstantiatePickPoint)
-        .op("InstantiateDropPoint", &FreeModeGameManager::InstantiateDropPoint)
-        .routine("LoadBar", &FreeModeGameManager::LoadBar)
-        .routine("waitForRestart", &FreeModeGameManager::waitForRestart)
-        .routine("LoadScene", &FreeModeGameManager::LoadScene)
-        .staticField("instance", &FreeModeGameManager::instance);
+        .op("InstantiateDropPoint", &FreeModeGameManager::InstantiateDropPoint);
+    describeLoads(c);
+    c.staticField("instance", &FreeModeGameManager::instance);
 }
 
 CW_REGISTER(FreeModeGameManager);

@@ -6,40 +6,29 @@
 #include "platform/Components.h"
 #include "platform/Reflection.h"
 #include "platform/Routine.h"
-#include "platform/Scenes.h"
+#include "modes/pickup/PickupSteps.h"
 #include "platform/Script.h"
+#include "state/SceneId.h"
 
-class FreeModeGameManager : public cw::Script {
+class FreeModeGameManager : public cw::Script, public pickup::Drive<FreeModeGameManager>, public pickup::Loads<FreeModeGameManager> {
 public:
+    static constexpr const char* restartScene = SceneId::FreeMode;
     static cw::Ref<FreeModeGameManager> instance;  // weak: reads empty once the scene is gone
 
-    cw::Array<cw::ObjectRef> Vehicles;
     cw::ObjectRef PlayerStartPoint;
-    cw::ObjectRef AllControlls;
     cw::ObjectRef ObjectiveDialog;
-    cw::ObjectRef pauseDialog;
-    cw::ObjectRef RCCCamera;
-    cw::ObjectRef StartEnginePanel;
-    cw::Ref<cw::Button> StartEngineBtn;
-    cw::AudioClip StartEngineSound;
     cw::Ref<cw::AudioSource> BusHorn;
-    cw::ObjectRef LoadingPanel;
-    cw::Ref<cw::Slider> LoadingSlider;
-    cw::Ref<cw::Text> LoadingTxt;
     cw::Ref<cw::Text> ScoreTxt;
     cw::Array<cw::ObjectRef> PickUpPoints;
     cw::Array<cw::ObjectRef> DropPoints;  // entry i belongs to pick-up stop i
     cw::Array<CharactersInFreeMode> Characters;
 
-    cw::ObjectRef ActiveVehicle;
-    cw::ObjectRef Player;
     int i = 0;
     cw::ObjectRef TempPickPoint;
     cw::ObjectRef TempDropPoint;
     bool isPickUp = false;
     bool isDrop = false;
     int totalEarning = 0;
-    cw::AsyncLoadHandle async;
 
     void awake() override;
     void start() override;
@@ -58,10 +47,6 @@ public:
     void GetRandomNo();
     void InstantiatePickPoint();
     void InstantiateDropPoint();
-
-    cw::Routine LoadBar(float maxLoadingTime);
-    cw::Routine waitForRestart(float maxLoadingTime);
-    cw::Routine LoadScene(float maxLoadingTime);
 
     static void describe(cw::ClassBuilder<FreeModeGameManager>& c);
 };

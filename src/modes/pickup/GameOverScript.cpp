@@ -1,5 +1,4 @@
 #include "modes/pickup/GameOverScript.h"
-#include "state/LoadingBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,18 +114,6 @@ void GameOverScript::LevelCompleteSounds() { gameObject().getComponent<cw::Audio
 
 void GameOverScript::LevelFailedSounds() { gameObject().getComponent<cw::AudioSource>()->playOneShot(LevelFailedSound); }
 
-cw::Routine GameOverScript::LoadBar(float maxLoadingTime) {
-    return fillLoadingBar(LoadingSlider, LoadingTxt, maxLoadingTime);
-}
-
-cw::Routine GameOverScript::waitForRestart(float maxLoadingTime) {
-    return loadSceneAfter(maxLoadingTime, SceneId::GamePlay, async);
-}
-
-cw::Routine GameOverScript::LoadScene(float maxLoadingTime) {
-    return loadSceneAfter(maxLoadingTime, SceneId::MainMenu, async);
-}
-
 void GameOverScript::describe(cw::ClassBuilder<GameOverScript>& c) {
     c.field("LevelCompleteSound", &GameOverScript::LevelCompleteSound)
         .field("LevelFailedSound", &GameOverScript::LevelFailedSound)
@@ -155,10 +142,8 @@ void GameOverScript::describe(cw::ClassBuilder<GameOverScript>& c) {
         .op("Restart", &GameOverScript::Restart)
         .op("Home", &GameOverScript::Home)
         .op("LevelCompleteSounds", &GameOverScript::LevelCompleteSounds)
-        .op("LevelFailedSounds", &GameOverScript::LevelFailedSounds)
-        .routine("LoadBar", &GameOverScript::LoadBar)
-        .routine("waitForRestart", &GameOverScript::waitForRestart)
-        .routine("LoadScene", &GameOverScript::LoadScene);
+        .op("LevelFailedSounds", &GameOverScript::LevelFailedSounds);
+    describeLoads(c);
 }
 
 CW_REGISTER(GameOverScript);

@@ -6,19 +6,18 @@
 #include "platform/Components.h"
 #include "platform/Reflection.h"
 #include "platform/Routine.h"
-#include "platform/Scenes.h"
+#include "modes/pickup/PickupSteps.h"
 #include "platform/Script.h"
+#include "state/SceneId.h"
 
-class GameOverScript : public cw::Script {
+class GameOverScript : public cw::Script, public pickup::Loads<GameOverScript> {
 public:
+    static constexpr const char* restartScene = SceneId::GamePlay;
     cw::AudioClip LevelCompleteSound;
     cw::AudioClip LevelFailedSound;
     cw::ObjectRef LevelComplete;
     cw::ObjectRef LevelFailed;
     cw::ObjectRef TimeUp;
-    cw::ObjectRef LoadingPanel;
-    cw::Ref<cw::Slider> LoadingSlider;
-    cw::Ref<cw::Text> LoadingTxt;
     cw::Ref<cw::Text> CoinBonusText;
     cw::Ref<cw::Text> TimeBonusText;
     cw::Ref<cw::Text> TotalBonusText;
@@ -32,7 +31,6 @@ public:
     float GameTotalBonus = 0;
     bool isComplete = false;
     int totalEarning = 0;
-    cw::AsyncLoadHandle async;
 
     void start() override;
     void update() override;
@@ -45,10 +43,6 @@ public:
     void Home();
     void LevelCompleteSounds();
     void LevelFailedSounds();
-
-    cw::Routine LoadBar(float maxLoadingTime);
-    cw::Routine waitForRestart(float maxLoadingTime);
-    cw::Routine LoadScene(float maxLoadingTime);
 
     static void describe(cw::ClassBuilder<GameOverScript>& c);
 };

@@ -1,6 +1,5 @@
 #include "modes/pickup/GamePlayScript.h"
 #include "modes/pickup/PickupSteps.h"
-#include "state/LoadingBar.h"
 
 #include <string>
 
@@ -35,11 +34,8 @@ void GamePlayScript::awake() {
     AllControlls->setActive(false);
     LevelIndex = PrefStore::GetInt(Keys::LevelIndex);
     UnlockIndex = PrefStore::GetInt(Keys::LevelUnlocked);
-    ActiveVehicle = Vehicles[PrefStore::GetInt(Keys::Vehicle)];
-    Player = findWithTag("PlayerCar");
-    cw::ObjectRef startPoint = Level[LevelIndex].PlayerStartPoint;
-    ActiveVehicle->setRotation(startPoint->rotation());
-    ActiveVehicle->setPosition(startPoint->position());
+    chooseCoach();
+    standAt(Level[LevelIndex].PlayerStartPoint);
 }
 
 void GamePlayScript::onEnable() {
@@ -130,7 +126,7 @@ void GamePlayScript::TimeBombCalcultion() {
 }
 
 void GamePlayScript::StartEngineClick() {
-    pickup::crankEngine(*this, StartEngineSound, Player, StartEnginePanel, StartEngineBtn);
+    crankEngine();
     invoke("StartEngine", 0.8f);
 }
 
@@ -152,17 +148,17 @@ void GamePlayScript::ObjectiveInfo() {
 }
 
 void GamePlayScript::PauseClick() {
-    pickup::pause(*this, AllControlls, pauseDialog);
+    pauseDrive();
     audio().listenerVolume = 0;
 }
 
 void GamePlayScript::Resume() {
-    pickup::resume(*this, AllControlls, pauseDialog);
+    resumeDrive();
     audio().listenerVolume = 1;
 }
 
 void GamePlayScript::Restart() {
-    pickup::coverRestart(*this, AllControlls, pauseDialog, LoadingPanel);
+    coverRestart();
     audio().listenerVolume = 1;
     startRoutine(LoadBar(kRestartLoadingTime), "LoadBar");
     startRoutine(waitForRestart(kRestartLoadingTime), "waitForRestart");
@@ -299,18 +295,6 @@ void GamePlayScript::showIntroEnd() {
     StartEnginePanel->setActive(true);
 }
 
-cw::Routine GamePlayScript::LoadBar(float maxLoadingTime) {
-    return fillLoadingBar(LoadingSlider, LoadingTxt, maxLoadingTime);
-}
-
-cw::Routine GamePlayScript::waitForRestart(float maxLoadingTime) {
-    return loadSceneAfter(maxLoadingTime, SceneId::GamePlay, async);
-}
-
-cw::Routine GamePlayScript::LoadScene(float maxLoadingTime) {
-    return loadSceneAfter(maxLoadingTime, SceneId::MainMenu, async);
-}
-
 cw::Routine GamePlayScript::LevelCompleteLoad() {
     co_await cw::waitSeconds(2);
     co_await cw::waitSeconds(2);
@@ -393,11 +377,9 @@ void GamePlayScript::describe(cw::ClassBuilder<GamePlayScript>& c) {
         .op("LevelFailed", &GamePlayScript::LevelFailed)
         .op("TimeOver", &GamePlayScript::TimeOver)
         .op("BombBlast", &GamePlayScript::BombBlast)
-        .routine("StartAnimation", &GamePlayScript::StartAnimation)
-        .routine("LoadBar", &GamePlayScript::LoadBar)
-        .routine("waitForRestart", &GamePlayScript::waitForRestart)
-        .routine("LoadScene", &GamePlayScript::LoadScene)
-        .routine("LevelCompleteLoad", &GamePlayScript::LevelCompleteLoad)
+        .routine("StartAnimation", &GamePlayScript::StartAnimation);
+    describeLoads(c);
+    c.routine("LevelCompleteLoad", &GamePlayScript::LevelCompleteLoad)
         .routine("LevelFailedLoad", &GamePlayScript::LevelFailedLoad)
         .staticField("instance", &GamePlayScript::instance);
 }

@@ -7,35 +7,25 @@
 #include "platform/Components.h"
 #include "platform/Reflection.h"
 #include "platform/Routine.h"
-#include "platform/Scenes.h"
+#include "modes/pickup/PickupSteps.h"
 #include "platform/Script.h"
+#include "state/SceneId.h"
 
-class GamePlayScript : public cw::Script {
+class GamePlayScript : public cw::Script, public pickup::Drive<GamePlayScript>, public pickup::Loads<GamePlayScript> {
 public:
+    static constexpr const char* restartScene = SceneId::GamePlay;
     static cw::Ref<GamePlayScript> instance;  // weak: reads empty once the scene is gone
 
-    cw::Array<cw::ObjectRef> Vehicles;
-    cw::ObjectRef ActiveVehicle;
-    cw::ObjectRef Player;
     cw::Array<Levels> Level;
     int LevelIndex = 0;
     int UnlockIndex = 0;
     cw::Array<cw::ObjectRef> ObjectiveDialogs;
-    cw::ObjectRef AllControlls;
     cw::ObjectRef youlos;
     cw::ObjectRef congrats;
-    cw::ObjectRef pauseDialog;
     cw::ObjectRef StartAnimCam;
-    cw::ObjectRef RCCCamera;
     cw::ObjectRef ParkingCam;
-    cw::ObjectRef StartEnginePanel;
-    cw::Ref<cw::Button> StartEngineBtn;
-    cw::AudioClip StartEngineSound;
     cw::Ref<cw::AudioSource> HornSound;
     cw::Array<cw::AudioClip> BusHorn;
-    cw::ObjectRef LoadingPanel;
-    cw::Ref<cw::Slider> LoadingSlider;
-    cw::Ref<cw::Text> LoadingTxt;
     float TotalTime = 0;
     float BombBlastTime = 0;
     cw::Ref<cw::Text> timeRemaning;
@@ -59,7 +49,6 @@ public:
     int cameraPosition = 1;
     int randomNumber = 0;
     int lastNumber = 0;
-    cw::AsyncLoadHandle async;
 
     void awake() override;
     void onEnable() override;
@@ -92,9 +81,6 @@ public:
     void BombBlast();
 
     cw::Routine StartAnimation();
-    cw::Routine LoadBar(float maxLoadingTime);
-    cw::Routine waitForRestart(float maxLoadingTime);
-    cw::Routine LoadScene(float maxLoadingTime);
     cw::Routine LevelCompleteLoad();
     cw::Routine LevelFailedLoad();
 

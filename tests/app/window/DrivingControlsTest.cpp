@@ -1,6 +1,8 @@
 // Keyboard, mouse and gamepad onto throttle, brake and steer, in each control scheme.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -205,6 +207,62 @@ TEST(DrivingControls, ShownWhileThePlayersVehicleCanBeDrivenAndTheGameRuns) {
     world.find("Bus")->setActive(false);
     EXPECT_EQ(playerVehicle(world), nullptr);
     EXPECT_FALSE(drivingControlsShown(world));
+}
+
+// A scene with pedals and a wheel picture of its own (the parking yard's): the controls
+// are where the scene shows them, not a second set beside them.
+TEST(DrivingControls, TheScenesOwnPedalsAndWheelAreTheControls) {
+    RecordingServices rec;
+    World world{rec.services()};
+    auto ui = [](World& w, const char* name, std::array<float, 4> r, bool active = true) {
+        GameObject& o = w.create(name);
+        o.looks().hasRect = true;
+        std::copy(r.begin(), r.end(), o.looks().rect);
+        o.setActive(active);
+    };
+    world.scenes().registerScene("Yard", [&](World& w) {
+        ui(w, "Gas", {1130, 520, 110, 160});
+        ui(w, "Brake", {1000, 560, 110, 120}, false);  // hidden: the default place stays
+        ui(w, "SteeringWheel", {95, 525, 150, 150});
+    });
+    world.scenes().registerScene("Plain", [](World&) {});
+    world.scenes().load("Yard");
+    world.step(kFrame);
+
+    const ControlLayout l = sceneControlLayout(world);
+    EXPECT_FLOAT_EQ(l.gas.x, 1130);
+    EXPECT_FLOAT_EQ(l.gas.h, 160);
+    EXPECT_FLOAT_EQ(l.brake.x, D::kBrake.x);
+    EXPECT_FLOAT_EQ(l.left.x, D::kLeft.x);
+    EXPECT_FLOAT_EQ(l.wheelX, 170);
+    EXPECT_FLOAT_EQ(l.wheelY, 600);
+    EXPECT_FLOAT_EQ(l.wheelRadius, 75);
+
+    struct Case {
+        const char* what;
+        ControlScheme scheme;
+        float x, y;
+        float throttle;
+        D::Held held;
+    } cases[] = {
+        {"the scene's gas, above the default pedal", ControlScheme::Buttons, 1135, 530, 1, D::Held::Gas},
+        {"the wheel picture's rim", ControlScheme::Wheel, 170 + 70, 600, 0, D::Held::Wheel},
+        {"outside the smaller wheel, inside the default one", ControlScheme::Wheel, 170 + 105, 580, 0,
+         D::Held::None},
+    };
+    for (const Case& c : cases) {
+        D controls;
+        controls.setLayout(l);
+        hold(controls, c.scheme, pointerAt(c.x, c.y, true), 2);
+        EXPECT_FLOAT_EQ(controls.throttle(), c.throttle) << c.what;
+        EXPECT_EQ(controls.held(), c.held) << c.what;
+    }
+
+    world.scenes().load("Plain");
+    world.step(kFrame);
+    const ControlLayout plain = sceneControlLayout(world);
+    EXPECT_FLOAT_EQ(plain.gas.x, D::kGas.x);
+    EXPECT_FLOAT_EQ(plain.wheelRadius, D::kWheelRadius);
 }
 
 } // namespace

@@ -5,15 +5,20 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "app/window/Models.h"
+#include "platform/Components.h"
 #include "platform/Services.h"
+#include "platform/TestWorld.h"
 
 namespace {
 
@@ -32,7 +37,8 @@ Models contentModels() {
 }
 
 std::string modelName(const Models& models, const ModelChoice& c) {
-    for (const char* n : {"coach0", "coach1", "coach2", "coach3", "coach4", "car", "door", "person", "pine", "cone",
+    for (const char* n : {"coach0", "coach1", "coach2", "coach3", "coach4", "bus0", "bus1", "bus2", "bus3", "bus4",
+                          "car", "door", "person", "pine", "cone",
                           "building0", "building1", "building2", "shelter", "rock", "fence", "barrier"})
         if (c.model && c.model == models.find(n)) return n;
     return c.model ? "?" : "";
@@ -46,9 +52,9 @@ TEST(ModelsTest, ObjectsGetTheirModelsByNameShapeAndNumber) {
         int number;
         const char* model;
     } cases[] = {
-        {"Body", "box", 3, "coach3"},          // a coach's body takes its coach's number
-        {"Body", "box", 7, "coach2"},          // more coaches than looks: they wrap round
-        {"Body", "box", -1, "coach0"},
+        {"Body", "box", 3, "bus3"},            // a driven coach's body takes its coach's number
+        {"Body", "box", 7, "bus2"},            // more coaches than looks: they wrap round
+        {"Body", "box", -1, "bus0"},
         {"Vehicle4", "box", 4, "coach4"},
         {"Car", "box", 12, "car"},
         {"Door", "box", 0, "door"},
@@ -101,6 +107,97 @@ TEST(ModelsTest, GarageCoachesLookDifferent) {
         looks.insert(key);
     }
     EXPECT_EQ(looks.size(), 5u);
+}
+
+// Every driven vehicle of every scene: its body's model puts the tyres on the road
+// (the vehicle's origin), neither hovering nor sunk, whatever the body's height.
+TEST(ModelsTest, DrivenCoachesStandOnTheirWheels) {
+    Models models = contentModels();
+    int bodies = 0;
+    for (const auto& entry : fs::directory_iterator(kContent / "scenes")) {
+        std::ifstream in(entry.path());
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+            bool vehicle = false;
+            for (const auto& c : o.value("components", nlohmann::json::array()))
+                vehicle = vehicle || c.value("type", "") == "VehicleController";
+            for (const auto& child : o.value("children", nlohmann::json::array())) {
+                if (vehicle && child.value("name", "") == "Body" && child.contains("looks")) {
+                    const float y = child.at("position")[1].get<float>();
+                    const float h = child.at("looks").at("size")[1].get<float>();
+                    const cw::Model* m =
+                        models.choose("Body", "box", cw::trailingNumber(o.value("name", ""))).model;
+                    ASSERT_TRUE(m) << entry.path().filename() << " " << o.value("name", "");
+                    for (const cw::ModelPart& p : m->parts) {
+                        if (p.shape != "wheel") continue;
+                        const float bottom = y + (p.at.y - p.size.y / 2) * h;
+                        EXPECT_NEAR(bottom, 0, 0.15f) << entry.path().filename() << " " << o.value("name", "");
+                    }
+                    ++bodies;
+                }
+                walk(child);
+            }
+        };
+        for (const auto& o : doc.at("objects")) walk(o);
+    }
+    EXPECT_GE(bodies, 30);
+}
+
+// The door slides away from a dark doorway that stays; shut, the leaf holds it inside.
+TEST(ModelsTest, ADoorLeavesADoorwayWhenItSlidesOpen) {
+    Models models = contentModels();
+    const cw::Model* door = models.find("door");
+    ASSERT_TRUE(door);
+    int leaves = 0, doorways = 0;
+    for (const cw::ModelPart& p : door->parts) {
+        if (p.role == "door") {
+            ++leaves;
+            continue;
+        }
+        ++doorways;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float at = axis == 0 ? p.at.x : axis == 1 ? p.at.y : p.at.z;
+            const float size = axis == 0 ? p.size.x : axis == 1 ? p.size.y : p.size.z;
+            EXPECT_LE(std::fabs(at) + size / 2, 0.5f) << axis;  // inside the shut leaf's box
+        }
+    }
+    EXPECT_GE(leaves, 1);
+    EXPECT_EQ(doorways, 1);
+}
+
+// Each mode's scripts name their door flags their own way; every one of them works
+// the door: open on, open off or close on, as those scripts use them.
+TEST(ModelsTest, EveryModesDoorFlagsOpenAndShutTheDoor) {
+    struct Step {
+        const char* flag;
+        bool on;
+        bool open;  // the door after this step
+    };
+    struct Case {
+        const char* mode;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"pick-up: open, then close, then both let go", {{"OpenDoor", true, true}, {"CloseDoor", true, false},
+                                                          {"OpenDoor", false, false}, {"CloseDoor", false, false},
+                                                          {"OpenDoor", true, true}}},
+        {"off-road: open on and off", {{"doorOpen", true, true}, {"doorOpen", false, false}}},
+        {"off-road: close while open is still on", {{"doorOpen", true, true}, {"doorClose", true, false}}},
+        {"route and maze: open on and off", {{"Door_Opner", true, true}, {"Door_Opner", false, false}}},
+        {"a flag nobody reads", {{"Walk", true, false}}},
+    };
+    for (const Case& c : cases) {
+        cwtest::TestWorld t([](cw::World&) {});
+        cw::Animator& an = t.world.create("Door").addComponent<cw::Animator>();
+        cw::DoorLatch latch;
+        EXPECT_FALSE(latch.update(an)) << c.mode;
+        int n = 0;
+        for (const Step& s : c.steps) {
+            an.setBool(s.flag, s.on);
+            EXPECT_EQ(latch.update(an), s.open) << c.mode << ", step " << n;
+            EXPECT_EQ(latch.update(an), s.open) << c.mode << ", step " << n << ", a frame on";  // held, not toggled
+            ++n;
+        }
+    }
 }
 
 TEST(ModelsTest, EveryModelAndTextureTheTableNamesExists) {

@@ -57,7 +57,7 @@ TEST(CityModeContactEvents, CarWashCompletesTheLevelAndRepeatsOnEveryEntry) {
     CityWorld p(2, 1);
     ASSERT_TRUE(p.enter(V + "carwash"));
     EXPECT_FLOAT_EQ(p.body().drag, 8.0f);
-    EXPECT_TRUE(p.meshShown());
+    EXPECT_TRUE(p.bodyShown());
     EXPECT_FALSE(p.shown(V + "carwash/Marker"));
     EXPECT_FALSE(p.shown("/Canvas/Uimain"));
     EXPECT_TRUE(p.shown("/washmac"));
@@ -169,10 +169,10 @@ TEST(CityModeContactStops, MpickHidesTheBodyAtTheEndOnlyFromTheSecondCamera) {
         CityWorld p(3);
         for (int k = 0; k < cam; ++k) p.pm().CameraSwitch();
         ASSERT_TRUE(p.enter(V + "Mpick"));
-        EXPECT_TRUE(p.meshShown());
+        EXPECT_TRUE(p.bodyShown());
         p.run(3.04);
         EXPECT_TRUE(p.shown("/Canvas/Uimain"));
-        EXPECT_EQ(p.meshShown(), cam != 1);
+        EXPECT_EQ(p.bodyShown(), cam != 1);
         EXPECT_EQ(p.rec.log.contains("if"), cam == 1);
     }
 }
@@ -281,5 +281,5 @@ TEST(CityModeContactCameras, CameraSwitchCyclesThroughEveryCamera) {
         EXPECT_EQ(p.pm().ind, expected);
         for (int k = 0; k < 3; ++k) EXPECT_EQ(p.shown("/Vehicle0/Cam" + std::to_string(k)), k == expected);
     }
-    EXPECT_TRUE(p.meshShown()) << "switching cameras leaves the body alone";
+    EXPECT_TRUE(p.bodyShown()) << "switching cameras leaves the body alone";
 }

@@ -3,23 +3,15 @@
 // five levels (root with a three-leg path, start and mid poses), two vehicles with
 // their contact scripts, cameras and body meshes, the stop-alignment script, and
 // one volume per contact tag (children 0 marker, 1 effect, 2 stop scene, 3 extra).
-#include <memory>
-#include <string>
 
 #include "modes/ModeSceneKit.h"
 
 #include "frontend/LevelSelection.h"
 #include "frontend/Levels4_Lumbrix.h"
 #include "frontend/TATARGETPOINTRGET.h"
-#include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/city/GMcity.h"
 #include "modes/city/playermode2.h"
-#include "platform/Physics.h"
-#include "platform/Services.h"
-#include "platform/Vehicle.h"
-#include "platform/World.h"
 #include "state/PrefKeys.h"
-#include "state/PrefStore.h"
 #include "state/SceneId.h"
 #include "world/passengerpath.h"
 
@@ -37,12 +29,8 @@ inline const char* const kVolumeTags[] = {"fail", "carwash", "Mpick", "npick", "
                                           "PALACEGATE", "gift", "diamond", "coin", "heart",
                                           "LFuel", "L_3FF", "levl02", "l_3"};
 
-class CityWorld {
+class CityWorld : public modetest::ModeWorld {
 public:
-    std::unique_ptr<PrefStore> store = PrefStore::inMemory();
-    cw::RecordingServices rec;
-    std::unique_ptr<cw::World> w;
-
     // `prepare` runs on the store before the scene is built.
     explicit CityWorld(int level, int vehicle = 0, int levelNO = 0, std::function<void()> prepare = {}) {
         Levels4_Lumbrix::LevelNo4 = level;
@@ -50,12 +38,8 @@ public:
         VehicleSelection_Lumbrix::_index = vehicle;
         cw::VehicleSettings::controlScheme = cw::ControlScheme::Buttons;
         if (prepare) prepare();
-        w = std::make_unique<cw::World>(rec.services());
-        for (const char* other : {SceneId::MainMenu, SceneId::Splash_LOdings2})
-            w->scenes().registerScene(other, [](cw::World& world) { world.create("Other"); });
-        w->scenes().registerScene(SceneId::Citymode, [](cw::World& world) { build(world); });
-        w->scenes().load(SceneId::Citymode);
-        step();
+        open(SceneId::Citymode, build, {SceneId::MainMenu, SceneId::Splash_LOdings2});
+        enterScene(SceneId::Citymode);
     }
     ~CityWorld() {
         Levels4_Lumbrix::LevelNo4 = 0;
@@ -65,27 +49,9 @@ public:
 
     GMcity& gm() { return *find("/Manager")->getComponent<GMcity>(); }
     playermode2& pm() { return *playermode2::instance; }
-    cw::ObjectRef find(const std::string& path) { return w->find(path); }
-    bool shown(const std::string& path) { return find(path)->activeInHierarchy(); }
-    std::string text(const std::string& path) { return find(path)->getComponent<cw::Text>()->text; }
-    cw::ObjectRef vehicle() { return find("/Vehicle" + std::to_string(VehicleSelection_Lumbrix::_index)); }
-    cw::Rigidbody& body() { return *vehicle()->getComponent<cw::Rigidbody>(); }
-    bool meshShown() { return vehicle()->find("Body")->getComponent<cw::MeshRenderer>()->enabled(); }
     bool aligning() { return TATARGETPOINTRGET::instance->_call; }
     int cash() { return PrefStore::GetInt(Keys::TotalCash); }
-    void step(double dt = 0.02) { w->step(dt); }
-    void run(double seconds, double dt = 0.02) { modetest::runFor(*w, seconds, dt); }
-    // As the physics reports it: only a live volume with an enabled collider is entered.
-    bool enter(const std::string& volume) {
-        cw::ObjectRef v = find(volume);
-        auto box = v->getComponent<cw::BoxCollider>();
-        if (!v->activeInHierarchy() || !box || !box->enabled()) return false;
-        w->sendTriggerEnter(vehicle(), v);
-        return true;
-    }
-    void leave(const std::string& volume) { w->sendTriggerExit(vehicle(), find(volume)); }
-    void hit(const std::string& what) { w->sendCollisionEnter(vehicle(), find(what)); }
-    int loads(const std::string& scene) const { return modetest::loadsOf(*w, scene); }
+    bool enter(const std::string& volume) { return enterLive(volume); }
     int completions() const { return rec.analytics.count("completed_city level_no=" + std::to_string(Levels4_Lumbrix::LevelNo4)); }
 
 private:

@@ -126,17 +126,9 @@ TEST(CityModeManagerComplete, PaysTheRewardThenUnlocksAndShowsThePanel) {
     EXPECT_EQ(PrefStore::GetInt(Keys::totalBalance), 125);
     EXPECT_TRUE(p.shown("/Canvas/FADE"));
 
-    p.run(0.48);
-    EXPECT_EQ(p.rec.ads.count("interstitial"), 0);
-    p.run(0.04);
-    EXPECT_EQ(p.rec.ads.count("interstitial"), 1);
-    p.run(1.96);
-    EXPECT_FALSE(p.shown("/Canvas/CompletePanel"));
-    EXPECT_FALSE(PrefStore::HasKey("Levels43"));
-    p.run(0.04);
+    modetest::expectCompletionBeats(p, [] { EXPECT_FALSE(PrefStore::HasKey("Levels43")); });
     EXPECT_EQ(PrefStore::GetInt("Levels43"), 1);
     EXPECT_TRUE(p.rec.log.contains("unlocked"));
-    EXPECT_TRUE(p.shown("/Canvas/CompletePanel"));
     EXPECT_FALSE(p.shown("/Canvas/FADE"));
     EXPECT_EQ(p.cash(), 1040);
 }

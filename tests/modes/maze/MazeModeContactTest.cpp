@@ -20,8 +20,8 @@ int notesShown(MazeWorld& m) {
 TEST(MazeModeContactSetup, SetsTimeScaleFlagAndCameraOfTheChosenVehicle) {
     for (int v = 0; v < mazetest::kVehicles; ++v) {
         SCOPED_TRACE(v);
-        MazeWorld m(0, v, [](MazeWorld& w) { w.w.time().timeScale = 0.25f; });
-        EXPECT_FLOAT_EQ(m.w.time().timeScale, 1);
+        MazeWorld m(0, v, [](MazeWorld& w) { w.w->time().timeScale = 0.25f; });
+        EXPECT_FLOAT_EQ(m.w->time().timeScale, 1);
         EXPECT_EQ(m.mp().image->sprite.name, "flag0");  // "curentFlag" is never written
         auto cam = m.find("/RccCamera")->getComponent<cw::ChaseCamera>();
         EXPECT_FLOAT_EQ(cam->TPSDistance, 9.0f + static_cast<float>(v));

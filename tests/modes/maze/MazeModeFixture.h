@@ -3,21 +3,13 @@
 // pictures, three levels (destination camera, finish volume with its marker),
 // start poses, two vehicles with their contact scripts, the vehicle camera, and
 // the volumes and objects a maze holds.
-#include <memory>
-#include <string>
 
 #include "modes/ModeSceneKit.h"
 
 #include "frontend/LevelSelection.h"
-#include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/maze/MazePlayer.h"
 #include "modes/maze/Mazemode.h"
-#include "platform/Physics.h"
-#include "platform/Services.h"
-#include "platform/Vehicle.h"
-#include "platform/World.h"
 #include "state/PrefKeys.h"
-#include "state/PrefStore.h"
 #include "state/SceneId.h"
 
 namespace mazetest {
@@ -29,22 +21,18 @@ constexpr int kLevels = 3;
 constexpr int kVehicles = 2;
 constexpr float kLevelTime[kLevels] = {90, 125, 30};
 
-class MazeWorld {
+class MazeWorld : public modetest::ModeWorld {
 public:
-    std::unique_ptr<PrefStore> store = PrefStore::inMemory();
-    cw::RecordingServices rec;
-    cw::World w{rec.services()};
-
     // `before` runs after the scene is registered and before it loads (saved keys, banners).
     template <class F>
     MazeWorld(int level, int vehicle, F before) {
         setUp(level, vehicle);
         before(*this);
-        load();
+        enterScene(SceneId::Mazemode);
     }
     MazeWorld(int level, int vehicle) {
         setUp(level, vehicle);
-        load();
+        enterScene(SceneId::Mazemode);
     }
     ~MazeWorld() {
         LevelSelection::levelNO = 0;
@@ -54,18 +42,7 @@ public:
 
     Mazemode& mm() { return *find("/Manager")->getComponent<Mazemode>(); }
     MazePlayer& mp() { return *vehicle()->getComponent<MazePlayer>(); }
-    cw::ObjectRef find(const std::string& path) { return w.find(path); }
-    bool shown(const std::string& path) { return find(path)->activeInHierarchy(); }
-    cw::ObjectRef vehicle() { return find("/Vehicle" + std::to_string(VehicleSelection_Lumbrix::_index)); }
-    float drag() { return vehicle()->getComponent<cw::Rigidbody>()->drag; }
-    std::string clock() { return find("/Canvas/Timer")->getComponent<cw::Text>()->text; }
-    int warnings() const { return rec.log.warnings(); }
-    bool logged(const std::string& line) const { return rec.log.contains(line); }
-    void step(double dt = 0.02) { w.step(dt); }
-    void run(double seconds, double dt = 0.02) { modetest::runFor(w, seconds, dt); }
-    void enter(const std::string& volume) { w.sendTriggerEnter(vehicle(), find(volume)); }
-    void hit(const std::string& what) { w.sendCollisionEnter(vehicle(), find(what)); }
-    int loads(const std::string& scene) { return modetest::loadsOf(w, scene); }
+    std::string clock() { return text("/Canvas/Timer"); }
     int plays(const std::string& clipPrefix) const {
         int n = 0;
         for (auto& p : rec.audio.plays) n += (p.clip.rfind(clipPrefix, 0) == 0);
@@ -78,15 +55,8 @@ private:
         VehicleSelection_Lumbrix::_index = vehicle;
         Mazemode::MazemodetoMOODSSELECTION = false;
         cw::VehicleSettings::controlScheme = cw::ControlScheme::Buttons;
-        w.scenes().registerScene(SceneId::Mazemode, [](cw::World& world) { build(world); });
-        for (const char* other : {SceneId::Privicypanel, SceneId::Loading})
-            w.scenes().registerScene(other, [](cw::World& world) { world.create("Other"); });
+        open(SceneId::Mazemode, build, {SceneId::Privicypanel, SceneId::Loading});
     }
-    void load() {
-        w.scenes().load(SceneId::Mazemode);
-        step();
-    }
-
 
     static void build(cw::World& w) {
         cw::GameObject& canvas = make(w, "Canvas");

@@ -235,7 +235,7 @@ TEST(MazeModeLeave, NextAfterTheLastLevelReturnsToTheModePanel) {
     EXPECT_EQ(LevelSelection::levelNO, 2);
     EXPECT_FALSE(m.logged("koko"));
     EXPECT_TRUE(Mazemode::MazemodetoMOODSSELECTION);
-    EXPECT_EQ(m.w.scenes().activeName(), SceneId::Privicypanel);
+    EXPECT_EQ(m.w->scenes().activeName(), SceneId::Privicypanel);
 }
 
 TEST(MazeModeLeave, RestartReloadsAfterThreeSeconds) {
@@ -262,7 +262,7 @@ TEST(MazeModeLeave, HomeLoadsTheLoadingScreen) {
     MazeWorld m(0, 0);
     m.mm().HOME();
     m.step();
-    EXPECT_EQ(m.w.scenes().activeName(), SceneId::Loading);
+    EXPECT_EQ(m.w->scenes().activeName(), SceneId::Loading);
 }
 
 TEST(MazeModeButtons, PauseMutesWithoutStoppingTimeAndResumeUndoesIt) {
@@ -273,7 +273,7 @@ TEST(MazeModeButtons, PauseMutesWithoutStoppingTimeAndResumeUndoesIt) {
         m.mm().Pause();
         EXPECT_TRUE(m.shown("/Canvas/PausePanel"));
         EXPECT_FLOAT_EQ(m.rec.audio.listenerVolume, 0);
-        EXPECT_FLOAT_EQ(m.w.time().timeScale, 1);
+        EXPECT_FLOAT_EQ(m.w->time().timeScale, 1);
         EXPECT_EQ(m.rec.ads.count("show bottom-left"), ram ? 1 : 0);
         EXPECT_EQ(m.rec.ads.count("interstitial"), ram ? 1 : 0);
         m.run(1);

@@ -2,21 +2,13 @@
 // A small "Gameplay" scene built in code: the off-road manager with its panels,
 // cameras and overlays, twelve levels (root, start pose, instruction and ads panel,
 // passengers), two vehicles with their contact scripts, and tagged volumes.
-#include <memory>
-#include <string>
 
 #include "modes/ModeSceneKit.h"
 
 #include "frontend/LevelSelection.h"
-#include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/offroad/Gameplay.h"
 #include "modes/offroad/Player.h"
-#include "platform/Physics.h"
-#include "platform/Services.h"
-#include "platform/Vehicle.h"
-#include "platform/World.h"
 #include "state/PrefKeys.h"
-#include "state/PrefStore.h"
 #include "state/SceneId.h"
 
 namespace offroadtest {
@@ -27,22 +19,18 @@ using modetest::part;
 constexpr int kLevels = 12;
 constexpr int kVehicles = 2;
 
-class OffroadWorld {
+class OffroadWorld : public modetest::ModeWorld {
 public:
-    std::unique_ptr<PrefStore> store = PrefStore::inMemory();
-    cw::RecordingServices rec;
-    cw::World w{rec.services()};
-
     // `before` runs after the scene is registered and before it loads.
     template <class F>
     OffroadWorld(int level, int vehicle, F before) {
         setUp(level, vehicle);
         before(*this);
-        load();
+        enterScene(SceneId::Gameplay);
     }
     OffroadWorld(int level, int vehicle) {
         setUp(level, vehicle);
-        load();
+        enterScene(SceneId::Gameplay);
     }
     ~OffroadWorld() {
         LevelSelection::levelNO = 0;
@@ -53,26 +41,14 @@ public:
 
     Gameplay& gm() { return *find("/Manager")->getComponent<Gameplay>(); }
     Player& pl() { return *vehicle()->getComponent<Player>(); }
-    cw::ObjectRef find(const std::string& path) { return w.find(path); }
-    bool shown(const std::string& path) { return find(path)->activeInHierarchy(); }
     bool self(const std::string& path) { return find(path)->activeSelf(); }
-    cw::ObjectRef vehicle() { return find("/Vehicle" + std::to_string(VehicleSelection_Lumbrix::_index)); }
-    float drag() { return vehicle()->getComponent<cw::Rigidbody>()->drag; }
-    std::string text(const std::string& path) { return find(path)->getComponent<cw::Text>()->text; }
     bool live(const std::string& volume) { return find(volume)->getComponent<cw::BoxCollider>()->enabled(); }
-    int warnings() const { return rec.log.warnings(); }
-    bool logged(const std::string& line) const { return rec.log.contains(line); }
-    void step(double dt = 0.02) { w.step(dt); }
-    void run(double seconds, double dt = 0.02) { modetest::runFor(w, seconds, dt); }
     // Shows the vehicle as the walk-in intro would (levels 0 and 4 start it hidden).
     void showVehicle() {
         vehicle()->setActive(true);
         step();
     }
-    void enter(const std::string& volume) { w.sendTriggerEnter(vehicle(), find(volume)); }
-    void exit(const std::string& volume) { w.sendTriggerExit(vehicle(), find(volume)); }
-    void hit(const std::string& what) { w.sendCollisionEnter(vehicle(), find(what)); }
-    int loads(const std::string& scene) { return modetest::loadsOf(w, scene); }
+    void exit(const std::string& volume) { leave(volume); }
 
 private:
     void setUp(int level, int vehicle) {
@@ -81,15 +57,8 @@ private:
         Gameplay::gameplaytogarage = false;
         Gameplay::gameplaytoMOODSSELECTION = false;
         cw::VehicleSettings::controlScheme = cw::ControlScheme::Buttons;
-        w.scenes().registerScene(SceneId::Gameplay, [](cw::World& world) { build(world); });
-        for (const char* other : {SceneId::Privicypanel, SceneId::Loading})
-            w.scenes().registerScene(other, [](cw::World& world) { world.create("Other"); });
+        open(SceneId::Gameplay, build, {SceneId::Privicypanel, SceneId::Loading});
     }
-    void load() {
-        w.scenes().load(SceneId::Gameplay);
-        step();
-    }
-
 
     static void build(cw::World& w) {
         cw::GameObject& canvas = make(w, "Canvas");

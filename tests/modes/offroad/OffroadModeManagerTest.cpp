@@ -8,7 +8,7 @@ using offroadtest::OffroadWorld;
 
 TEST(OffroadModeSetup, PlacesAndShowsTheChosenVehicleAndLevel) {
     OffroadWorld m(3, 1, [](OffroadWorld& o) {
-        o.w.time().timeScale = 0.5f;
+        o.w->time().timeScale = 0.5f;
         o.rec.audio.listenerVolume = 0;
         PrefStore::SetString(Keys::PlayerName, "Ayla");
         PrefStore::SetInt(Keys::Profile, 2);
@@ -28,7 +28,7 @@ TEST(OffroadModeSetup, PlacesAndShowsTheChosenVehicleAndLevel) {
     EXPECT_EQ(m.find("/Manager/Horn")->getComponent<cw::AudioSource>()->clip.name, "horn0");
     EXPECT_EQ(m.find("/Canvas/Avatar")->getComponent<cw::Image>()->sprite.name, "avatar2");
     EXPECT_EQ(m.text("/Canvas/Name"), "Ayla");
-    EXPECT_FLOAT_EQ(m.w.time().timeScale, 1);
+    EXPECT_FLOAT_EQ(m.w->time().timeScale, 1);
     EXPECT_FLOAT_EQ(m.rec.audio.listenerVolume, 1);
     EXPECT_EQ(m.rec.app.sleepTimeout, -1);
     // The vehicle's own set-up runs after the manager's, so its frame rate wins.
@@ -52,15 +52,9 @@ TEST(OffroadModeSetup, TerrainFollowsTheLevel) {
 }
 
 TEST(OffroadModeSetup, QualityFromMemorySize) {
-    struct Row { int memory; int quality; float farClip; };
-    const Row rows[] = {{2499, 1, 150}, {2500, 7, 1000}, {3000, 7, 1000}, {3001, 2, 1000},
-                        {4999, 2, 1000}, {5000, 7, 1000}, {5001, 3, 1000}};
-    for (const Row& r : rows) {
+    for (const modetest::QualityRow& r : modetest::kQualityByMemory) {
         SCOPED_TRACE(r.memory);
-        OffroadWorld m(1, 0, [&](OffroadWorld& o) {
-            o.rec.app.systemMemoryMB = r.memory;
-            o.rec.app.qualityLevel = 7;
-        });
+        OffroadWorld m(1, 0, modetest::withMemory(r.memory));
         EXPECT_EQ(m.rec.app.qualityLevel, r.quality);
         EXPECT_FLOAT_EQ(m.find("/MainCamera")->getComponent<cw::Camera>()->farClipPlane, r.farClip);
     }
@@ -119,7 +113,7 @@ TEST(OffroadModeButtons, PauseMutesWithoutStoppingTimeAndResumeUndoesIt) {
         m.gm().Pause();
         EXPECT_TRUE(m.shown("/Canvas/PausePanel"));
         EXPECT_FLOAT_EQ(m.rec.audio.listenerVolume, 0);
-        EXPECT_FLOAT_EQ(m.w.time().timeScale, 1);
+        EXPECT_FLOAT_EQ(m.w->time().timeScale, 1);
         EXPECT_EQ(m.rec.ads.count("show bottom-left"), ram ? 1 : 0);
         m.run(6.1);  // the completion sequence keeps running behind the panel
         EXPECT_TRUE(m.shown("/Canvas/CompletePanel"));
@@ -203,7 +197,7 @@ TEST(OffroadModeLeave, NextOnTheLastLevelReturnsToTheModes) {
     EXPECT_EQ(LevelSelection::levelNO, offroadtest::kLevels - 1);
     EXPECT_TRUE(Gameplay::gameplaytoMOODSSELECTION);
     EXPECT_FALSE(Gameplay::gameplaytogarage);
-    EXPECT_EQ(m.w.scenes().activeName(), SceneId::Privicypanel);
+    EXPECT_EQ(m.w->scenes().activeName(), SceneId::Privicypanel);
 }
 
 TEST(OffroadModeLeave, GarageAndModeButtonsSetTheirFlagAfterFiveSeconds) {
@@ -217,7 +211,7 @@ TEST(OffroadModeLeave, GarageAndModeButtonsSetTheirFlagAfterFiveSeconds) {
         m.run(0.1);
         EXPECT_EQ(Gameplay::gameplaytogarage, garage);
         EXPECT_EQ(Gameplay::gameplaytoMOODSSELECTION, !garage);
-        EXPECT_EQ(m.w.scenes().activeName(), SceneId::Privicypanel);
+        EXPECT_EQ(m.w->scenes().activeName(), SceneId::Privicypanel);
     }
 }
 
@@ -240,7 +234,7 @@ TEST(OffroadModeLeave, RestartReloadsAfterThreeSecondsAndHomeAtOnce) {
     m.gm().Home();
     EXPECT_FLOAT_EQ(m.rec.audio.listenerVolume, 1);
     m.step();
-    EXPECT_EQ(m.w.scenes().activeName(), SceneId::Loading);
+    EXPECT_EQ(m.w->scenes().activeName(), SceneId::Loading);
 }
 
 TEST(OffroadModeButtons, MusicButtons) {

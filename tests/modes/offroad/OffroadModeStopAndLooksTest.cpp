@@ -45,7 +45,7 @@ TEST(OffroadModeLooks, RoadTextureAndSkyFollowTheLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         OffroadWorld m(c.level, 0);
-        const cw::SceneLooks& looks = m.w.scenes().looks();
+        const cw::SceneLooks& looks = m.w->scenes().looks();
         EXPECT_EQ(looks.texture(cw::Material{"road"}).name, c.road);
         EXPECT_EQ(looks.skybox.name, c.sky);
     }
@@ -53,10 +53,10 @@ TEST(OffroadModeLooks, RoadTextureAndSkyFollowTheLevel) {
 
 TEST(OffroadModeLooks, AReloadStartsFromTheScenesOwnLooks) {
     OffroadWorld m(2, 0);
-    ASSERT_EQ(m.w.scenes().looks().skybox.name, "skysnow");
+    ASSERT_EQ(m.w->scenes().looks().skybox.name, "skysnow");
     LevelSelection::levelNO = 3;
     m.gm().reee();
     m.step();
-    EXPECT_EQ(m.w.scenes().looks().skybox.name, "");
-    EXPECT_EQ(m.w.scenes().looks().texture(cw::Material{"road"}).name, "");
+    EXPECT_EQ(m.w->scenes().looks().skybox.name, "");
+    EXPECT_EQ(m.w->scenes().looks().texture(cw::Material{"road"}).name, "");
 }

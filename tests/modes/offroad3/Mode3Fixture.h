@@ -4,23 +4,14 @@
 // poses), four vehicles with contact script, bus cameras, door and body mesh, and one
 // volume per contact tag (children 0 marker, 1 effect, 2 stop scene, 3 extra, and a
 // cut-scene camera as child 0 where the tag uses one).
-#include <functional>
-#include <memory>
-#include <string>
 
 #include "modes/ModeSceneKit.h"
 
 #include "frontend/Levels3_Lumbrix.h"
-#include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/offroad3/Gameplay3_Lumbrix.h"
 #include "modes/offroad3/Playermode3_Lumbrix.h"
-#include "platform/Physics.h"
-#include "platform/Services.h"
-#include "platform/Vehicle.h"
-#include "platform/World.h"
 #include "state/IndexedKey.h"
 #include "state/PrefKeys.h"
-#include "state/PrefStore.h"
 #include "state/SceneId.h"
 
 namespace mode3test {
@@ -40,11 +31,8 @@ inline const char* const kManagerObjects[] = {
     "caml101", "cam102", "INFO", "startbtnnn", "skipbtn", "EXTRAL_8", "maintexture", "deserttexture",
     "terraintexture", "rockterrain", "rocktern2", "snowpart", "fuelpanel", "cows"};
 
-class Mode3World {
+class Mode3World : public modetest::ModeWorld {
 public:
-    std::unique_ptr<PrefStore> store = PrefStore::inMemory();
-    cw::RecordingServices rec;
-    std::unique_ptr<cw::World> w;
 
     // `prepare` runs on the store and services before the scene is built.
     explicit Mode3World(int level, int vehicle = 0, std::function<void(Mode3World&)> prepare = {}) {
@@ -52,12 +40,8 @@ public:
         VehicleSelection_Lumbrix::_index = vehicle;
         cw::VehicleSettings::controlScheme = cw::ControlScheme::Buttons;
         if (prepare) prepare(*this);
-        w = std::make_unique<cw::World>(rec.services());
-        for (const char* other : {SceneId::MainMenu, SceneId::Splash_LOdings2, SceneId::Privicypanel})
-            w->scenes().registerScene(other, [](cw::World& world) { world.create("Other"); });
-        w->scenes().registerScene(SceneId::Gameplay_mode3, [](cw::World& world) { build(world); });
-        w->scenes().load(SceneId::Gameplay_mode3);
-        step();
+        open(SceneId::Gameplay_mode3, build, {SceneId::MainMenu, SceneId::Splash_LOdings2, SceneId::Privicypanel});
+        enterScene(SceneId::Gameplay_mode3);
     }
     ~Mode3World() {
         Levels3_Lumbrix::LevelNo1 = 0;
@@ -68,29 +52,12 @@ public:
 
     Gameplay3_Lumbrix& gm() { return *find("/Manager")->getComponent<Gameplay3_Lumbrix>(); }
     Playermode3_Lumbrix& pm() { return *vehicle()->getComponent<Playermode3_Lumbrix>(); }
-    cw::ObjectRef find(const std::string& path) { return w->find(path); }
-    bool shown(const std::string& path) { return find(path)->activeInHierarchy(); }
-    std::string text(const std::string& path) { return find(path)->getComponent<cw::Text>()->text; }
-    cw::ObjectRef vehicle() { return find("/Vehicle" + std::to_string(VehicleSelection_Lumbrix::_index)); }
-    float drag() { return vehicle()->getComponent<cw::Rigidbody>()->drag; }
-    bool bodyShown() { return vehicle()->find("Body")->getComponent<cw::MeshRenderer>()->enabled(); }
     bool busCam(int k) { return vehicle()->find("BusCam" + std::to_string(k))->activeSelf(); }
     bool doorOpen() { return vehicle()->find("Door")->getComponent<cw::Animator>()->getBool("Door_Opner"); }
     bool innerDoorOpen() { return vehicle()->getComponent<cw::Animator>()->getBool("Door_Opner"); }
     int key(const std::string& k) { return PrefStore::GetInt(k); }
-    void step(double dt = 0.02) { w->step(dt); }
-    void run(double seconds, double dt = 0.02) { modetest::runFor(*w, seconds, dt); }
-    // As the physics reports it: only a live volume with an enabled collider is entered.
-    bool enter(const std::string& tag) {
-        cw::ObjectRef v = find("/Volumes/" + tag);
-        auto box = v->getComponent<cw::BoxCollider>();
-        if (!v->activeInHierarchy() || !box || !box->enabled()) return false;
-        w->sendTriggerEnter(vehicle(), v);
-        return true;
-    }
-    void leave(const std::string& tag) { w->sendTriggerExit(vehicle(), find("/Volumes/" + tag)); }
-    void hit(const std::string& what) { w->sendCollisionEnter(vehicle(), find(what)); }
-    int loads(const std::string& scene) const { return modetest::loadsOf(*w, scene); }
+    bool enter(const std::string& tag) { return enterLive("/Volumes/" + tag); }
+    void leave(const std::string& tag) { ModeWorld::leave("/Volumes/" + tag); }
     int reloads() const { return loads(SceneId::Gameplay_mode3) - 1; }
 
     // Pose n of a pose list sits at x = base * (n + 1) with yaw 10 * (n + 1).

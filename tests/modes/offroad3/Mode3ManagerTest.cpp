@@ -303,18 +303,12 @@ TEST(Mode3ManagerAds, AdButtonsAreGatedByMemoryFlag) {
 }
 
 TEST(Mode3ManagerQuality, OnlyWhenBoundAndByMemorySize) {
-    struct Case { int memory, level; float farClip; };
-    const Case cases[] = {{2499, 1, 150}, {2500, 7, 1000}, {3000, 7, 1000}, {3001, 2, 1000},
-                          {4999, 2, 1000}, {5000, 7, 1000}, {5001, 3, 1000}};
-    for (const Case& c : cases) {
+    for (const modetest::QualityRow& c : modetest::kQualityByMemory) {
         SCOPED_TRACE(c.memory);
-        Mode3World p(0, 0, [&](Mode3World& m) {
-            m.rec.app.systemMemoryMB = c.memory;
-            m.rec.app.qualityLevel = 7;
-        });
+        Mode3World p(0, 0, modetest::withMemory(c.memory));
         EXPECT_EQ(p.rec.app.qualityLevel, 7) << "set-up does not apply quality";
         p.gm().quality();
-        EXPECT_EQ(p.rec.app.qualityLevel, c.level);
+        EXPECT_EQ(p.rec.app.qualityLevel, c.quality);
         EXPECT_EQ(p.gm().mycamera->farClipPlane, c.farClip);
     }
 }

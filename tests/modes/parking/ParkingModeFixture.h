@@ -2,21 +2,13 @@
 // A small "Parking" scene built in code: the manager with its panels and hearts,
 // three levels (start point, intro camera, goal marker with its "complet" volume),
 // two vehicles with their contact scripts, an obstacle and an untagged volume.
-#include <memory>
-#include <string>
 
 #include "modes/ModeSceneKit.h"
 
 #include "frontend/Levels2_Lumbrix.h"
-#include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/parking/GamePlay_Lumbrix.h"
 #include "modes/parking/Player_Lumbrix.h"
-#include "platform/Physics.h"
-#include "platform/Services.h"
-#include "platform/Vehicle.h"
-#include "platform/World.h"
 #include "state/PrefKeys.h"
-#include "state/PrefStore.h"
 #include "state/SceneId.h"
 
 namespace parkingtest {
@@ -26,25 +18,15 @@ using modetest::make;
 constexpr int kLevels = 3;
 constexpr int kVehicles = 2;
 
-class ParkingWorld {
+class ParkingWorld : public modetest::ModeWorld {
 public:
-    std::unique_ptr<PrefStore> store = PrefStore::inMemory();
-    cw::RecordingServices rec;
-    std::unique_ptr<cw::World> w;
-
     // `analytics` replaces the recording one when given (it must outlive the world).
     ParkingWorld(int level, int vehicle, cw::AnalyticsService* analytics = nullptr) {
         Levels2_Lumbrix::LevelNo1 = level;
         VehicleSelection_Lumbrix::_index = vehicle;
         cw::VehicleSettings::controlScheme = cw::ControlScheme::Buttons;
-        cw::Services s = rec.services();
-        w = std::make_unique<cw::World>(
-            cw::Services{s.log, s.random, s.app, s.audio, s.input, s.ads, analytics ? *analytics : s.analytics});
-        w->scenes().registerScene(SceneId::Parking, [](cw::World& world) { build(world); });
-        for (const char* other : {SceneId::MainMenu, SceneId::Splash_LOdings2})
-            w->scenes().registerScene(other, [](cw::World& world) { world.create("Other"); });
-        w->scenes().load(SceneId::Parking);
-        step();
+        open(SceneId::Parking, build, {SceneId::MainMenu, SceneId::Splash_LOdings2}, analytics);
+        enterScene(SceneId::Parking);
     }
     ~ParkingWorld() {
         Levels2_Lumbrix::LevelNo1 = 0;
@@ -52,17 +34,8 @@ public:
     }
 
     GamePlay_Lumbrix& gp() { return *GamePlay_Lumbrix::instance_parking; }
-    cw::ObjectRef find(const std::string& path) { return w->find(path); }
-    bool shown(const std::string& path) { return find(path)->activeInHierarchy(); }
-    cw::ObjectRef vehicle() { return find("/Vehicle" + std::to_string(VehicleSelection_Lumbrix::_index)); }
-    float drag() { return vehicle()->getComponent<cw::Rigidbody>()->drag; }
-    bool bodyShown() { return vehicle()->find("Body")->getComponent<cw::MeshRenderer>()->enabled(); }
     bool interiorShown() { return vehicle()->find("Interior")->activeSelf(); }
-    void step(double dt = 0.02) { w->step(dt); }
-    void run(double seconds, double dt = 0.02) { modetest::runFor(*w, seconds, dt); }
-    void hit(const std::string& what = "/Obstacle") { w->sendCollisionEnter(vehicle(), find(what)); }
-    void enter(const std::string& volume) { w->sendTriggerEnter(vehicle(), find(volume)); }
-    int loads(const std::string& scene) const { return modetest::loadsOf(*w, scene); }
+    void hit(const std::string& what = "/Obstacle") { ModeWorld::hit(what); }
     int emojiPlays() const {
         int n = 0;
         for (auto& p : rec.audio.plays) n += (p.clip == "emoji");

@@ -71,15 +71,7 @@ TEST(ParkingModeManagerComplete, PaysOnceAfterTheInterstitialAndMarksTheLevel) {
     p.gp().Complete();
     EXPECT_TRUE(p.shown("/Canvas/Congrates"));
     EXPECT_FALSE(p.shown("/Vehicle1"));
-    p.run(0.48);
-    EXPECT_EQ(p.rec.ads.count("interstitial"), 0);
-    p.run(0.04);
-    EXPECT_EQ(p.rec.ads.count("interstitial"), 1);
-    p.run(1.96);
-    EXPECT_FALSE(p.shown("/Canvas/CompletePanel"));
-    EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 100);
-    p.run(0.04);
-    EXPECT_TRUE(p.shown("/Canvas/CompletePanel"));
+    modetest::expectCompletionBeats(p, [] { EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 100); });
     EXPECT_FALSE(p.shown("/Canvas/Congrates"));
     EXPECT_EQ(PrefStore::GetInt("Levels2"), 1);
     EXPECT_FALSE(PrefStore::HasKey("Levels02"));

@@ -11,6 +11,7 @@
 #include "modes/pickup/charcterAssignation.h"
 #include "modes/pickup/charcterMovement.h"
 #include "modes/ModeSceneKit.h"
+#include "modes/pickup/PickupBus.h"
 #include "platform/Minimap.h"
 #include "platform/Physics.h"
 #include "platform/TestWorld.h"
@@ -21,6 +22,8 @@
 #include "state/SceneId.h"
 
 namespace {
+
+using modetest::make;
 
 // A small "FreeMode" scene built in code: the manager and its panels, the free-mode bus, its
 // camera, two stop pairs (2 and 3 waiting passengers) with their alighting groups, and an
@@ -63,11 +66,7 @@ public:
     void step() { t.step(); }
     void run(double seconds) { t.run(seconds); }
     static bool shown(const cw::ObjectRef& o) { return o && o->activeInHierarchy(); }
-    int requests(const std::string& scene) {
-        int n = 0;
-        for (auto& r : t.world.scenes().requests()) n += (r == scene);
-        return n;
-    }
+    int requests(const std::string& scene) { return modetest::loadsOf(t.world, scene); }
     std::vector<std::string> warnings() const { return t.warningLines(); }
     // The live copy of the "Environment" resource (the resource itself is a template).
     cw::ObjectRef environment() {
@@ -111,12 +110,6 @@ public:
     }
 
 private:
-    static cw::GameObject& make(cw::World& w, const std::string& name, cw::ObjectRef parent = {}, bool active = true) {
-        cw::GameObject& o = w.create(name, parent);
-        o.setActive(active);
-        return o;
-    }
-
     cw::GameObject& stopTemplate(cw::World& w, const std::string& name, bool pick, int parkingNo, int waiting,
                                  float heading) {
         cw::GameObject& s = w.createTemplate(name);
@@ -170,15 +163,10 @@ private:
         cw::GameObject& st = make(w, "ScoreTxt", canvas.ref());
         st.addComponent<cw::Text>();
         scoreTxt = st.ref();
-        cw::GameObject& pi = make(w, "ParkingImage", canvas.ref(), false);
-        pi.addComponent<cw::Image>().setFillAmount(0);
-        parkingImg = pi.ref();
-        cw::GameObject& h = make(w, "HealthImg", canvas.ref());
-        h.addComponent<cw::Image>();
-        health = h.ref();
-        cw::GameObject& f = make(w, "FuelImg", canvas.ref());
-        f.addComponent<cw::Image>();
-        coinImg = make(w, "CoinImg", canvas.ref(), false).ref();
+        const pickuptest::Gauges gauges = pickuptest::makeGauges(w, canvas.ref());
+        parkingImg = gauges.parking.ref();
+        health = gauges.health.ref();
+        coinImg = gauges.coin;
         cw::GameObject& fx = make(w, "Effects");
         cw::ObjectRef coinFx = make(w, "CoinParticle", fx.ref(), false).ref();
         cw::ObjectRef spell = make(w, "Spell", fx.ref(), false).ref();
@@ -189,43 +177,22 @@ private:
         start = sp.ref();
 
         // The bus: child 0 the stop view, child 1 the coin effect of the camera target.
-        modetest::PlayerBus pb = modetest::makePlayerBus(w);
-        cw::GameObject& b = pb.obj;
-        auto& ctl = pb.ctl;
-        auto& doorAnim = pb.door;
-        bus = b.ref();
-        stopView = pb.stopView;
-        coinView = pb.coinView;
-        cw::GameObject& horn = make(w, "Horn", bus);
-        horn.addComponent<cw::AudioSource>().clip = {"horn_1"};
-        cw::ObjectRef characterPoint = make(w, "CharacterPoint", bus).ref();
-        cw::GameObject& bp = make(w, "BoardPath", bus);
-        bp.addComponent<cw::PathContainer>();
-        make(w, "Door", bp.ref()).setLocalPosition({1.5f, 0, 2});
-        auto& gpts = b.addComponent<GetPoints>();
+        cw::Ref<cw::AudioSource> hornSound;
+        pickuptest::PointsBus pbus =
+            pickuptest::makePointsBus(w, gauges, 3, 1, [&](modetest::PlayerBus& pb) {
+                hornSound = &make(w, "Horn", pb.obj.ref()).addComponent<cw::AudioSource>();
+                hornSound->clip = {"horn_1"};
+            });
+        bus = pbus.pb.obj.ref();
+        stopView = pbus.pb.stopView;
+        coinView = pbus.pb.coinView;
+        GetPoints& gpts = pbus.gpts;
         gpts.isBusInFreeMode = true;
-        gpts.BusDoorSound = {"door"};
-        gpts.BusDoor = &doorAnim;
-        gpts.parkingImage = pi.getComponent<cw::Image>();
-        gpts.CoinImg = coinImg;
         gpts.CoinParticle = coinFx;
-        gpts.HealthImg = h.getComponent<cw::Image>();
-        gpts.fuelRefillImg = f.getComponent<cw::Image>();
         gpts.SpellParticle = cw::Array<cw::ObjectRef>{spell, spell, spell};
         gpts.WrongPark = make(w, "WrongPark", canvas.ref(), false).ref();
-        gpts.paths = cw::Array<cw::Ref<cw::PathContainer>>{bp.getComponent<cw::PathContainer>()};
-        for (int k = 0; k < 3; ++k) {
-            cw::GameObject& op = make(w, "OuterPath" + std::to_string(k + 1), bus);
-            op.addComponent<cw::PathContainer>();
-            make(w, "Kerb", op.ref()).setLocalPosition({4, 0, 2.0f * static_cast<float>(k)});
-            gpts.OuterPath.push_back(op.getComponent<cw::PathContainer>());
-        }
-        gpts.characterPoint = characterPoint;
 
-        cw::GameObject& cam = make(w, "RCCCamera");
-        cam.addComponent<cw::ChaseCamera>().playerCar = &ctl;
-        rcc = cam.ref();
-        pivot = make(w, "Pivot", rcc).ref();
+        std::tie(rcc, pivot) = pickuptest::makeBusCamera(w, pbus.pb.ctl);
 
         cw::GameObject& m = make(w, "Manager");
         m.addComponent<cw::AudioSource>();
@@ -240,7 +207,7 @@ private:
         mgr.StartEnginePanel = engine;
         mgr.StartEngineBtn = btn.getComponent<cw::Button>();
         mgr.StartEngineSound = {"engine_start"};
-        mgr.BusHorn = horn.getComponent<cw::AudioSource>();
+        mgr.BusHorn = hornSound;
         mgr.LoadingPanel = loading;
         mgr.LoadingSlider = sl.getComponent<cw::Slider>();
         mgr.LoadingTxt = lt.getComponent<cw::Text>();

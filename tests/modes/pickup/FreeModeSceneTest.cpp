@@ -9,6 +9,7 @@
 
 #include "modes/pickup/FreeModeGameManager.h"
 #include "modes/pickup/GetPoints.h"
+#include "modes/pickup/PickupSceneFile.h"
 #include "modes/pickup/charcterAssignation.h"
 #include "platform/Physics.h"
 #include "platform/SceneFile.h"
@@ -20,25 +21,15 @@
 
 namespace {
 
-const std::filesystem::path kContent = COACHWAY_CONTENT_DIR;
+using pickuptest::kContent;
 
 // The real "FreeMode" scene, with the rest of the build behind it.
-struct FreeModeScene {
-    std::unique_ptr<PrefStore> store = PrefStore::inMemory();
-    cwtest::TestWorld t;
-
+struct FreeModeScene : pickuptest::PickupSceneFile {
     explicit FreeModeScene(uint64_t seed = 1) {
         t.rec.random.seed(seed);
-        cw::Content::open(kContent).attach(t.world);
-        t.world.scenes().load(SceneId::FreeMode);
-        t.step();
+        open(SceneId::FreeMode);
     }
-    cw::ObjectRef at(const std::string& path) { return t.world.find(path); }
-    cw::ObjectRef bus() { return at("/Bus"); }
     FreeModeGameManager& fm() { return *FreeModeGameManager::instance; }
-    GetPoints& points() { return *GetPoints::instance; }
-    bool shown(const std::string& path) { return at(path) && at(path)->activeInHierarchy(); }
-    bool press(const std::string& path) { return at(path)->getComponent<cw::Button>()->click(); }
     bool kinematic() { return bus()->getComponent<cw::Rigidbody>()->isKinematic; }
     cw::ObjectRef environment() {
         for (auto& r : t.world.roots())
@@ -54,26 +45,10 @@ struct FreeModeScene {
         ASSERT_TRUE(shown("/Canvas/AllControlls"));
     }
 
-    // Stands the bus still in a stop, facing along its road, until the stop is made.
+    // Its stop's arrow says which way the road runs.
     void stopIn(cw::ObjectRef stop) {
         ASSERT_TRUE(stop);
-        cw::ObjectRef arrow = stop->getComponent<charcterAssignation>()->Target;
-        bus()->setPosition(stop->position() - cw::Vec3{0, 1.5f, 0});
-        bus()->setEulerAngles({0, arrow->localEulerAngles().y, 0});
-        for (int k = 0; k < 110 && stop->getComponent<cw::BoxCollider>()->enabled(); ++k) {
-            t.world.sendTriggerStay(bus(), stop);
-            t.step();
-        }
-        ASSERT_FALSE(stop->getComponent<cw::BoxCollider>()->enabled()) << stop->name() << ": the stop was not made";
-        t.world.sendTriggerExit(bus(), stop);
-    }
-
-    template <class Done> bool runUntil(Done done, double seconds) {
-        for (int k = 0; k < static_cast<int>(seconds / 0.02); ++k) {
-            if (done()) return true;
-            t.step();
-        }
-        return done();
+        PickupSceneFile::stopIn(stop, stop->getComponent<charcterAssignation>()->Target, stop->name());
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include "modes/pickup/GamePlayScript.h"
 #include "modes/pickup/GetPoints.h"
+#include "modes/pickup/PickupSceneFile.h"
 #include "modes/pickup/charcterAssignation.h"
 #include "platform/Physics.h"
 #include "platform/SceneFile.h"
@@ -20,26 +21,17 @@
 
 namespace {
 
-const std::filesystem::path kContent = COACHWAY_CONTENT_DIR;
+using pickuptest::kContent;
 
 // The real "GamePlay" scene at one level, with the result screen behind it.
-struct GamePlayLevel {
-    std::unique_ptr<PrefStore> store = PrefStore::inMemory();
-    cwtest::TestWorld t;
+struct GamePlayLevel : pickuptest::PickupSceneFile {
     int index;
     std::string root;
 
     explicit GamePlayLevel(int levelIndex) : index(levelIndex), root("/Level" + std::to_string(levelIndex + 1)) {
         PrefStore::SetInt(Keys::LevelIndex, levelIndex);
-        cw::Content::open(kContent).attach(t.world);
-        t.world.scenes().load(SceneId::GamePlay);
-        t.step();
+        open(SceneId::GamePlay);
     }
-    cw::ObjectRef at(const std::string& path) { return t.world.find(path); }
-    cw::ObjectRef bus() { return at("/Bus"); }
-    GetPoints& points() { return *GetPoints::instance; }
-    bool shown(const std::string& path) { return at(path) && at(path)->activeInHierarchy(); }
-    bool press(const std::string& path) { return at(path)->getComponent<cw::Button>()->click(); }
 
     // Start-engine panel, objective, OK: the bus is free to drive.
     void startDriving() {
@@ -50,27 +42,10 @@ struct GamePlayLevel {
         ASSERT_FALSE(bus()->getComponent<cw::Rigidbody>()->isKinematic);
     }
 
-    // Stands the bus still in a bay, facing along its road, until the stop is made.
+    // A bay's first child is its arrow along the road.
     void stopIn(const std::string& bay) {
         cw::ObjectRef stop = at(bay);
-        cw::ObjectRef arrow = stop->child(0);
-        bus()->setPosition(stop->position() - cw::Vec3{0, 1.5f, 0});
-        bus()->setEulerAngles({0, arrow->localEulerAngles().y, 0});
-        for (int k = 0; k < 110 && stop->getComponent<cw::BoxCollider>()->enabled(); ++k) {
-            t.world.sendTriggerStay(bus(), stop);
-            t.step();
-        }
-        ASSERT_FALSE(stop->getComponent<cw::BoxCollider>()->enabled()) << bay << ": the stop was not made";
-        t.world.sendTriggerExit(bus(), stop);
-    }
-
-    // Runs frames until `done` holds, at most `seconds`.
-    template <class Done> bool runUntil(Done done, double seconds) {
-        for (int k = 0; k < static_cast<int>(seconds / 0.02); ++k) {
-            if (done()) return true;
-            t.step();
-        }
-        return done();
+        PickupSceneFile::stopIn(stop, stop->child(0), bay);
     }
 
     void collectScoring() {

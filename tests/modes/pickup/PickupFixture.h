@@ -2,8 +2,6 @@
 // A small "GamePlay" scene built in code: the level manager, one bus with its
 // gauges and effects, the vehicle camera, a pick-up bay with waiting passengers,
 // a hidden drop-off bay and the alighting passenger templates.
-#include <memory>
-#include <string>
 
 #include "modes/pickup/CameraShake.h"
 #include "modes/pickup/GamePlayScript.h"
@@ -11,16 +9,16 @@
 #include "modes/pickup/charcterAssignation.h"
 #include "modes/pickup/charcterMovement.h"
 #include "modes/ModeSceneKit.h"
+#include "modes/pickup/PickupBus.h"
 #include "platform/Minimap.h"
-#include "platform/Physics.h"
 #include "platform/TestWorld.h"
-#include "platform/Vehicle.h"
 #include "platform/Waypoint.h"
 #include "state/PrefKeys.h"
-#include "state/PrefStore.h"
 #include "state/SceneId.h"
 
 namespace pickuptest {
+
+using modetest::make;
 
 struct Options {
     int levelIndex = 2;
@@ -88,19 +86,9 @@ public:
     }
 
     bool shown(const cw::ObjectRef& o) const { return o && o->activeSelf(); }
-    int outcomes(const std::string& scene) const {
-        int n = 0;
-        for (auto& r : t->world.scenes().requests()) n += (r == scene);
-        return n;
-    }
+    int outcomes(const std::string& scene) const { return modetest::loadsOf(t->world, scene); }
 
 private:
-    static cw::GameObject& make(cw::World& w, const char* name, cw::ObjectRef parent = {}, bool active = true) {
-        cw::GameObject& o = w.create(name, parent);
-        o.setActive(active);
-        return o;
-    }
-
     cw::GameObject& stop(cw::World& w, const char* name, bool pick, cw::ObjectRef& targetOut, bool active) {
         cw::GameObject& s = make(w, name, {}, active);
         s.setTag("parking");
@@ -124,20 +112,15 @@ private:
         controls = make(w, "AllControlls", canvas.ref(), false).ref();
         youlos = make(w, "YouLose", canvas.ref(), false).ref();
         congrats = make(w, "Congrats", canvas.ref(), false).ref();
-        cw::GameObject& pi = make(w, "ParkingImage", canvas.ref(), false);
-        pi.addComponent<cw::Image>().setFillAmount(0);
-        parkingImg = pi.ref();
+        const Gauges gauges = makeGauges(w, canvas.ref());
+        parkingImg = gauges.parking.ref();
+        health = gauges.health.ref();
+        fuel = gauges.fuel.ref();
+        coinImg = gauges.coin;
         wrongPark = make(w, "WrongPark", canvas.ref(), false).ref();
-        cw::GameObject& h = make(w, "HealthImg", canvas.ref());
-        h.addComponent<cw::Image>();
-        health = h.ref();
-        cw::GameObject& f = make(w, "FuelImg", canvas.ref());
-        f.addComponent<cw::Image>();
-        fuel = f.ref();
         outOfFuel = make(w, "OutofFuel", canvas.ref(), false).ref();
         tankFull = make(w, "TankIsFull", canvas.ref(), false).ref();
         wellDone = make(w, "WellDone", canvas.ref(), false).ref();
-        coinImg = make(w, "CoinImg", canvas.ref(), false).ref();
         for (const char* bar : {"ScoreBar", "FuelBar", "HealthBar", "Timebar"}) make(w, bar, canvas.ref(), false);
         cw::GameObject& score = make(w, "ScoreTxt", canvas.ref());
         score.addComponent<cw::Text>();
@@ -161,34 +144,18 @@ private:
         marker2 = make(w, "pickpoint2").ref();
 
         // The bus. Child 0 is the stop view, child 1 the coin effect of the camera target.
-        modetest::PlayerBus pb = modetest::makePlayerBus(w);
-        cw::GameObject& b = pb.obj;
-        auto& ctl = pb.ctl;
-        auto& doorAnim = pb.door;
-        bus = b.ref();
-        stopView = pb.stopView;
-        coinView = pb.coinView;
-        characterPoint = make(w, "CharacterPoint", bus).ref();
+        PointsBus pbus = makePointsBus(w, gauges, 4, 0, [](modetest::PlayerBus&) {});
+        auto& ctl = pbus.pb.ctl;
+        bus = pbus.pb.obj.ref();
+        stopView = pbus.pb.stopView;
+        coinView = pbus.pb.coinView;
+        characterPoint = pbus.characterPoint;
         characterPoint->setLocalPosition({2, 0, 1});
-        cw::GameObject& bp = make(w, "BoardPath", bus);
-        bp.addComponent<cw::PathContainer>();
-        make(w, "Door", bp.ref()).setLocalPosition({1.5f, 0, 2});
-        boardPath = bp.ref();
-        for (int k = 0; k < 4; ++k) {
-            cw::GameObject& op = make(w, ("OuterPath" + std::to_string(k)).c_str(), bus);
-            op.addComponent<cw::PathContainer>();
-            make(w, "Kerb", op.ref()).setLocalPosition({4, 0, 2.0f * static_cast<float>(k)});
-            outer[k] = op.ref();
-        }
-        auto& gpts = b.addComponent<GetPoints>();
+        boardPath = pbus.boardPath;
+        for (int k = 0; k < 4; ++k) outer[k] = pbus.outer[k];
+        GetPoints& gpts = pbus.gpts;
         gpts.CollectSound = {"collect"};
         gpts.BlastSound = {"blast"};
-        gpts.BusDoorSound = {"door"};
-        gpts.BusDoor = &doorAnim;
-        gpts.parkingImage = pi.getComponent<cw::Image>();
-        gpts.CoinImg = coinImg;
-        gpts.HealthImg = h.getComponent<cw::Image>();
-        gpts.fuelRefillImg = f.getComponent<cw::Image>();
         gpts.OutofFuel = outOfFuel;
         gpts.TankIsFull = tankFull;
         gpts.wellDonePartice = wellDone;
@@ -202,15 +169,9 @@ private:
         gpts.BombBlastParticle = bombFx;
         gpts.SpellParticle = cw::Array<cw::ObjectRef>{spell[0], spell[1], spell[2]};
         gpts.WrongPark = wrongPark;
-        gpts.paths = cw::Array<cw::Ref<cw::PathContainer>>{bp.getComponent<cw::PathContainer>()};
-        for (auto& op : outer) gpts.OuterPath.push_back(op->getComponent<cw::PathContainer>());
-        gpts.characterPoint = characterPoint;
 
         // Vehicle camera: pivot, then the camera that the bomb shakes.
-        cw::GameObject& cam = make(w, "RCCCamera");
-        cam.addComponent<cw::ChaseCamera>().playerCar = &ctl;
-        rcc = cam.ref();
-        pivot = make(w, "Pivot", rcc).ref();
+        std::tie(rcc, pivot) = makeBusCamera(w, ctl);
         cw::GameObject& mc = make(w, "MainCamera", pivot);
         mc.setTag("MainCamera");
         mc.addComponent<cw::Camera>();
@@ -284,12 +245,11 @@ private:
         mgr.timeRemaning = timeTxt.getComponent<cw::Text>();
         mgr.TotalTime = opt.totalTime;
         mgr.BombBlastTime = opt.bombTime;
-        mgr.CharacterLevel2 = group;
-        mgr.CharacterLevel3 = group;
-        mgr.CharacterLevel4 = group;
-        mgr.CharacterLevel5 = group;
-        mgr.CharacterLevel7 = group;
-        mgr.CharacterLevel9 = group;
+        // Every level alights the same passengers.
+        for (auto level : {&GamePlayScript::CharacterLevel2, &GamePlayScript::CharacterLevel3,
+                           &GamePlayScript::CharacterLevel4, &GamePlayScript::CharacterLevel5,
+                           &GamePlayScript::CharacterLevel7, &GamePlayScript::CharacterLevel9})
+            mgr.*level = group;
     }
 };
 

@@ -2,23 +2,14 @@
 // A small route-mode "Gameplay" scene built in code: the manager with its panels,
 // overlays and stop content (15 levels, 26 stop poses, 34 passengers, 12 objects
 // shown after stops), two buses with their contact scripts, and tagged volumes.
-#include <functional>
-#include <memory>
-#include <string>
 
 #include "modes/ModeSceneKit.h"
 
 #include "frontend/LevelSelection_Lumbrix.h"
-#include "frontend/VehicleSelection_Lumbrix.h"
 #include "modes/route/Gamemanger_Lumbrix.h"
 #include "modes/route/Main_Buses_Lumbrix.h"
-#include "platform/Physics.h"
-#include "platform/Services.h"
-#include "platform/Vehicle.h"
 #include "platform/Waypoint.h"
-#include "platform/World.h"
 #include "state/PrefKeys.h"
-#include "state/PrefStore.h"
 #include "state/SceneId.h"
 
 namespace routetest {
@@ -32,28 +23,21 @@ constexpr int kPassengers = 34;
 constexpr int kShown = 12;  // OtherParking
 constexpr int kGroups = 12;  // Downs
 
-class RouteWorld {
+class RouteWorld : public modetest::ModeWorld {
 public:
-    std::unique_ptr<PrefStore> store = PrefStore::inMemory();
-    cw::RecordingServices rec;
-    std::unique_ptr<cw::World> w;
 
     // `before` runs on the store before the scene is set up; `analytics` replaces the
     // recording one when given (it must outlive the world).
     RouteWorld(int level, int bus, float lerpSpeed = 2, std::function<void()> before = {},
-               cw::AnalyticsService* analytics = nullptr) {
+               cw::AnalyticsService* analytics = nullptr)
+        : ModeWorld("/Bus") {
         LevelSelection_Lumbrix::LevelNo = level;
         VehicleSelection_Lumbrix::_index = bus;
         cw::VehicleSettings::controlScheme = cw::ControlScheme::Tilt;
         if (before) before();
-        cw::Services s = rec.services();
-        w = std::make_unique<cw::World>(
-            cw::Services{s.log, s.random, s.app, s.audio, s.input, s.ads, analytics ? *analytics : s.analytics});
-        w->scenes().registerScene(SceneId::Gameplay, [lerpSpeed](cw::World& world) { build(world, lerpSpeed); });
-        for (const char* other : {SceneId::MainMenu, SceneId::Splash_LOdings2})
-            w->scenes().registerScene(other, [](cw::World& world) { world.create("Other"); });
-        w->scenes().load(SceneId::Gameplay);
-        step();
+        open(SceneId::Gameplay, [lerpSpeed](cw::World& world) { build(world, lerpSpeed); },
+             {SceneId::MainMenu, SceneId::Splash_LOdings2}, analytics);
+        enterScene(SceneId::Gameplay);
     }
     ~RouteWorld() {
         LevelSelection_Lumbrix::LevelNo = 0;
@@ -62,12 +46,7 @@ public:
 
     Gamemanger_Lumbrix& gm() { return *Gamemanger_Lumbrix::instance; }
     Main_Buses_Lumbrix& bus() { return *Main_Buses_Lumbrix::plyer_instance; }
-    cw::ObjectRef find(const std::string& path) { return w->find(path); }
-    bool shown(const std::string& path) { return find(path)->activeInHierarchy(); }
-    cw::ObjectRef vehicle() { return find("/Bus" + std::to_string(VehicleSelection_Lumbrix::_index)); }
-    cw::Rigidbody& body() { return *vehicle()->getComponent<cw::Rigidbody>(); }
     bool kinematic() { return body().isKinematic; }
-    bool bodyShown() { return vehicle()->find("Body")->getComponent<cw::MeshRenderer>()->enabled(); }
     bool doorOpen() { return vehicle()->find("Door")->getComponent<cw::Animator>()->getBool("Door_Opner"); }
     int doorSounds() { return find("/DoorSound")->getComponent<cw::AudioSource>()->playCount(); }
     cw::ObjectRef passenger(int p) { return find("/Passengers/P" + std::to_string(p)); }
@@ -75,11 +54,6 @@ public:
         return passenger(p)->getComponent<cw::Animator>()->getBool("Walk") &&
                passenger(p)->getComponent<cw::PathFollower>()->enabled();
     }
-    std::string text(const std::string& path) { return find(path)->getComponent<cw::Text>()->text; }
-    void step(double dt = 0.02) { w->step(dt); }
-    void run(double seconds, double dt = 0.02) { modetest::runFor(*w, seconds, dt); }
-    void enter(const std::string& volume) { w->sendTriggerEnter(vehicle(), find(volume)); }
-    int loads(const std::string& scene) const { return modetest::loadsOf(*w, scene); }
     static std::string pose(int k) { return "/Poses/Pose" + std::to_string(k); }
 
 private:

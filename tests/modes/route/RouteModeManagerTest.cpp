@@ -99,15 +99,7 @@ TEST(RouteModeManagerComplete, PaysAtOnceAndShowsThePanelTwoAndAHalfSecondsLater
     EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 600);
     EXPECT_TRUE(r.shown("/Canvas/Congrats"));
     EXPECT_FALSE(r.shown("/Bus1"));
-    r.run(0.48);
-    EXPECT_EQ(r.rec.ads.count("interstitial"), 0);
-    r.run(0.04);
-    EXPECT_EQ(r.rec.ads.count("interstitial"), 1);
-    r.run(1.96);
-    EXPECT_FALSE(r.shown("/Canvas/CompletePanel"));
-    EXPECT_EQ(PrefStore::GetInt("LevelsTt4"), 0);
-    r.run(0.04);
-    EXPECT_TRUE(r.shown("/Canvas/CompletePanel"));
+    modetest::expectCompletionBeats(r, [] { EXPECT_EQ(PrefStore::GetInt("LevelsTt4"), 0); });
     EXPECT_FALSE(r.shown("/Canvas/Congrats"));
     EXPECT_EQ(r.rec.analytics.count("Level_No_Mode_14"), 1);
     EXPECT_EQ(PrefStore::GetInt(indexedKey(Keys::Prefix::LevelsTt, 4)), 1);
