@@ -366,8 +366,9 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Queued& a, const Queued& b) { return a.key > b.key; });
     shadows_.clear();
     // What reaches from near into the fog is drawn in two halves split at the depth
-    // the fog starts: the near half, most of the ground's pixels, without fog.
-    // Fog goes by depth along the view, so the near half looks the same without it.
+    // the fog starts: the near half, most of the ground's pixels, without fog, as fog
+    // goes by depth along the view. GL takes that depth at the corners, so a large
+    // plane with a corner behind the eye was fogged right up to it; halves are not.
     auto clipAt = [&](float side) {
         glPushMatrix();
         glLoadIdentity();  // planes given in the eye's space, which looks down -z
