@@ -6,8 +6,8 @@
 // when a collider belongs to a rigid body on another object, that body's object too;
 // `other` is always the other collider's object. An object hears one enter per other
 // object however many of its colliders touch it, and one exit when the last stops.
+#include <algorithm>
 #include <cstdint>
-#include <map>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -32,31 +32,40 @@ struct ContactEvent {
 class ContactTracker {
 public:
     void begin() { next_.clear(); }
-    bool wasTouching(uint64_t colliderA, uint64_t colliderB) const { return pairs_.contains(key(colliderA, colliderB)); }
+    bool wasTouching(uint64_t colliderA, uint64_t colliderB) const;
     // A pair touches in this step. A pair with a trigger reports enter / stay / exit,
     // a pair of solids collision enter.
-    void touch(const ContactSide& a, const ContactSide& b);
-    // Ends the step: exits, then enters, then stays, then collisions.
-    std::vector<ContactEvent> end();
+    void touch(const ContactSide& a, const ContactSide& b) {
+        next_.push_back(Pair{key(a.collider, b.collider), a, b, a.trigger || b.trigger});
+    }
+    // Ends the step: exits, then enters, then stays, then collisions, into `events`.
+    void end(std::vector<ContactEvent>& events);
     // A collider is leaving the world: the exits this causes, for delivery at once.
     std::vector<ContactEvent> dropCollider(uint64_t collider);
     void clear();
     bool empty() const { return pairs_.empty(); }
 
 private:
+    using PairKey = std::pair<uint64_t, uint64_t>;
     struct Pair {
+        PairKey key;
         ContactSide a, b;
         bool trigger = false;
     };
-    using PairKey = std::pair<uint64_t, uint64_t>;
-    // kind (0 trigger, 1 collision), self serial, other serial -> self, other
-    using Receivers = std::map<std::tuple<int, uint64_t, uint64_t>, std::pair<ObjectId, ObjectId>>;
+    // Who hears of a pair: kind (0 trigger, 1 collision), self serial, other serial.
+    struct Receiver {
+        std::tuple<int, uint64_t, uint64_t> key;
+        ObjectId self, other;
+    };
     static PairKey key(uint64_t a, uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
-    static Receivers receiversOf(const std::map<PairKey, Pair>& pairs);
-    std::vector<ContactEvent> changes(const Receivers& now, bool withEntries) const;
+    // Kept sorted by key, each key once (the first one given), as the steps read them
+    // in order; reused from step to step, so a step allocates nothing.
+    void receiversOf(const std::vector<Pair>& pairs, std::vector<Receiver>& out);
+    void changes(const std::vector<Receiver>& now, bool withEntries, std::vector<ContactEvent>& out);
 
-    std::map<PairKey, Pair> pairs_, next_;
-    Receivers receivers_;
+    std::vector<Pair> pairs_, next_;
+    std::vector<Receiver> receivers_, now_;
+    std::vector<ContactEvent> enters_, stays_, hits_;
 };
 
 } // namespace cw

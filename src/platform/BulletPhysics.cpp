@@ -25,12 +25,12 @@ bool belongsToDying(const GameObject* o) {
 }
 } // namespace
 
-BulletPhysics::Impl::Impl() {
+BulletPhysics::BulletPhysics() {
     dynamics.setGravity(btVector3(0, -kGravity, 0));
     dynamics.setForceUpdateAllAabbs(false);  // statics update their bounds only when moved
 }
 
-BodyTrack* BulletPhysics::Impl::dynamicBodyOf(const Component& c) {
+BodyTrack* BulletPhysics::dynamicBodyOf(const Component& c) {
     Ref<Rigidbody> rb = c.gameObject().getComponent<Rigidbody>();
     auto it = rb ? bodies.find(rb.serial()) : bodies.end();
     if (it == bodies.end()) return nullptr;
@@ -38,12 +38,14 @@ BodyTrack* BulletPhysics::Impl::dynamicBodyOf(const Component& c) {
     return b->live && b->body && !b->kinematic ? b : nullptr;
 }
 
-void BulletPhysics::Impl::driveVehicles(float dt) {
+void BulletPhysics::driveVehicles(float dt) {
+    vehicleBodies.clear();
     for (const auto& ref : vehicles.vehicles()) {
         VehicleController* vc = ref.get();
-        if (!vc || !vc->enabled()) continue;
+        if (!vc) continue;
         BodyTrack* b = dynamicBodyOf(*vc);
-        if (!b) continue;
+        vehicleBodies.emplace_back(vc, b);
+        if (!vc->enabled() || !b) continue;
         btRigidBody& body = *b->body;
         VehicleMotion m{fromBt(body.getLinearVelocity()), fromBt(body.getAngularVelocity()),
                         fromBt(body.getWorldTransform().getRotation()), b->mass, b->grounded};
@@ -53,7 +55,7 @@ void BulletPhysics::Impl::driveVehicles(float dt) {
     }
 }
 
-void BulletPhysics::Impl::applyDrag(float dt) {
+void BulletPhysics::applyDrag(float dt) {
     for (auto& [serial, b] : bodies) {
         if (!b->live || !b->body || b->kinematic) continue;
         Rigidbody* rb = b->ref.get();
@@ -64,21 +66,21 @@ void BulletPhysics::Impl::applyDrag(float dt) {
     }
 }
 
-ColliderTrack* BulletPhysics::Impl::colliderOf(const btCollisionObject* o, int childIndex) {
+ColliderTrack* BulletPhysics::colliderOf(const btCollisionObject* o, int childIndex) {
     if (o->getUserIndex() == kColliderTag) return static_cast<ColliderTrack*>(o->getUserPointer());
     if (o->getUserIndex() != kBodyTag) return nullptr;
     auto* b = static_cast<BodyTrack*>(o->getUserPointer());
     if (b->children.empty()) return nullptr;
     int i = childIndex >= 0 && childIndex < static_cast<int>(b->children.size()) ? childIndex : 0;
-    auto it = colliders.find(b->children[static_cast<size_t>(i)].collider);
-    return it != colliders.end() && it->second->live ? it->second.get() : nullptr;
+    ColliderTrack* c = b->children[static_cast<size_t>(i)].track;
+    return c && c->live ? c : nullptr;
 }
 
-BodyTrack* BulletPhysics::Impl::bodyOf(const btCollisionObject* o) {
+BodyTrack* BulletPhysics::bodyOf(const btCollisionObject* o) {
     return o->getUserIndex() == kBodyTag ? static_cast<BodyTrack*>(o->getUserPointer()) : nullptr;
 }
 
-std::vector<ContactEvent> BulletPhysics::Impl::gatherContacts() {
+void BulletPhysics::gatherContacts() {
     contacts.begin();
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -106,10 +108,10 @@ std::vector<ContactEvent> BulletPhysics::Impl::gatherContacts() {
         if (!trigger && !moving) continue;  // a kinematic body does not collide with statics
         if (nearest <= kTouch || contacts.wasTouching(c0->serial, c1->serial)) contacts.touch(c0->side, c1->side);
     }
-    return contacts.end();
+    contacts.end(stepEvents);
 }
 
-void BulletPhysics::Impl::writeBack() {
+void BulletPhysics::writeBack() {
     for (auto& [serial, b] : bodies) {
         b->grounded = b->groundedNext;
         b->groundedNext = false;
@@ -129,15 +131,10 @@ void BulletPhysics::Impl::writeBack() {
         b->velocity = rb->velocity;
         b->angularVelocity = rb->angularVelocity;
     }
-    for (const auto& ref : vehicles.vehicles()) {
-        VehicleController* vc = ref.get();
-        if (!vc) continue;
-        BodyTrack* b = dynamicBodyOf(*vc);
-        vc->speed = b ? b->velocity.length() * 3.6f : 0.0f;
-    }
+    for (auto [vc, b] : vehicleBodies) vc->speed = b ? b->velocity.length() * 3.6f : 0.0f;
 }
 
-void BulletPhysics::Impl::deliver(World& world, const std::vector<ContactEvent>& events) {
+void BulletPhysics::deliver(World& world, const std::vector<ContactEvent>& events) {
     for (const ContactEvent& e : events) {
         ObjectRef self(e.self), other(e.other);
         switch (e.kind) {
@@ -149,7 +146,7 @@ void BulletPhysics::Impl::deliver(World& world, const std::vector<ContactEvent>&
     }
 }
 
-void BulletPhysics::Impl::step(World& world, float dt) {
+void BulletPhysics::step(World& world, float dt) {
     walker.step(dt);
     vehicles.readInput(world);
     syncBodies();
@@ -160,14 +157,19 @@ void BulletPhysics::Impl::step(World& world, float dt) {
     driveVehicles(dt);
     applyDrag(dt);
     dynamics.stepSimulation(dt, 0);
-    std::vector<ContactEvent> events = gatherContacts();
+    gatherContacts();
+    const bool quiet = GameObject::placementClock() == syncedClock;
     writeBack();
+    quietClock = quiet ? GameObject::placementClock() : kNever;
     vehicles.afterStep();
-    // Last, so what the scripts do cannot disturb the step.
+    // Last, so what the scripts do cannot disturb the step; from a list of its own,
+    // as a script may even take this physics away.
+    std::vector<ContactEvent> events;
+    events.swap(stepEvents);
     deliver(world, events);
 }
 
-void BulletPhysics::Impl::colliderRemoved(Component& c) {
+void BulletPhysics::colliderRemoved(Component& c) {
     auto it = colliders.find(c.serial());
     if (it == colliders.end()) return;
     removeStandalone(*it->second);
@@ -184,7 +186,7 @@ void BulletPhysics::Impl::colliderRemoved(Component& c) {
     deliver(*world, exits);
 }
 
-void BulletPhysics::Impl::bodyRemoved(Component& c) {
+void BulletPhysics::bodyRemoved(Component& c) {
     auto it = bodies.find(c.serial());
     if (it == bodies.end()) return;
     for (auto& [s, col] : colliders)
@@ -194,20 +196,15 @@ void BulletPhysics::Impl::bodyRemoved(Component& c) {
     resyncAll = true;
 }
 
-BulletPhysics::BulletPhysics() : impl_(std::make_unique<Impl>()) {}
-BulletPhysics::~BulletPhysics() = default;
-
-void BulletPhysics::step(World& world, float dt) { impl_->step(world, dt); }
-
 void BulletPhysics::clear() {
-    impl_->dropAll();
-    impl_->walker.clear();
-    impl_->vehicles.clear();
+    dropAll();
+    walker.clear();
+    vehicles.clear();
 }
 
 void BulletPhysics::componentAdded(Component& c) {
-    impl_->walker.componentAdded(c);
-    impl_->vehicles.componentAdded(c);
+    walker.componentAdded(c);
+    vehicles.componentAdded(c);
     if (auto* col = dynamic_cast<Collider*>(&c)) {
         std::optional<ShapeDesc::Kind> kind = shapeKindOf(*col);
         if (!kind) return;  // a collider class without a shape here
@@ -215,22 +212,22 @@ void BulletPhysics::componentAdded(Component& c) {
         track->ref = Ref<Collider>(col);
         track->serial = c.serial();
         track->kind = *kind;
-        impl_->colliders[c.serial()] = std::move(track);
-        impl_->watchStale = true;
+        colliders[c.serial()] = std::move(track);
+        watchStale = true;
     } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
         auto track = std::make_unique<BodyTrack>();
         track->ref = Ref<Rigidbody>(rb);
         track->serial = c.serial();
-        impl_->bodies[c.serial()] = std::move(track);
-        impl_->resyncAll = true;
+        bodies[c.serial()] = std::move(track);
+        resyncAll = true;
     }
 }
 
 void BulletPhysics::componentRemoved(Component& c) {
-    impl_->walker.componentRemoved(c);
-    impl_->vehicles.componentRemoved(c);
-    if (dynamic_cast<Collider*>(&c)) impl_->colliderRemoved(c);
-    else if (dynamic_cast<Rigidbody*>(&c)) impl_->bodyRemoved(c);
+    walker.componentRemoved(c);
+    vehicles.componentRemoved(c);
+    if (dynamic_cast<Collider*>(&c)) colliderRemoved(c);
+    else if (dynamic_cast<Rigidbody*>(&c)) bodyRemoved(c);
 }
 
 std::unique_ptr<PhysicsSystem> makeBulletPhysics() { return std::make_unique<BulletPhysics>(); }

@@ -15,24 +15,4 @@
 //   8. contact callbacks: trigger exits, enters, stays, then collision enters
 // A collider destroyed while touching a trigger reports the exit when it goes.
 // Vehicles stand on solid colliders: a level needs one under them, or they fall.
-#include <memory>
-
-#include "platform/Physics.h"
-
-namespace cw {
-
-class BulletPhysics : public PhysicsSystem {
-public:
-    BulletPhysics();
-    ~BulletPhysics() override;
-    void step(World& world, float dt) override;
-    void clear() override;
-    void componentAdded(Component& c) override;
-    void componentRemoved(Component& c) override;
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-};
-
-} // namespace cw
+#include "platform/Physics.h"  // makeBulletPhysics()

@@ -16,14 +16,14 @@ bool sameShape(const std::vector<Child>& a, const std::vector<Child>& b) {
 }
 } // namespace
 
-void BulletPhysics::Impl::removeStandalone(ColliderTrack& c) {
+void BulletPhysics::removeStandalone(ColliderTrack& c) {
     if (!c.object) return;
     dynamics.removeCollisionObject(c.object.get());
     c.object.reset();
     c.shape.reset();
 }
 
-void BulletPhysics::Impl::removeBody(BodyTrack& b) {
+void BulletPhysics::removeBody(BodyTrack& b) {
     if (b.body) dynamics.removeRigidBody(b.body.get());
     b.body.reset();
     b.compound.reset();
@@ -31,7 +31,7 @@ void BulletPhysics::Impl::removeBody(BodyTrack& b) {
     b.children.clear();
 }
 
-void BulletPhysics::Impl::dropAll() {
+void BulletPhysics::dropAll() {
     for (auto& [s, c] : colliders) removeStandalone(*c);
     for (auto& [s, b] : bodies) removeBody(*b);
     colliders.clear();
@@ -41,7 +41,7 @@ void BulletPhysics::Impl::dropAll() {
     contacts.clear();
 }
 
-void BulletPhysics::Impl::syncBodies() {
+void BulletPhysics::syncBodies() {
     owners.clear();
     for (auto& [serial, b] : bodies) {
         b->wanted.clear();
@@ -89,7 +89,7 @@ inline bool ColliderFields::same(const Collider& c, ShapeDesc::Kind kind) const 
     d |= diff(1, c.center.x) | diff(2, c.center.y) | diff(3, c.center.z);
     switch (kind) {
     case ShapeDesc::Kind::Box: {
-        const Vec3& size = static_cast<const BoxCollider&>(c).size;
+        const Vec3 size = static_cast<const BoxCollider&>(c).size;
         d |= diff(4, size.x) | diff(5, size.y) | diff(6, size.z);
         break;
     }
@@ -107,11 +107,12 @@ bool ColliderFields::anyNaN() const {
     return false;
 }
 
-inline bool ColliderWatch::unchanged() const {
-    return settled && fields.same(*collider, kind) && !object->placedSince(syncedAt);
+inline bool ColliderWatch::unchanged(bool fieldsMayDiffer, bool placesMayDiffer) const {
+    return settled && (!fieldsMayDiffer || fields.same(*collider, kind)) && (!placesMayDiffer || !object->placedSince(syncedAt));
 }
 
-void BulletPhysics::Impl::syncColliders() {
+void BulletPhysics::syncColliders() {
+    const bool rebuilt = watchStale;
     if (watchStale) {  // what is known of the tracks that stay is kept
         std::vector<ColliderWatch> was = std::move(watched);
         watched.clear();
@@ -130,8 +131,33 @@ void BulletPhysics::Impl::syncColliders() {
         watchStale = false;
     }
     const uint64_t clock = GameObject::placementClock();
-    for (ColliderWatch& w : watched) {
-        if (!resyncAll && w.unchanged()) continue;
+    const uint64_t edits = ColliderEdits::count();
+    // Since the last step nothing was written to a collider, or nothing was moved but
+    // bodies' objects by the write-back (they carry no settled collider).
+    const bool fieldsMayDiffer = edits != editsSeen, placesMayDiffer = clock != quietClock;
+    editsSeen = edits;
+    syncedClock = clock;
+    if (resyncAll || rebuilt || fieldsMayDiffer || placesMayDiffer) {
+        unsettled.clear();
+        for (size_t i = 0; i < watched.size(); ++i) {
+            ColliderWatch& w = watched[i];
+            if (!resyncAll && w.unchanged(fieldsMayDiffer, placesMayDiffer)) continue;
+            syncCollider(w, clock);
+            if (!w.settled) unsettled.push_back(i);
+        }
+    } else {  // only those that do not settle: bodies' parts, riders
+        size_t kept = 0;
+        for (size_t i : unsettled) {
+            syncCollider(watched[i], clock);
+            if (!watched[i].settled) unsettled[kept++] = i;
+        }
+        unsettled.resize(kept);
+    }
+    resyncAll = false;
+}
+
+void BulletPhysics::syncCollider(ColliderWatch& w, uint64_t clock) {
+    {
         ColliderTrack* c = w.track;
         const uint64_t serial = c->serial;
         c->live = false;
@@ -149,7 +175,7 @@ void BulletPhysics::Impl::syncColliders() {
         if (!at.active) {
             removeStandalone(*c);
             w.settled = col != nullptr && !w.fields.anyNaN();
-            continue;
+            return;
         }
         ShapeDesc desc = shapeOf(*col, c->kind, at.scale);
         BodyTrack* b = nullptr;
@@ -161,16 +187,15 @@ void BulletPhysics::Impl::syncColliders() {
         Pose pose = colliderPose(*col, at);
         if (b && !col->isTrigger) {
             removeStandalone(*c);
-            b->wanted.push_back(Child{serial, desc, pose.relativeTo(b->pose)});
+            b->wanted.push_back(Child{serial, c, desc, pose.relativeTo(b->pose)});
         } else {
             placeStandalone(*c, desc, pose, b ? kRiderGroup : kStaticGroup, col->isTrigger);
         }
         w.settled = b == nullptr && !w.fields.anyNaN();  // a body's colliders are its parts: they are listed every step
     }
-    resyncAll = false;
 }
 
-void BulletPhysics::Impl::placeStandalone(ColliderTrack& c, const ShapeDesc& desc, const Pose& pose, int group, bool trigger) {
+void BulletPhysics::placeStandalone(ColliderTrack& c, const ShapeDesc& desc, const Pose& pose, int group, bool trigger) {
     if (c.object && c.desc.near(desc) && c.group == group && c.trigger == trigger) {
         if (!c.pose.near(pose)) {
             c.object->setWorldTransform(pose.toBt());
@@ -199,7 +224,7 @@ void BulletPhysics::Impl::placeStandalone(ColliderTrack& c, const ShapeDesc& des
     c.object->forceActivationState(group == kStaticGroup ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
 }
 
-void BulletPhysics::Impl::syncBody(BodyTrack& b, Rigidbody& rb) {
+void BulletPhysics::syncBody(BodyTrack& b, Rigidbody& rb) {
     bool kinematic = rb.isKinematic;
     float mass = rb.mass > 0 ? rb.mass : 1.0f;
     bool vehicle = static_cast<bool>(rb.gameObject().getComponent<VehicleController>());
@@ -222,7 +247,7 @@ void BulletPhysics::Impl::syncBody(BodyTrack& b, Rigidbody& rb) {
     if (!(rb.angularVelocity == b.angularVelocity)) body.setAngularVelocity(toBt(rb.angularVelocity));
 }
 
-void BulletPhysics::Impl::build(BodyTrack& b, Rigidbody& rb, bool kinematic, float mass, bool vehicle) {
+void BulletPhysics::build(BodyTrack& b, Rigidbody& rb, bool kinematic, float mass, bool vehicle) {
     removeBody(b);
     b.children = b.wanted;
     btCollisionShape* shape = nullptr;

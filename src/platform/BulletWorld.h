@@ -1,6 +1,6 @@
 #pragma once
-// Inside BulletPhysics: what it tracks of each collider and rigid body, and the
-// Bullet world they live in. Shared by BulletPhysics.cpp (the step, contacts,
+// Physics on Bullet (see BulletPhysics.h), reached only through makeBulletPhysics():
+// what it tracks of each collider and rigid body, and the Bullet world they live in. Shared by BulletPhysics.cpp (the step, contacts,
 // write-back) and BulletSync.cpp (objects to Bullet).
 #include <btBulletDynamicsCommon.h>
 
@@ -30,10 +30,12 @@ inline constexpr float kDefaultFriction = 0.5f;
 inline constexpr int kColliderTag = 1, kBodyTag = 2;  // user index of our Bullet objects
 
 struct BodyTrack;
+struct ColliderTrack;
 
 // One solid collider in a body's compound shape, in the body's frame.
 struct Child {
     uint64_t collider = 0;
+    ColliderTrack* track = nullptr;  // not owning; children are listed anew each step
     ShapeDesc desc;
     Pose local;
     bool near(const Child& o) const { return collider == o.collider && desc.near(o.desc) && local.near(o.local); }
@@ -82,7 +84,8 @@ struct ColliderWatch {
     bool settled = false;
     uint64_t syncedAt = 0;  // GameObject::placementClock() at its last sync
     ColliderFields fields;
-    bool unchanged() const;
+    // Whether it can keep what it has; what cannot have changed is not read.
+    bool unchanged(bool fieldsMayDiffer, bool placesMayDiffer) const;
 };
 
 struct BodyTrack {
@@ -108,7 +111,8 @@ struct BodyTrack {
 
 } // namespace bullet
 
-struct BulletPhysics::Impl {
+class BulletPhysics final : public PhysicsSystem {
+public:
     using BodyTrack = bullet::BodyTrack;
     using ColliderTrack = bullet::ColliderTrack;
 
@@ -121,16 +125,28 @@ struct BulletPhysics::Impl {
     std::vector<bullet::ColliderWatch> watched;  // one per collider track; rebuilt when tracks come or go
     bool watchStale = false;
     bool resyncAll = true;  // a body came or went: every collider looks again
+    std::vector<size_t> unsettled;  // in `watched`: those looked at every step
+    static constexpr uint64_t kNever = ~uint64_t{0};
+    uint64_t editsSeen = kNever;    // ColliderEdits::count() at the last sync
+    uint64_t syncedClock = 0;       // GameObject::placementClock() at the last sync
+    // The placement clock after the last write-back, when nothing else moved during
+    // that step: still the same at the next sync, no settled collider has moved.
+    uint64_t quietClock = kNever;
     std::map<uint64_t, std::unique_ptr<BodyTrack>> bodies;
     BodyOwners owners;  // this step's live bodies, by their object
     ContactTracker contacts;
+    std::vector<ContactEvent> stepEvents;  // this step's, until delivered
     PathWalker walker;
     VehicleParts vehicles;
 
-    Impl();
-    ~Impl() { dropAll(); }  // Bullet objects leave the world before they go
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
+    BulletPhysics();
+    ~BulletPhysics() override { dropAll(); }  // Bullet objects leave the world before they go
+    BulletPhysics(const BulletPhysics&) = delete;
+    BulletPhysics& operator=(const BulletPhysics&) = delete;
+    void step(World& world, float dt) override;
+    void clear() override;
+    void componentAdded(Component& c) override;
+    void componentRemoved(Component& c) override;
 
     // Objects to Bullet (BulletSync.cpp).
     void removeStandalone(ColliderTrack& c);
@@ -138,20 +154,21 @@ struct BulletPhysics::Impl {
     void dropAll();
     void syncBodies();
     void syncColliders();
+    void syncCollider(bullet::ColliderWatch& w, uint64_t clock);
     void placeStandalone(ColliderTrack& c, const ShapeDesc& desc, const Pose& pose, int group, bool trigger);
     void syncBody(BodyTrack& b, Rigidbody& rb);
     void build(BodyTrack& b, Rigidbody& rb, bool kinematic, float mass, bool vehicle);
 
     // The step, contacts and write-back (BulletPhysics.cpp).
     BodyTrack* dynamicBodyOf(const Component& c);
+    std::vector<std::pair<VehicleController*, BodyTrack*>> vehicleBodies;  // this step's
     void driveVehicles(float dt);
     void applyDrag(float dt);
     ColliderTrack* colliderOf(const btCollisionObject* o, int childIndex);
     static BodyTrack* bodyOf(const btCollisionObject* o);
-    std::vector<ContactEvent> gatherContacts();
+    void gatherContacts();  // into stepEvents
     void writeBack();
     static void deliver(World& world, const std::vector<ContactEvent>& events);
-    void step(World& world, float dt);
     void colliderRemoved(Component& c);
     void bodyRemoved(Component& c);
 };

@@ -206,6 +206,10 @@ template <class T> struct TypeOf<Array<T>> {
 
 template <class R> class RecordBuilder;
 
+// Where the registration finds a field's plain value. A field type that wraps its
+// value overloads this (found by argument-dependent lookup).
+template <class M> void* fieldStorage(M& m) { return &m; }
+
 // Plain records: a struct with `static void describe(RecordBuilder<R>&)`.
 template <class R>
     requires requires(RecordBuilder<R>& b) { R::describe(b); }
@@ -222,7 +226,7 @@ public:
     template <class M>
     RecordBuilder& field(const char* name, M R::*member) {
         info_.fields.push_back({name, info_.name + "." + name, &TypeOf<M>::get(),
-                                [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }});
+                                [member](void* o) -> void* { return fieldStorage(static_cast<R*>(o)->*member); }});
         return *this;
     }
 
@@ -294,7 +298,7 @@ public:
         requires std::is_base_of_v<C, T>
     ClassBuilder& field(const char* name, M C::*member) {
         info_.fields.push_back({name, info_.name + "." + name, &TypeOf<M>::get(),
-                                [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); }});
+                                [member](void* o) -> void* { return fieldStorage(static_cast<T*>(o)->*member); }});
         return *this;
     }
 

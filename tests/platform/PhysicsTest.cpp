@@ -461,3 +461,70 @@ TEST(PhysicsStillColliderTest, StillTriggerWhoseParentGainsABodyReportsToIt) {
     EXPECT_EQ(t.log("/Crate").count("enter"), 1) << "the trigger now rides on the crate's body";
     EXPECT_EQ(t.log("/Crate").first("enter").tag, "PlayerCar");
 }
+
+// A script or a scenario writes a still collider's field directly: the very next step
+// uses it, whichever way the value was written.
+TEST(PhysicsStillColliderTest, FieldWrittenAtRunTimeCountsFromTheNextStep) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> build;  // the volume, 20 m from the bus or around it
+        std::function<void(GameObject&)> change;
+        const char* expected;                    // what the bus hears on the next step
+    };
+    auto box = [](Vec3 size, bool trigger) {
+        return [=](GameObject& v) {
+            BoxCollider& c = v.addComponent<BoxCollider>();
+            c.size = size;
+            c.isTrigger = trigger;
+        };
+    };
+    auto boxOf = [](GameObject& v) -> BoxCollider& { return *v.getComponent<BoxCollider>().get(); };
+    const std::vector<Case> cases{
+        {"size", box({6, 4, 3}, true), [&](GameObject& v) { boxOf(v).size = {6, 4, 44}; }, "enter"},
+        {"center", box({6, 4, 3}, true), [&](GameObject& v) { boxOf(v).center = {0, 0, -20}; }, "enter"},
+        {"made a trigger", box({6, 4, 46}, false), [&](GameObject& v) { boxOf(v).isTrigger = true; }, "enter"},
+        {"made solid", box({6, 4, 46}, true), [&](GameObject& v) { boxOf(v).isTrigger = false; }, "exit"},
+        {"copied from another collider", box({6, 4, 3}, true),
+         [&](GameObject& v) {
+             BoxCollider big;
+             big.size = {6, 4, 44};
+             boxOf(v).size = big.size;
+         },
+         "enter"},
+        {"sphere radius", [](GameObject& v) { v.addComponent<SphereCollider>().isTrigger = true; },
+         [](GameObject& v) { v.getComponent<SphereCollider>()->radius = 21; }, "enter"},
+        {"capsule height",
+         [](GameObject& v) {
+             v.setLocalPosition({0, 30, 10});
+             v.addComponent<CapsuleCollider>().isTrigger = true;
+         },
+         [](GameObject& v) { v.getComponent<CapsuleCollider>()->height = 62; }, "enter"},
+        {"through its registration, as a scenario sets it", box({6, 4, 3}, true),
+         [&](GameObject& v) {
+             BoxCollider& c = boxOf(v);
+             *static_cast<Vec3*>(c.classInfo().field("size")->address(&c)) = Vec3{6, 4, 44};
+         },
+         "enter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorld t([&](World& w) {
+            ground(w);
+            bus(w, {0, 0, 10}).getComponent<Rigidbody>()->isKinematic = true;
+            GameObject& v = w.create("Stop");
+            v.setTag("parking");
+            v.setPosition({0, 1, 30});
+            c.build(v);
+        });
+        t.run(1);
+        const int before = t.log("/Bus").count(c.expected);
+        ASSERT_EQ(t.log("/Bus").count("exit"), 0);
+        c.change(t.at("/Stop"));
+        t.step();
+        const PhysicsContactLog& heard = t.log("/Bus");
+        EXPECT_EQ(heard.count(c.expected), before + 1);
+        if (heard.seen.empty()) continue;
+        EXPECT_EQ(heard.seen.back().kind, c.expected);
+        EXPECT_EQ(heard.seen.back().tag, "parking");
+    }
+}
