@@ -1,7 +1,6 @@
 #include "app/window/Meshes.h"
 
-#include <GL/gl.h>
-
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -30,57 +29,64 @@ Mesh box() {
 
 Mesh plane() {
     Mesh m;
+    m.closed = false;  // ground seen from above, signs from either side
     quad(m, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
     return m;
 }
 
+// Round shapes about the y axis: `slice` gets each of the n slices by the outward
+// directions of its two edges, in turn from +x towards +z.
+template <class Slice>
+void aroundY(int n, Slice slice) {
+    for (int i = 0; i < n; ++i) {
+        const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
+        slice(Vec3{std::cos(a0), 0, std::sin(a0)}, Vec3{std::cos(a1), 0, std::sin(a1)});
+    }
+}
+
 Mesh cylinder(int n = 20) {
     Mesh m;
-    for (int i = 0; i < n; ++i) {
-        float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-        float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
-        Vec3 p0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
-        Vec3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
-        Vec3 lo{0, -0.5f, 0}, hi{0, 0.5f, 0};
-        m.add(p0 + lo, n0, 0, 0); m.add(p0 + hi, n0, 0, 1); m.add(p1 + hi, n1, 1, 1);
-        m.add(p0 + lo, n0, 0, 0); m.add(p1 + hi, n1, 1, 1); m.add(p1 + lo, n1, 1, 0);
+    const Vec3 lo{0, -0.5f, 0}, hi{0, 0.5f, 0};
+    aroundY(n, [&](Vec3 d0, Vec3 d1) {
+        const Vec3 p0 = d0 * 0.5f, p1 = d1 * 0.5f;
+        m.add(p0 + lo, d0, 0, 0); m.add(p0 + hi, d0, 0, 1); m.add(p1 + hi, d1, 1, 1);
+        m.add(p0 + lo, d0, 0, 0); m.add(p1 + hi, d1, 1, 1); m.add(p1 + lo, d1, 1, 0);
         m.add(hi, {0, 1, 0}, 0.5f, 0.5f); m.add(p1 + hi, {0, 1, 0}, 0, 0); m.add(p0 + hi, {0, 1, 0}, 1, 0);
         m.add(lo, {0, -1, 0}, 0.5f, 0.5f); m.add(p0 + lo, {0, -1, 0}, 0, 0); m.add(p1 + lo, {0, -1, 0}, 1, 0);
-    }
+    });
     return m;
 }
 
 // Base at y = -0.5, tip at +0.5.
 Mesh cone(int n = 16) {
     Mesh m;
-    for (int i = 0; i < n; ++i) {
-        float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-        float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
-        Vec3 p0{0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1)};
-        Vec3 n0 = Vec3{std::cos(a0), 0.5f, std::sin(a0)}.normalized(), n1 = Vec3{std::cos(a1), 0.5f, std::sin(a1)}.normalized();
-        m.add(p0, n0, 0, 0); m.add({0, 0.5f, 0}, (n0 + n1).normalized(), 0.5f, 1); m.add(p1, n1, 1, 0);
-        m.add({0, -0.5f, 0}, {0, -1, 0}, 0.5f, 0.5f); m.add(p1, {0, -1, 0}, 0, 0); m.add(p0, {0, -1, 0}, 1, 0);
-    }
+    const Vec3 base{0, -0.5f, 0}, tip{0, 0.5f, 0};
+    aroundY(n, [&](Vec3 d0, Vec3 d1) {
+        const Vec3 p0 = d0 * 0.5f + base, p1 = d1 * 0.5f + base;
+        const Vec3 n0 = (d0 + Vec3{0, 0.5f, 0}).normalized(), n1 = (d1 + Vec3{0, 0.5f, 0}).normalized();
+        m.add(p0, n0, 0, 0); m.add(tip, (n0 + n1).normalized(), 0.5f, 1); m.add(p1, n1, 1, 0);
+        m.add(base, {0, -1, 0}, 0.5f, 0.5f); m.add(p0, {0, -1, 0}, 1, 0); m.add(p1, {0, -1, 0}, 0, 0);
+    });
     return m;
 }
 
-// A sphere stretched in y by `stretch` between its hemispheres gives the capsule.
-Mesh sphere(float capsule, int rings = 12, int segs = 18) {
+// A capsule is the sphere squashed to half height, its hemispheres pushed apart to the ends.
+Mesh sphere(bool capsule, int rings = 12, int segs = 18) {
     Mesh m;
-    float r = capsule > 0 ? 0.5f : 0.5f;
-    float half = capsule > 0 ? 0.5f - r * 0.5f : 0.0f;  // capsule: radius 0.5 of width, ends within height 1
+    const float half = capsule ? 0.25f : 0.0f;
     auto at = [&](int ring, int seg, Vec3& p, Vec3& n) {
         float th = kPi * static_cast<float>(ring) / static_cast<float>(rings);
         float ph = 2 * kPi * static_cast<float>(seg) / static_cast<float>(segs);
         n = {std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
-        p = {n.x * 0.5f, n.y * (capsule > 0 ? 0.25f : 0.5f), n.z * 0.5f};
-        if (capsule > 0) p.y += (n.y >= 0 ? half : -half);
+        p = {n.x * 0.5f, n.y * (capsule ? 0.25f : 0.5f), n.z * 0.5f};
+        p.y += n.y >= 0 ? half : -half;
     };
     for (int i = 0; i < rings; ++i)
         for (int j = 0; j < segs; ++j) {
             Vec3 p[4], n[4];
             at(i, j, p[0], n[0]); at(i + 1, j, p[1], n[1]); at(i + 1, j + 1, p[2], n[2]); at(i, j + 1, p[3], n[3]);
-            int order[6] = {0, 1, 2, 0, 2, 3};
+            const int order[6] = {0, 2, 1, 0, 3, 2};
             for (int k : order) m.add(p[k], n[k], 0, 0);
         }
     return m;
@@ -102,31 +108,6 @@ void Mesh::occludeBottom(float strength) {
     }
 }
 
-void Mesh::draw(float r, float g, float b, float a) const {
-    if (pos.empty()) return;
-    static std::vector<float> colors;
-    colors.resize(shade.size() * 4);
-    for (size_t i = 0; i < shade.size(); ++i) {
-        colors[i * 4] = r * shade[i];
-        colors[i * 4 + 1] = g * shade[i];
-        colors[i * 4 + 2] = b * shade[i];
-        colors[i * 4 + 3] = a;
-    }
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, pos.data());
-    glNormalPointer(GL_FLOAT, 0, nrm.data());
-    glColorPointer(4, GL_FLOAT, 0, colors.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, uv.data());
-    glDrawArrays(GL_TRIANGLES, 0, vertices());
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
-
 const Mesh& unitMesh(const std::string& shape) {
     static const std::map<std::string, Mesh> meshes = [] {
         std::map<std::string, Mesh> m;
@@ -137,9 +118,9 @@ const Mesh& unitMesh(const std::string& shape) {
         m["cylinder"].occludeBottom(0.3f);
         m["cone"] = cone();
         m["cone"].occludeBottom(0.25f);
-        m["sphere"] = sphere(0);
-        m["lowsphere"] = sphere(0, 6, 10);  // for the many small round parts of models
-        m["capsule"] = sphere(1);
+        m["sphere"] = sphere(false);
+        m["lowsphere"] = sphere(false, 6, 10);  // for the many small round parts of models
+        m["capsule"] = sphere(true);
         m["capsule"].occludeBottom(0.3f);
         return m;
     }();

@@ -47,8 +47,13 @@ Pictures::~Pictures() {
 }
 
 bool Pictures::has(const std::string& name) const {
-    std::error_code ec;
-    return !name.empty() && std::filesystem::exists(dir_ / (name + ".png"), ec);
+    if (name.empty()) return false;
+    auto it = exists_.find(name);
+    if (it == exists_.end()) {
+        std::error_code ec;
+        it = exists_.emplace(name, std::filesystem::exists(dir_ / (name + ".png"), ec)).first;
+    }
+    return it->second;
 }
 
 const Pictures::Texture& Pictures::get(const std::string& name) {

@@ -24,13 +24,14 @@ public:
     Pictures& operator=(const Pictures&) = delete;
 
     const Texture& get(const std::string& name);
-    bool has(const std::string& name) const;  // a file exists for it
+    bool has(const std::string& name) const;  // a file exists for it (looked up once: asked every frame)
 
 private:
     Texture load(const std::string& name);
     std::filesystem::path dir_;
     LogService& log_;
     std::map<std::string, Texture> cache_;
+    mutable std::map<std::string, bool> exists_;
     Texture placeholder_;
 };
 

@@ -40,6 +40,31 @@ ImU32 toImColor(Rgba c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
 }
 
+// ImGui fills a rounded rectangle as one fan from a corner: slivers across the
+// whole of it, which software GL walks block by block many times over. Three bands
+// and four quarter discs cover the same pixels once each.
+void fillRounded(ImDrawList* dl, ImVec2 a, ImVec2 b, ImU32 col, float r) {
+    if ((col & IM_COL32_A_MASK) == 0 || b.x <= a.x || b.y <= a.y) return;
+    r = std::min({r, (b.x - a.x) * 0.5f, (b.y - a.y) * 0.5f});
+    if (r < 1.0f) {
+        dl->AddRectFilled(a, b, col);
+        return;
+    }
+    const ImDrawListFlags keep = dl->Flags;
+    dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;  // soft edges inside would show as seams
+    dl->AddRectFilled(ImVec2(a.x + r, a.y), ImVec2(b.x - r, b.y), col);
+    dl->AddRectFilled(ImVec2(a.x, a.y + r), ImVec2(a.x + r, b.y - r), col);
+    dl->AddRectFilled(ImVec2(b.x - r, a.y + r), ImVec2(b.x, b.y - r), col);
+    const ImVec2 corner[4] = {{a.x + r, a.y + r}, {b.x - r, a.y + r}, {b.x - r, b.y - r}, {a.x + r, b.y - r}};
+    for (int i = 0; i < 4; ++i) {
+        const float from = kPi * (1.0f + 0.5f * static_cast<float>(i));
+        dl->PathLineTo(corner[i]);
+        dl->PathArcTo(corner[i], r, from, from + 0.5f * kPi);
+        dl->PathFillConvex(col);
+    }
+    dl->Flags = keep;
+}
+
 ImTextureID toImTexture(unsigned id) {
     return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id));
 }
@@ -76,23 +101,52 @@ void scaleBy(Vec3 s) {
     glScalef(s.x, s.y, s.z);
 }
 
-// Blending and the alpha test only where something shows through: software GL
-// pays for them on every pixel.
-void drawMesh(const std::string& shape, Rgba c, bool seeThrough = false) {
-    if (seeThrough || c.a < 0.999f) {
-        glEnable(GL_BLEND);
-        glEnable(GL_ALPHA_TEST);
-    } else {
-        glDisable(GL_BLEND);
-        glDisable(GL_ALPHA_TEST);
+// Front faces wind counter-clockwise unless the matrix mirrors them (the view's
+// own flip of z does, and so does a negative scale).
+void frontFaceByMatrix() {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    const float det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) +
+                      m[8] * (m[1] * m[6] - m[2] * m[5]);
+    glFrontFace(det >= 0 ? GL_CCW : GL_CW);
+}
+
+// Draws with the current matrix and texture state, in `c` darkened by the mesh's shade.
+void drawArrays(const Mesh& mesh, Rgba c) {
+    if (mesh.pos.empty()) return;
+    static std::vector<float> colors;
+    colors.resize(mesh.shade.size() * 4);
+    for (size_t i = 0; i < mesh.shade.size(); ++i) {
+        colors[i * 4] = c.r * mesh.shade[i];
+        colors[i * 4 + 1] = c.g * mesh.shade[i];
+        colors[i * 4 + 2] = c.b * mesh.shade[i];
+        colors[i * 4 + 3] = c.a;
     }
-    unitMesh(shape).draw(c.r, c.g, c.b, c.a);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, mesh.pos.data());
+    glNormalPointer(GL_FLOAT, 0, mesh.nrm.data());
+    glColorPointer(4, GL_FLOAT, 0, colors.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, mesh.uv.data());
+    glDrawArrays(GL_TRIANGLES, 0, mesh.vertices());
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 // Horizon colour of each sky: the fog fades into it.
 Rgba horizonOf(const std::string& sky) {
     if (sky == "skysnow") return {0.89f, 0.91f, 0.93f, 1};
     return {0.81f, 0.90f, 0.97f, 1};
+}
+
+// Flat ground: drawn after everything standing on it, so software GL shades
+// only the ground nothing covers; higher layers first, as they win anyway.
+bool isGround(const Looks& l, const ModelChoice& c) {
+    return c.ground && !c.model && (l.shape == "plane" || c.ground->layer <= 0);
 }
 
 float wrapAngle(float a) {
@@ -127,6 +181,28 @@ void polygonLayer(int layer) {
 }
 
 } // namespace
+
+// Blending and the alpha test only where something shows through, and the faces
+// turned away left out of closed solid shapes: software GL pays for each on every
+// pixel. Through glass or a fence the far side shows, so those keep it.
+void Renderer::drawMesh(const std::string& shape, Rgba c, bool seeThrough) {
+    const bool clear = seeThrough || c.a < 0.999f;
+    if (clear) {
+        glEnable(GL_BLEND);
+        glEnable(GL_ALPHA_TEST);
+    } else {
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+    }
+    const Mesh& mesh = unitMesh(shape);
+    if (cullBacks_ && mesh.closed && !clear) {
+        glEnable(GL_CULL_FACE);
+        frontFaceByMatrix();
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    drawArrays(mesh, c);
+}
 
 Renderer::Renderer(const std::filesystem::path& contentDir, LogService& log) : pictures_(contentDir / "pictures", log) {
     fonts_.load(log);
@@ -231,18 +307,26 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
     glLightfv(GL_LIGHT0, GL_SPECULAR, none);
     glLightfv(GL_LIGHT0, GL_POSITION, sun);
+    const float fogStart = farP * 0.45f;
     const Rgba fog = horizonOf(world.scenes().looks().skybox.name);
     const float fogColor[4] = {fog.r, fog.g, fog.b, 1};
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogfv(GL_FOG_COLOR, fogColor);
-    glFogf(GL_FOG_START, farP * 0.45f);
+    glFogf(GL_FOG_START, fogStart);
     glFogf(GL_FOG_END, farP);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
-    // Solid objects nearest first, so software GL skips the pixels they hide; then
-    // what shows through, farthest first, over them.
-    std::vector<std::pair<float, GameObject*>> solid, seeThrough;
+    // Solid objects nearest first, so software GL skips the pixels they hide, the
+    // ground after them; then what shows through, farthest first, over them.
+    struct Queued {
+        float key;
+        int ground;  // 0: standing; else 1 + how far below the top layer
+        GameObject* o;
+        bool fogged;  // reaches into the fog; nearer, fog changes no pixel and costs one on each
+        bool nearToo;  // and starts nearer than the fog
+    };
+    std::vector<Queued> solid, seeThrough;
     const Quat toEye = eye.rotation().inverse();
     const float halfY = cam->fieldOfView * kPi / 360.0f;
     const float halfX = std::atan(std::tan(halfY) * Letterbox::kRefW / Letterbox::kRefH);
@@ -254,27 +338,70 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
         if (l.shape.empty() && !particles) return;
         const Vec3 rel = o.position() - p;
         const float d = rel.length();
+        float r = 0;
         if (!(particles && l.shape.empty())) {
             // Outside the view: behind, beside, above or below it, or past the far clip.
-            const float r = 0.5f * scale(lossyScale(o), l.size).length() * (particles ? 2.5f : 1.0f);
+            r = 0.5f * scale(lossyScale(o), l.size).length() * (particles ? 2.5f : 1.0f);
             const Vec3 v = toEye * rel;
             if (d - r > farP || v.z < -r || v.x * cx - v.z * sx > r || -v.x * cx - v.z * sx > r ||
                 v.y * cy - v.z * sy > r || -v.y * cy - v.z * sy > r)
                 return;
         }
-        const bool clear = o.getComponent<ParticleSystem>() || parseColor(l.color).a < 0.999f ||
-                           (choice(o).ground && choice(o).ground->layer >= 2);
-        (clear ? seeThrough : solid).emplace_back(d, &o);
+        const ModelChoice& c = choice(o);
+        // Parts stand out of a model's box a little, and doors swing out of it.
+        const float reach = r * 1.5f + 1.0f;
+        const bool fogged = particles || d + reach >= fogStart;
+        const bool nearToo = !particles && d - reach < fogStart;
+        if (particles || parseColor(l.color).a < 0.999f || (c.ground && c.ground->layer >= 2)) {
+            seeThrough.push_back({d, 0, &o, fogged, nearToo});
+            return;
+        }
+        // A large object's near side counts, not its middle.
+        const bool ground = isGround(l, c);
+        solid.push_back({std::max(0.0f, d - r), ground ? 2 - std::min(1, c.ground->layer) : 0, &o, fogged, nearToo});
     });
-    std::stable_sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(solid.begin(), solid.end(), [](const Queued& a, const Queued& b) {
+        return a.ground != b.ground ? a.ground < b.ground : a.key < b.key;
+    });
+    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Queued& a, const Queued& b) { return a.key > b.key; });
     shadows_.clear();
-    for (auto& [d, o] : solid) drawObject(world, *o, dt, p);
+    // What reaches from near into the fog is drawn in two halves split at the depth
+    // the fog starts: the near half, most of the ground's pixels, without fog, as fog
+    // goes by depth along the view. GL takes that depth at the corners, so a large
+    // plane with a corner behind the eye was fogged right up to it; halves are not.
+    auto clipAt = [&](float side) {
+        glPushMatrix();
+        glLoadIdentity();  // planes given in the eye's space, which looks down -z
+        const double plane[4] = {0, 0, side, side * fogStart};
+        glClipPlane(GL_CLIP_PLANE0, plane);
+        glPopMatrix();
+        glEnable(GL_CLIP_PLANE0);
+    };
+    auto draw = [&](const Queued& q) {
+        if (!q.fogged || !q.nearToo) {
+            if (q.fogged) glEnable(GL_FOG);
+            else glDisable(GL_FOG);
+            drawObject(world, *q.o, dt, p);
+            return;
+        }
+        clipAt(1);
+        glDisable(GL_FOG);
+        drawObject(world, *q.o, dt, p);
+        clipAt(-1);
+        glEnable(GL_FOG);
+        drawObject(world, *q.o, dt, p, true);
+        glDisable(GL_CLIP_PLANE0);
+    };
+    for (const Queued& q : solid) draw(q);
+    glDisable(GL_CULL_FACE);  // the quads and the dome below are drawn as they come
     // Shadows once the ground under them is drawn.
+    glEnable(GL_FOG);
     for (auto& [o, size] : shadows_) drawShadow(*o, size);
     shadows_.clear();
     drawSky(world, eye, *cam);
-    for (auto& [d, o] : seeThrough) drawObject(world, *o, dt, p);
+    for (const Queued& q : seeThrough) draw(q);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 
     polygonLayer(0);
     glDisable(GL_FOG);
@@ -338,7 +465,7 @@ void Renderer::drawSky(World& world, const GameObject& eye, const Camera& cam) {
     glPopMatrix();
 }
 
-void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye) {
+void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye, bool again) {
     const Looks& l = o.looks();
     if (l.hasRect || !o.activeInHierarchy()) return;
     if (o.getComponent<ParticleSystem>()) {
@@ -351,7 +478,13 @@ void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye) {
     if (mr && !mr->enabled()) return;
     const Vec3 size = scale(lossyScale(o), l.size);
     const Vec3 pos = o.position();
-    ++drawn_;
+    // From inside an object (a cab view) its far walls are the ones that show.
+    const Vec3 local = o.rotation().inverse() * (eye - pos);
+    constexpr float kMargin = 0.6f;  // parts stand out of the box a little; the near clip cuts in
+    cullBacks_ = std::fabs(local.x) > 0.5f * std::fabs(size.x) + kMargin ||
+                 std::fabs(local.y) > 0.5f * std::fabs(size.y) + kMargin ||
+                 std::fabs(local.z) > 0.5f * std::fabs(size.z) + kMargin;
+    if (!again) ++drawn_;
     const Rgba color = parseColor(l.color);
     const ModelChoice& c = choice(o);
 
@@ -364,8 +497,10 @@ void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye) {
     }
 
     if (c.model) {
-        updateMotion(o, size, dt);
-        if (c.model != models_.find("door")) shadows_.emplace_back(&o, size);
+        if (!again) {
+            updateMotion(o, size, dt);
+            if (c.model != models_.find("door")) shadows_.emplace_back(&o, size);
+        }
         glPushMatrix();
         Mat4 m = trs(pos, o.rotation(), Vec3::one());
         glMultMatrixf(m.m);
@@ -628,7 +763,7 @@ void Renderer::drawUi(World& world, int width, int height) {
         } else if ((img && img->enabled()) || (!img && !l.color.empty())) {
             Rgba c = parseColor(img ? img->color : l.color, Rgba{0.2f, 0.2f, 0.25f, 0.85f});
             const float fill = img ? img->fillAmount() : 1.0f;
-            if (fill > 0) dl->AddRectFilled(a, ImVec2(a.x + rw * fill, b.y), toImColor(c), 6.0f * k);
+            if (fill > 0) fillRounded(dl, a, ImVec2(a.x + rw * fill, b.y), toImColor(c), 6.0f * k);
         }
         ImGui::PushID(id);
         if (btn) {
@@ -640,7 +775,7 @@ void Renderer::drawUi(World& world, int width, int height) {
             Ref<Button> weak = btn;
             bool usable = btn->interactable;
             if (ImGui::IsItemHovered() && usable) dl->AddRect(a, b, IM_COL32(255, 255, 255, 200), 6.0f * k, 0, 2.0f * k);
-            if (!usable) dl->AddRectFilled(a, b, IM_COL32(0, 0, 0, 90), 6.0f * k);
+            if (!usable) fillRounded(dl, a, b, IM_COL32(0, 0, 0, 90), 6.0f * k);
             if (ImGui::IsItemActivated()) presses_.push_back([weak] { if (weak) weak->pressDown(); });
             if (ImGui::IsItemDeactivated()) presses_.push_back([weak] { if (weak) weak->release(); });
             if (ImGui::IsItemClicked() || byPad) presses_.push_back([weak] { if (weak) weak->click(); });
@@ -648,8 +783,8 @@ void Renderer::drawUi(World& world, int width, int height) {
         if (Ref<Slider> s = o.getComponent<Slider>()) {
             float v = s->value(), span = s->maxValue - s->minValue;
             float t = span != 0 ? (v - s->minValue) / span : 0;
-            dl->AddRectFilled(a, b, IM_COL32(40, 40, 40, 200), 4.0f * k);
-            dl->AddRectFilled(a, ImVec2(a.x + rw * t, b.y), IM_COL32(90, 200, 90, 230), 4.0f * k);
+            fillRounded(dl, a, b, IM_COL32(40, 40, 40, 200), 4.0f * k);
+            fillRounded(dl, a, ImVec2(a.x + rw * t, b.y), IM_COL32(90, 200, 90, 230), 4.0f * k);
             dl->AddCircleFilled(ImVec2(a.x + rw * t, (a.y + b.y) * 0.5f), std::max(4.0f, rh * 0.7f),
                                 IM_COL32(240, 240, 240, 255));
             if (s->interactable) {
@@ -680,7 +815,7 @@ void Renderer::drawUi(World& world, int width, int height) {
         if (Ref<Toggle> tg = o.getComponent<Toggle>()) {
             // A switch: a track and a knob on the side it is on.
             const float r = rh * 0.5f;
-            dl->AddRectFilled(a, b, tg->isOn ? IM_COL32(76, 175, 80, 255) : IM_COL32(90, 90, 90, 255), r);
+            fillRounded(dl, a, b, tg->isOn ? IM_COL32(76, 175, 80, 255) : IM_COL32(90, 90, 90, 255), r);
             dl->AddCircleFilled(ImVec2(tg->isOn ? b.x - r : a.x + r, a.y + r), r * 0.8f, IM_COL32(250, 250, 250, 255));
             ImGui::SetCursorScreenPos(a);
             if (ImGui::InvisibleButton("t", ImVec2(std::max(1.0f, rw), std::max(1.0f, rh))))

@@ -53,8 +53,10 @@ private:
         bool seen = false;
         DoorLatch latch;
     };
+    void drawMesh(const std::string& shape, Rgba c, bool seeThrough = false);
     void drawSky(World& world, const GameObject& eye, const Camera& cam);
-    void drawObject(World& world, GameObject& o, float dt, Vec3 eye);
+    // `again`: the same object drawn a second time this frame (its other half): nothing moves.
+    void drawObject(World& world, GameObject& o, float dt, Vec3 eye, bool again = false);
     void drawModel(GameObject& o, const Model& m, Vec3 size, const Rgba& body, float dt);
     void drawTextured(const std::string& shape, const GroundLook& g, Vec3 size, const Rgba& color);
     void drawShadow(GameObject& o, Vec3 size);
@@ -74,6 +76,7 @@ private:
     std::string sceneName_;
     unsigned shadowTex_ = 0;
     int drawn_ = 0;
+    bool cullBacks_ = true;  // off while the eye is inside the object drawn
 };
 
 } // namespace cw
