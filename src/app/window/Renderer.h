@@ -23,6 +23,9 @@ struct Rgba {
     float r = 0.8f, g = 0.8f, b = 0.8f, a = 1.0f;
 };
 
+// "#rrggbb" or "#rrggbbaa"; anything else gives the fallback.
+Rgba parseColor(const std::string& s, Rgba fallback = {});
+
 class Camera;
 class GameObject;
 class LogService;

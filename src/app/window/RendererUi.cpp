@@ -1,0 +1,185 @@
+#include "app/window/Renderer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/Components.h"
+#include "platform/GameObject.h"
+#include "platform/Vehicle.h"
+#include "platform/World.h"
+
+// The screen's UI: every object with a rectangle, drawn and made clickable with ImGui.
+namespace cw {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+ImU32 toImColor(Rgba c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+
+// ImGui fills a rounded rectangle as one fan from a corner: slivers across the
+// whole of it, which software GL walks block by block many times over. Three bands
+// and four quarter discs cover the same pixels once each.
+void fillRounded(ImDrawList* dl, ImVec2 a, ImVec2 b, ImU32 col, float r) {
+    if ((col & IM_COL32_A_MASK) == 0 || b.x <= a.x || b.y <= a.y) return;
+    r = std::min({r, (b.x - a.x) * 0.5f, (b.y - a.y) * 0.5f});
+    if (r < 1.0f) {
+        dl->AddRectFilled(a, b, col);
+        return;
+    }
+    const ImDrawListFlags keep = dl->Flags;
+    dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;  // soft edges inside would show as seams
+    dl->AddRectFilled(ImVec2(a.x + r, a.y), ImVec2(b.x - r, b.y), col);
+    dl->AddRectFilled(ImVec2(a.x, a.y + r), ImVec2(a.x + r, b.y - r), col);
+    dl->AddRectFilled(ImVec2(b.x - r, a.y + r), ImVec2(b.x, b.y - r), col);
+    const ImVec2 corner[4] = {{a.x + r, a.y + r}, {b.x - r, a.y + r}, {b.x - r, b.y - r}, {a.x + r, b.y - r}};
+    for (int i = 0; i < 4; ++i) {
+        const float from = kPi * (1.0f + 0.5f * static_cast<float>(i));
+        dl->PathLineTo(corner[i]);
+        dl->PathArcTo(corner[i], r, from, from + 0.5f * kPi);
+        dl->PathFillConvex(col);
+    }
+    dl->Flags = keep;
+}
+
+ImTextureID toImTexture(unsigned id) {
+    return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id));
+}
+
+} // namespace
+
+void Renderer::drawUi(World& world, int width, int height) {
+    box_ = Letterbox::fit(static_cast<float>(width), static_cast<float>(height));
+    const float k = box_.scale;
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(width), static_cast<float>(height)));
+    ImGui::Begin("##ui", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    const ImVec2 screenA(box_.x, box_.y), screenB(box_.x + box_.width, box_.y + box_.height);
+    dl->PushClipRect(screenA, screenB, false);
+    ImGui::PushClipRect(screenA, screenB, false);
+    int id = 0;
+    world.forEachObject([&](GameObject& o) {
+        ++id;
+        const Looks& l = o.looks();
+        if (!l.hasRect || !o.activeInHierarchy()) return;
+        ImVec2 a(box_.toWindowX(l.rect[0]), box_.toWindowY(l.rect[1]));
+        ImVec2 b(box_.toWindowX(l.rect[0] + l.rect[2]), box_.toWindowY(l.rect[1] + l.rect[3]));
+        const float rw = b.x - a.x, rh = b.y - a.y;
+        Ref<Image> img = o.getComponent<Image>();
+        Ref<Button> btn = o.getComponent<Button>();
+        if (img && img->enabled() && !img->sprite.empty()) {
+            const Pictures::Texture& t = pictures_.get(img->sprite.name);
+            const float fill = img->fillAmount();
+            if (fill > 0)
+                dl->AddImage(toImTexture(t.id), a, ImVec2(a.x + rw * fill, b.y), ImVec2(0, 0), ImVec2(fill, 1),
+                             toImColor(parseColor(img->color, Rgba{1, 1, 1, 1})));
+        } else if ((img && img->enabled()) || (!img && !l.color.empty())) {
+            Rgba c = parseColor(img ? img->color : l.color, Rgba{0.2f, 0.2f, 0.25f, 0.85f});
+            const float fill = img ? img->fillAmount() : 1.0f;
+            if (fill > 0) fillRounded(dl, a, ImVec2(a.x + rw * fill, b.y), toImColor(c), 6.0f * k);
+        }
+        ImGui::PushID(id);
+        if (btn) {
+            ImGui::SetCursorScreenPos(a);
+            // The mouse clicks on press; a gamepad's A (or a key) on the highlighted button
+            // activates it without the mouse, which the release check tells apart.
+            const bool activated = ImGui::InvisibleButton("b", ImVec2(std::max(1.0f, rw), std::max(1.0f, rh)));
+            const bool byPad = activated && !ImGui::IsMouseReleased(ImGuiMouseButton_Left);
+            Ref<Button> weak = btn;
+            bool usable = btn->interactable;
+            if (ImGui::IsItemHovered() && usable) dl->AddRect(a, b, IM_COL32(255, 255, 255, 200), 6.0f * k, 0, 2.0f * k);
+            if (!usable) fillRounded(dl, a, b, IM_COL32(0, 0, 0, 90), 6.0f * k);
+            if (ImGui::IsItemActivated()) presses_.push_back([weak] { if (weak) weak->pressDown(); });
+            if (ImGui::IsItemDeactivated()) presses_.push_back([weak] { if (weak) weak->release(); });
+            if (ImGui::IsItemClicked() || byPad) presses_.push_back([weak] { if (weak) weak->click(); });
+        }
+        if (Ref<Slider> s = o.getComponent<Slider>()) {
+            float v = s->value(), span = s->maxValue - s->minValue;
+            float t = span != 0 ? (v - s->minValue) / span : 0;
+            fillRounded(dl, a, b, IM_COL32(40, 40, 40, 200), 4.0f * k);
+            fillRounded(dl, a, ImVec2(a.x + rw * t, b.y), IM_COL32(90, 200, 90, 230), 4.0f * k);
+            dl->AddCircleFilled(ImVec2(a.x + rw * t, (a.y + b.y) * 0.5f), std::max(4.0f, rh * 0.7f),
+                                IM_COL32(240, 240, 240, 255));
+            if (s->interactable) {
+                ImGui::SetCursorScreenPos(a);
+                ImGui::InvisibleButton("s", ImVec2(std::max(1.0f, rw), std::max(1.0f, rh)));
+                if (ImGui::IsItemActive() && rw > 0) {
+                    float nt = std::clamp((ImGui::GetIO().MousePos.x - a.x) / rw, 0.0f, 1.0f);
+                    float to = s->minValue + nt * span;
+                    presses_.push_back([s, to] { if (s) s->slide(to); });
+                }
+            }
+        }
+        if (Ref<InputField> in = o.getComponent<InputField>()) {
+            ImGui::PushFont(fonts_.pick(rh * 0.6f));
+            ImGui::SetCursorScreenPos(a);
+            ImGui::PushItemWidth(rw);
+            char buf[256];
+            std::snprintf(buf, sizeof buf, "%s", in->text.c_str());
+            if (ImGui::InputText("##in", buf, sizeof buf)) {
+                std::string typed = buf;
+                if (in->characterLimit > 0 && typed.size() > static_cast<size_t>(in->characterLimit))
+                    typed.resize(static_cast<size_t>(in->characterLimit));
+                presses_.push_back([in, typed] { if (in) in->text = typed; });
+            }
+            ImGui::PopItemWidth();
+            ImGui::PopFont();
+        }
+        if (Ref<Toggle> tg = o.getComponent<Toggle>()) {
+            // A switch: a track and a knob on the side it is on.
+            const float r = rh * 0.5f;
+            fillRounded(dl, a, b, tg->isOn ? IM_COL32(76, 175, 80, 255) : IM_COL32(90, 90, 90, 255), r);
+            dl->AddCircleFilled(ImVec2(tg->isOn ? b.x - r : a.x + r, a.y + r), r * 0.8f, IM_COL32(250, 250, 250, 255));
+            ImGui::SetCursorScreenPos(a);
+            if (ImGui::InvisibleButton("t", ImVec2(std::max(1.0f, rw), std::max(1.0f, rh))))
+                presses_.push_back([tg] { if (tg && tg->interactable) tg->isOn = !tg->isOn; });
+        }
+        if (Ref<Text> t = o.getComponent<Text>(); t && t->enabled() && !t->text.empty()) {
+            float size = (l.textSize > 0 ? l.textSize : 20.0f) * k;
+            ImFont* font = fonts_.pick(size);
+            // One line if it fits; else wrapped at spaces if that fits; else made smaller.
+            float wrap = 0;
+            ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, t->text.c_str());
+            if (ts.x > rw) {
+                ImVec2 wrapped = font->CalcTextSizeA(size, FLT_MAX, rw, t->text.c_str());
+                const bool words = t->text.find(' ') != std::string::npos;
+                if (words && wrapped.y <= rh && wrapped.x <= rw) {
+                    wrap = rw;
+                    ts = wrapped;
+                } else {
+                    size *= std::max(0.5f, rw / ts.x);
+                    font = fonts_.pick(size);
+                    ts = font->CalcTextSizeA(size, FLT_MAX, 0, t->text.c_str());
+                }
+            }
+            ImVec2 at(a.x + (rw - ts.x) * 0.5f, a.y + (rh - ts.y) * 0.5f);
+            const Rgba tc = parseColor(l.textColor, Rgba{1, 1, 1, 1});
+            // A soft drop shadow keeps text readable over the 3D view.
+            dl->AddText(font, size, ImVec2(at.x + 1.5f * k, at.y + 1.5f * k), IM_COL32(0, 0, 0, static_cast<int>(110 * tc.a)),
+                        t->text.c_str(), nullptr, wrap);
+            dl->AddText(font, size, at, toImColor(tc), t->text.c_str(), nullptr, wrap);
+        }
+        ImGui::PopID();
+    });
+    ImGui::PopClipRect();
+    dl->PopClipRect();
+    ImGui::End();
+}
+
+void Renderer::applyPresses() {
+    auto list = std::move(presses_);
+    presses_.clear();
+    for (auto& fn : list) fn();
+}
+
+} // namespace cw
