@@ -103,6 +103,22 @@ void Renderer::drawUi(World& world, int width, int height) {
             if (ImGui::IsItemDeactivated()) presses_.push_back([weak] { if (weak) weak->release(); });
             if (ImGui::IsItemClicked() || byPad) presses_.push_back([weak] { if (weak) weak->click(); });
         }
+        if (Ref<GearButton> gear = o.getComponent<GearButton>()) {
+            // The dashboard's gear: D and R side by side, the one engaged lit.
+            const float half = rw * 0.5f;
+            const char* names[2] = {"D", "R"};
+            const ImU32 lit[2] = {IM_COL32(67, 160, 71, 255), IM_COL32(251, 140, 0, 255)};
+            ImFont* font = fonts_.pick(rh * 0.6f);
+            for (int i = 0; i < 2; ++i) {
+                const bool on = (gear->direction < 0) == (i == 1);
+                const ImVec2 ga(a.x + half * static_cast<float>(i) + 3 * k, a.y + 3 * k);
+                const ImVec2 gb(a.x + half * static_cast<float>(i + 1) - 3 * k, b.y - 3 * k);
+                fillRounded(dl, ga, gb, on ? lit[i] : IM_COL32(55, 71, 79, 200), 6.0f * k);
+                const ImVec2 ts = font->CalcTextSizeA(rh * 0.6f, FLT_MAX, 0, names[i]);
+                dl->AddText(font, rh * 0.6f, ImVec2((ga.x + gb.x - ts.x) * 0.5f, (ga.y + gb.y - ts.y) * 0.5f),
+                            on ? IM_COL32_WHITE : IM_COL32(176, 190, 197, 255), names[i]);
+            }
+        }
         if (Ref<Slider> s = o.getComponent<Slider>()) {
             float v = s->value(), span = s->maxValue - s->minValue;
             float t = span != 0 ? (v - s->minValue) / span : 0;
