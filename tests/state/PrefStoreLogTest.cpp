@@ -16,6 +16,16 @@ namespace {
 
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
+// The file as a killed process leaves it: the file and its write-ahead log, copied
+// while the store still has them open.
+fs::path killedCopy(const fs::path& dir, const fs::path& file) {
+    const fs::path killed = dir / "killed";
+    fs::create_directory(killed);
+    fs::copy_file(file, killed / "progress.db");
+    fs::copy_file(plus(file, "-wal"), killed / "progress.db-wal");
+    return killed / "progress.db";
+}
+
 void raw(const fs::path& f, const std::string& sql) {
     RawDb db(f);
     ASSERT_TRUE(db.exec(sql)) << sql;
@@ -203,13 +213,9 @@ TEST(PrefStoreLog, FramesOfManyChangesWaitInTheLogAndALaterSingleChangeIsNotHidd
     ASSERT_TRUE(store.commit());
     EXPECT_EQ(look.scalar("SELECT count(*) FROM prefs_log"), 2);
 
-    // The file as a killed process leaves it: the file and its write-ahead log.
-    const fs::path killed = dir.path() / "killed";
-    fs::create_directory(killed);
-    fs::copy_file(file, killed / "progress.db");
-    fs::copy_file(plus(file, "-wal"), killed / "progress.db-wal");
+    const fs::path killed = killedCopy(dir.path(), file);
     {
-        PrefStore after(killed / "progress.db");
+        PrefStore after(killed);
         EXPECT_EQ(after.lastMessage(), "");
         EXPECT_EQ(PrefStore::GetInt("k5"), 500);
         EXPECT_EQ(PrefStore::GetInt("k99"), 99);
@@ -329,11 +335,8 @@ TEST(PrefStoreLog, EdgeValuesRoundTripThroughALogRow) {
     ASSERT_TRUE(store.commit());
     RawDb look(file);
     ASSERT_EQ(look.scalar("SELECT count(*) FROM prefs_log"), 1);
-    const fs::path killed = dir.path() / "killed";
-    fs::create_directory(killed);
-    fs::copy_file(file, killed / "progress.db");
-    fs::copy_file(plus(file, "-wal"), killed / "progress.db-wal");
-    PrefStore after(killed / "progress.db");
+    const fs::path killed = killedCopy(dir.path(), file);
+    PrefStore after(killed);
     EXPECT_EQ(after.lastMessage(), "");
     EXPECT_EQ(PrefStore::GetInt("i", 5), 0);
     EXPECT_EQ(PrefStore::GetInt("int_max"), 2147483647);

@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/Vehicle.h"
 #include "platform/TestWorld.h"
+#include "window/VirtualPad.h"
 
 namespace {
 
@@ -48,16 +49,7 @@ protected:
     }
     // Plugs in a pad with every standard button and axis.
     int plugIn() {
-        SDL_VirtualJoystickDesc d{};
-        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        d.naxes = SDL_CONTROLLER_AXIS_MAX;
-        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-        d.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-        d.name = "test pad";
-        d.userdata = &rumble_;
-        d.Rumble = onRumble;
+        SDL_VirtualJoystickDesc d = cwtest::gamepadDesc("test pad", &rumble_, onRumble);
         int index = SDL_JoystickAttachVirtualEx(&d);
         EXPECT_GE(index, 0) << SDL_GetError();
         stick_ = SDL_JoystickOpen(index);

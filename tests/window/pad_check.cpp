@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "window/VirtualPad.h"
+
 #include "app/SessionHook.h"
 #include "app/window/DrivingControls.h"
 #include "app/window/Window.h"
@@ -46,14 +48,7 @@ struct Pad {
 
     // A pad with every button and axis of a game controller, and its mapping.
     bool plugIn() {
-        SDL_VirtualJoystickDesc d{};
-        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        d.naxes = SDL_CONTROLLER_AXIS_MAX;
-        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        d.name = "pad check";
-        d.userdata = this;
-        d.Rumble = onRumble;
+        SDL_VirtualJoystickDesc d = cwtest::gamepadDesc("pad check", this, onRumble);
         const int index = SDL_JoystickAttachVirtualEx(&d);
         if (index < 0) {
             std::printf("cannot attach a virtual pad: %s\n", SDL_GetError());
