@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "PlayText.h"
 #include "RunnerSupport.h"
@@ -125,30 +126,44 @@ INSTANTIATE_TEST_SUITE_P(
                     "drive 1 0\nwait 1\nexpect field /Manager RunnerProbe.throttleSeen 1\n"}),
     [](const ::testing::TestParamInfo<HoldingCase>& c) { return std::string(c.param.name); });
 
-TEST_F(RunnerPlay, CallConvertsItsArgumentByTheOperationsKind) {
-    Played p = play(
-        "call /Manager RunnerProbe Add 5\n"
-        "call /Manager RunnerProbe Say \"two words\"\n"
-        "call /Manager RunnerProbe Hide /Canvas/Add\n"
-        "expect text /Canvas/Count \"5\"\nexpect log \"two words\"\nexpect hidden /Canvas/Add\n"
-        "call /Manager RunnerProbe Hide /Canvas/Nowhere\n"
-        "call /Canvas RunnerProbe Tick\n");
+// Replays that work as their commands say and end in the failures they name, in order.
+struct FailingCase {
+    const char* name;
+    const char* text;
+    std::vector<const char*> failures;
+};
+
+void PrintTo(const FailingCase& c, std::ostream* os) { *os << c.name; }
+
+struct RunnerPlayFails : RunnerPlay, ::testing::WithParamInterface<FailingCase> {};
+
+TEST_P(RunnerPlayFails, WithTheNamedFailures) {
+    const FailingCase& c = GetParam();
+    Played p = play(c.text);
     EXPECT_EQ(p.code, 1);
-    ASSERT_EQ(p.failures.size(), 2u) << p.trace;
-    EXPECT_NE(p.failures[0].find("no object \"/Canvas/Nowhere\""), std::string::npos);
-    EXPECT_NE(p.failures[1].find("/Canvas has no RunnerProbe"), std::string::npos);
+    ASSERT_EQ(p.failures.size(), c.failures.size()) << p.trace;
+    for (size_t i = 0; i < c.failures.size(); ++i)
+        EXPECT_NE(p.failures[i].find(c.failures[i]), std::string::npos) << p.failures[i];
 }
 
-TEST_F(RunnerPlay, SequencesRunOnScaledTime) {
-    Played p = play(
-        "start-sequence /Manager RunnerProbe Later 0.5\n"
-        "timescale 0\nwait 1\nexpect no-log \"later\"\n"
-        "timescale 1\nwait 0.6\nexpect log-count \"later\" 1\n"
-        "start-sequence /Door RunnerProbe Later 0.1\n");
-    EXPECT_EQ(p.code, 1);
-    ASSERT_EQ(p.failures.size(), 1u) << p.trace;
-    EXPECT_NE(p.failures[0].find("/Door has no RunnerProbe"), std::string::npos) << p.failures[0];
-}
+INSTANTIATE_TEST_SUITE_P(
+    RunnerPlay, RunnerPlayFails,
+    ::testing::Values(
+        FailingCase{"CallConvertsItsArgumentByTheOperationsKind",
+                    "call /Manager RunnerProbe Add 5\n"
+                    "call /Manager RunnerProbe Say \"two words\"\n"
+                    "call /Manager RunnerProbe Hide /Canvas/Add\n"
+                    "expect text /Canvas/Count \"5\"\nexpect log \"two words\"\nexpect hidden /Canvas/Add\n"
+                    "call /Manager RunnerProbe Hide /Canvas/Nowhere\n"
+                    "call /Canvas RunnerProbe Tick\n",
+                    {"no object \"/Canvas/Nowhere\"", "/Canvas has no RunnerProbe"}},
+        FailingCase{"SequencesRunOnScaledTime",
+                    "start-sequence /Manager RunnerProbe Later 0.5\n"
+                    "timescale 0\nwait 1\nexpect no-log \"later\"\n"
+                    "timescale 1\nwait 0.6\nexpect log-count \"later\" 1\n"
+                    "start-sequence /Door RunnerProbe Later 0.1\n",
+                    {"/Door has no RunnerProbe"}}),
+    [](const ::testing::TestParamInfo<FailingCase>& c) { return std::string(c.param.name); });
 
 TEST_F(RunnerPlay, StaticsAreSetAndCheckedThroughReflection) {
     Played p = play(
