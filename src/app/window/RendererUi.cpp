@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 #include "platform/Components.h"
@@ -17,8 +18,6 @@
 namespace cw {
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 ImU32 toImColor(Rgba c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
@@ -41,9 +40,9 @@ void fillRounded(ImDrawList* dl, ImVec2 a, ImVec2 b, ImU32 col, float r) {
     dl->AddRectFilled(ImVec2(b.x - r, a.y + r), ImVec2(b.x, b.y - r), col);
     const ImVec2 corner[4] = {{a.x + r, a.y + r}, {b.x - r, a.y + r}, {b.x - r, b.y - r}, {a.x + r, b.y - r}};
     for (int i = 0; i < 4; ++i) {
-        const float from = kPi * (1.0f + 0.5f * static_cast<float>(i));
+        const float from = std::numbers::pi_v<float> * (1.0f + 0.5f * static_cast<float>(i));
         dl->PathLineTo(corner[i]);
-        dl->PathArcTo(corner[i], r, from, from + 0.5f * kPi);
+        dl->PathArcTo(corner[i], r, from, from + 0.5f * std::numbers::pi_v<float>);
         dl->PathFillConvex(col);
     }
     dl->Flags = keep;
