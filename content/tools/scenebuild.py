@@ -80,10 +80,28 @@ def button(name, rect, caption, click=(), down=(), up=(), color="#37474fdd", siz
                components=[{"type": "Text", "text": caption}, {"type": "Image", "color": color}, btn])
 
 
+def option(name):
+    """The value after `name` on the command line, or None."""
+    args = sys.argv[1:]
+    return args[args.index(name) + 1] if name in args and args.index(name) + 1 < len(args) else None
+
+
+def extra_levels(mode):
+    """Levels of `mode` added from the JSON file given by `--extra-levels FILE` ({"route": [...]}),
+    in the form of the mode's own level table; none without the option."""
+    path = option("--extra-levels")
+    if not path:
+        return []
+    with open(path, encoding="utf-8") as f:
+        return json.load(f).get(mode, [])
+
+
 def write_json(out, data):
     """Writes a content file with a one-space indent and a final newline; with --check, only says
-    whether the committed one is current."""
+    whether the committed one is current; with `--out DIR`, writes it into DIR instead."""
     text = json.dumps(data, indent=1) + "\n"
+    if option("--out"):
+        out = os.path.join(option("--out"), os.path.basename(out))
     if "--check" in sys.argv:
         with open(out, encoding="utf-8") as f:
             if f.read() != text:
