@@ -12,8 +12,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_citymode  # noqa: E402  the city and mode-3 lists offer one button per level of their scene
+import gen_citymode  # noqa: E402  each list offers one button per level of its mode's scene
+import gen_gameplay  # noqa: E402
+import gen_gameplay_route  # noqa: E402
 import gen_mode3  # noqa: E402
+import gen_parking  # noqa: E402
 from scenebuild import write_json  # noqa: E402
 from menubuild import *  # noqa: E402,F401,F403  (the other menu generators read the palette and builders here)
 
@@ -28,7 +31,9 @@ def have(script):
 WITH_LODING = have("loding")
 WITH_PROFILE = have("PROFILE")
 
-LEVELS = 15
+PICKUP_LEVELS = len(gen_gameplay.LEVELS)
+ROUTE_LEVELS = len(gen_gameplay_route.LEVELS)
+PARKING_LEVELS = len(gen_parking.LEVELS)
 
 # ---- scene ---------------------------------------------------------------------
 
@@ -259,20 +264,20 @@ def build():
         label(p, "Title", (440, 24, 400, 40), title, 34, ACCENT)
         return p
 
-    def level_buttons(p, target, script, call, with_selection=False, first_open=1, count=LEVELS):
+    def level_buttons(p, target, script, call, count, with_selection=False, first_open=1):
         buttons, selected = [], []
-        for n in range(count):
-            x, y = 190 + (n % 5) * 190, 170 + (n // 5) * 160
+        for n, (x, y, k) in enumerate(level_grid(count, (190, 170), (160, 130), (190, 160))):
             is_open = n < first_open
+            r = lambda dx, dy, w, h, x=x, y=y, k=k: (x + round(dx * k), y + round(dy * k), round(w * k), round(h * k))  # noqa: E731
 
-            def children(b, x=x, y=y, is_open=is_open):
-                picture(b, "Lock", (x + 55, y + 30, 50, 60), "lock", ACCENT, active=not is_open)
+            def children(b, r=r, is_open=is_open):
+                picture(b, "Lock", r(55, 30, 50, 60), "lock", ACCENT, active=not is_open)
 
-            b = button(p, f"Level{n + 1}", (x, y, 160, 130), str(n + 1),
-                       [on(target, script, call, n)], CARD, interactable=is_open, text_size=40,
+            b = button(p, f"Level{n + 1}", r(0, 0, 160, 130), str(n + 1),
+                       [on(target, script, call, n)], CARD, interactable=is_open, text_size=round(40 * k),
                        first_child=children)
             if with_selection:
-                selected.append(picture(b, "Selected", (x - 4, y - 4, 168, 138), "frame", ACCENT, active=False))
+                selected.append(picture(b, "Selected", r(-4, -4, 168, 138), "frame", ACCENT, active=False))
             buttons.append(b)
         return buttons, selected
 
@@ -281,31 +286,33 @@ def build():
 
     pickup_list = level_list("PickupLevels", "PASSENGER PICK-UP")
     pickup_script = pickup_list.add(Node("Script", active=False))
-    pickup_buttons, _ = level_buttons(pickup_list, pickup_script, "PickupLevelList", "SelectLevel")
+    pickup_buttons, _ = level_buttons(pickup_list, pickup_script, "PickupLevelList", "SelectLevel",
+                                      PICKUP_LEVELS)
     pickup_back = list_back(pickup_list)
 
     route_list = level_list("RouteLevels", "ROUTE DRIVING")
     route_strip = profile_strip(route_list)
     route_script = route_list.add(Node("Script", active=False))
-    route_buttons, _ = level_buttons(route_list, route_script, "LevelSelection_Lumbrix", "SelectLevel")
+    route_buttons, _ = level_buttons(route_list, route_script, "LevelSelection_Lumbrix", "SelectLevel",
+                                     ROUTE_LEVELS)
     route_back = list_back(route_list)
 
     parking_list = level_list("ParkingLevels", "PARKING")
     park_strip = profile_strip(parking_list)
     parking_script = parking_list.add(Node("Script", active=False))
-    park_buttons, park_selected = level_buttons(parking_list, parking_script, "Levels2_Lumbrix", "SLevel", True)
+    park_buttons, park_selected = level_buttons(parking_list, parking_script, "Levels2_Lumbrix", "SLevel",
+                                                 PARKING_LEVELS, True)
     park_back = list_back(parking_list)
 
     offroad_list = level_list("OffroadLevels", "OFF-ROAD")
     off_strip = profile_strip(offroad_list)
-    off_buttons, off_selected = level_buttons(offroad_list, offroad_list, "Levels3_Lumbrix", "SLevel", True,
-                                               count=len(gen_mode3.LEVELS))
+    off_buttons, off_selected = level_buttons(offroad_list, offroad_list, "Levels3_Lumbrix", "SLevel",
+                                               len(gen_mode3.LEVELS), True)
     off_back = list_back(offroad_list)
 
     city_list = level_list("CityLevels", "CITY")
     city_strip = profile_strip(city_list)
-    city_buttons, _ = level_buttons(city_list, city_list, "Levels4_Lumbrix", "SLevel",
-                                   count=len(gen_citymode.LEVELS))
+    city_buttons, _ = level_buttons(city_list, city_list, "Levels4_Lumbrix", "SLevel", len(gen_citymode.LEVELS))
     city_back = list_back(city_list)
 
     # ---- loading covers (drawn last, on top) ----

@@ -120,14 +120,15 @@ def build():
         lst = panel(hub, name, (0, 0, 1280, 720), None, active=False)
         label(lst, "Title", (440, 40, 400, 50), title, 38, mm.ACCENT)
         buttons = []
-        for k in range(count):
-            x, y = 140 + (k % 5) * 210, 160 + (k // 5) * 200
-            def marks(b, x=x, y=y):
-                picture(b, "Lock", (x + 60, y + 100, 60, 60), "lock", active=True)
-                picture(b, "Open", (x + 60, y + 100, 60, 60), "play", active=False)
-                picture(b, "Done", (x + 60, y + 100, 60, 60), "tick", mm.GREEN, active=False)
-            buttons.append(button(lst, f"Level{k + 1}", (x, y, 180, 170), str(k + 1), [], mm.CARD,
-                                  interactable=False, text_size=40, first_child=marks))
+        for k, (x, y, s) in enumerate(mm.level_grid(count, (140, 160), (180, 170), (210, 200))):
+            r = lambda dx, dy, w, h, x=x, y=y, s=s: (x + round(dx * s), y + round(dy * s), round(w * s), round(h * s))  # noqa: E731
+
+            def marks(b, r=r):
+                picture(b, "Lock", r(60, 100, 60, 60), "lock", active=True)
+                picture(b, "Open", r(60, 100, 60, 60), "play", active=False)
+                picture(b, "Done", r(60, 100, 60, 60), "tick", mm.GREEN, active=False)
+            buttons.append(button(lst, f"Level{k + 1}", r(0, 0, 180, 170), str(k + 1), [], mm.CARD,
+                                  interactable=False, text_size=round(40 * s), first_child=marks))
         back = button(lst, "BackButton", (16, 20, 120, 56), "Back", [], mm.GREY, text_size=22)
         return lst, buttons, back, call, back_op
 

@@ -153,3 +153,33 @@ def profile_strip(parent):
     """The badge and cash of a list's top bar, keyed as the list scripts name them."""
     avatars, flags, name = badge(parent, 16, 8)
     return {"Profile_Pic": avatars, "Flag_pic": flags, "user_name": name, "EarningTxt": cash(parent, 1044, 16)}
+
+
+# ---- level lists --------------------------------------------------------------
+
+def level_grid(count, first, size, step, cols=5, bottom=710, left=16, right=1264):
+    """Places a level list's `count` buttons on the screen, row by row: `cols` columns from
+    `first` (x, y of the first button) at `step` (dx, dy), `size` (w, h) each, while the rows
+    fit above `bottom`; more columns about the same centre while they fit between `left` and
+    `right`; then smaller. Yields (x, y, scale) per button, scale for sizes inside a button."""
+    centre = first[0] + ((cols - 1) * step[0] + size[0]) / 2
+
+    def fits(c, s):
+        rows = -(-count // c)
+        width = (c - 1) * step[0] * s + size[0] * s
+        return (first[1] + (rows - 1) * step[1] * s + size[1] * s <= bottom
+                and centre - width / 2 >= left and centre + width / 2 <= right), width
+
+    scale, columns, width = 1.0, cols, None
+    while width is None:
+        for c in range(cols, max(cols, count) + 1):
+            ok, w = fits(c, scale)
+            if ok:
+                columns, width = c, w
+                break
+        else:
+            scale = round(scale - 0.05, 2)
+    x0 = first[0] if columns == cols and scale == 1.0 else round(centre - width / 2)
+    for n in range(count):
+        col, row = n % columns, n // columns
+        yield round(x0 + col * step[0] * scale), round(first[1] + row * step[1] * scale), scale

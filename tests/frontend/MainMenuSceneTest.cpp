@@ -12,6 +12,7 @@
 #include "platform/TestWorld.h"
 #include "platform/Vehicle.h"
 #include "state/PrefStore.h"
+#include "support/SceneLevels.h"
 
 using namespace cw;
 using cwtest::TestWorld;
@@ -116,10 +117,12 @@ TEST_F(MainMenuSceneFlow, EachMarkerListOpensTheNextLevelAfterTheFirstCompletion
         const char* card;
         const char* list;
         const char* marker;
-        int levels;  // one button per level of the mode's scene, none leading to an empty level
+        const char* mode;  // one button per level of the mode's scene, none leading to an empty level
     };
-    for (Case c : {Case{"RouteCard", "RouteLevels", "LevelsTt0", 15}, Case{"ParkingCard", "ParkingLevels", "Levels0", 15},
-                   Case{"OffroadCard", "OffroadLevels", "LevelsT0", 8}, Case{"CityCard", "CityLevels", "Levels40", 10}}) {
+    for (Case c : {Case{"RouteCard", "RouteLevels", "LevelsTt0", "route"},
+                   Case{"ParkingCard", "ParkingLevels", "Levels0", "parking"},
+                   Case{"OffroadCard", "OffroadLevels", "LevelsT0", "mode3"},
+                   Case{"CityCard", "CityLevels", "Levels40", "city"}}) {
         SCOPED_TRACE(c.list);
         for (bool completed : {false, true}) {
             if (completed) PrefStore::SetInt(c.marker, 1);
@@ -131,7 +134,7 @@ TEST_F(MainMenuSceneFlow, EachMarkerListOpensTheNextLevelAfterTheFirstCompletion
             ASSERT_TRUE(shown(list));
             int buttons = 0;
             for (int n = 1; t.world.find(list + "/Level" + std::to_string(n)); ++n) ++buttons;
-            EXPECT_EQ(buttons, c.levels);
+            EXPECT_EQ(buttons, cwtest::modeLevels(c.mode));
             EXPECT_TRUE(interactable(list + "/Level1"));
             EXPECT_EQ(interactable(list + "/Level2"), completed);
             EXPECT_EQ(shown(list + "/Level2/Lock"), !completed);
