@@ -31,6 +31,7 @@ LEVELS = [
     [("heart", 0, 30), ("Mpick", 0, 65), ("fail", 14, 90), ("coin", 0, 100), ("mdROP", 0, 130)],
     [("coin", 0, 30), ("gift", 0, 45), ("npick", 0, 70), ("diamond", 0, 100), ("carwash", 0, 140)],
 ]
+LEVELS += scenebuild.extra_levels("city")  # `--extra-levels FILE`: levels of this form, in JSON
 VOLUME_LOOKS = {
     "coin": ("cylinder", [1, 1, 1], "#ffd600"), "gift": ("box", [1.2, 1.2, 1.2], "#ec407a"),
     "diamond": ("box", [1, 1, 1], "#4dd0e1"), "heart": ("box", [1, 1, 0.4], "#e53935"),

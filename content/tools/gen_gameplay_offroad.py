@@ -8,6 +8,7 @@ level 4 with a camera tour; the clock runs in levels 0 to 9.
 """
 from scenebuild import obj, shape, box, ui, label, body, door, drive, TERRAINS, terrains
 import autoroute
+import scenebuild
 from gen_gameplay_common import (VEHICLES, VERGE, at, button, call, camera, length, look_at, panel, picture,
                                  pose, road_pieces, rocks, walker)
 
@@ -53,6 +54,7 @@ LEVELS = [
      "events": [("tenlevel", 50), ("gift", 100), ("Fail", 150, -17), ("coin", 190), ("comp", 282)],
      "text": "The high road. Keep away from the edge and reach the summit."},
 ]
+LEVELS += scenebuild.extra_levels("offroad")  # `--extra-levels FILE`: levels of this form, in JSON
 TERRAIN = {0: "maintexture", 1: "deserttexture", 2: "terraintexture", 3: "rockterrain", 4: "rocktern2"}
 ROAD_COLOURS = {1: "#c9a66b", 2: "#e0e0e0", 3: "#8d8d8d", 4: "#7b7b7b"}
 CLOCK_LEVELS = range(10)  # above 9 the clock would start from whatever the last one left

@@ -55,6 +55,7 @@ LEVELS = [
      "start": (-28, 0, 0), "finish": (28, 98, 22, 8),
      "wrong": [(-28, -8, 22, 3), (-8, 46, 15, 11)], "fire": [(0, 70), (28, 50)], "drum": [(-28, 60), (0, 20)]},
 ]
+LEVELS += scenebuild.extra_levels("maze")  # `--extra-levels FILE`: levels of this form, in JSON
 
 
 def picture(name, rect, sprite, color="#ffffff", active=True):

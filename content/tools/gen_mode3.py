@@ -28,6 +28,7 @@ LEVELS = [
     [("coin", 30), ("L__8CAM", 60), ("comp", 130)],
     [("tenlevel", 30), ("1sttrigger", 60), ("coin", 95), ("dropp", 130)],
 ]
+LEVELS += scenebuild.extra_levels("mode3")  # `--extra-levels FILE`: levels of this form, in JSON
 STOPS = ("dropp", "filling", "comp")
 VOLUME_LOOKS = {
     "coin": ("cylinder", [1, 1, 1], "#ffd600"), "diamond": ("box", [1, 1, 1], "#4dd0e1"),

@@ -53,6 +53,7 @@ LEVELS = [
      "obstacles": [("car", -6, 85, 0), ("car", 6, 85, 0), ("barrier", 0, 40, 0), ("barrier", -20, 60, 20),
                    ("barrier", 20, 60, -20), ("cone", 0, 110, 0)]},
 ]
+LEVELS += scenebuild.extra_levels("parking")  # `--extra-levels FILE`: levels of this form, in JSON
 OBSTACLE_LOOKS = {
     "cone": ("cylinder", [0.6, 1.0, 0.6], "#ff6d00"),
     "barrier": ("box", [6, 1.2, 0.5], "#eeeeee"),
