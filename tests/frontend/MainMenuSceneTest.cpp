@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -242,6 +243,32 @@ TEST(MainMenuSceneTest, EveryCanvasObjectHasARectangle) {
         EXPECT_TRUE(o.looks().hasRect) << o.path();
     });
     EXPECT_GT(checked, 300);
+}
+
+// However many levels a mode has, its list's buttons lie wholly on the 1280 x 720
+// screen, in both menus.
+TEST(MainMenuSceneTest, EveryLevelListButtonIsOnTheScreen) {
+    int checked = 0;
+    for (const char* scene : {"MainMenu", "Privicypanel"}) {
+        const nlohmann::json file = cwtest::sceneJson(kContent, scene);
+        ASSERT_TRUE(file.is_object()) << scene;
+        std::function<void(const nlohmann::json&, const std::string&, bool)> walk =
+            [&](const nlohmann::json& o, const std::string& path, bool inList) {
+                const std::string name = o.value("name", "");
+                const std::string here = path + "/" + name;
+                const bool list = name.size() > 6 && name.ends_with("Levels");
+                if (inList && name.starts_with("Level") && o.contains("looks")) {
+                    const nlohmann::json& r = o["looks"]["rect"];
+                    const float x = r[0], y = r[1], w = r[2], h = r[3];
+                    EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 720)
+                        << scene << " " << here << " at " << x << ", " << y << ", " << w << " x " << h;
+                    ++checked;
+                }
+                for (const nlohmann::json& c : o.value("children", nlohmann::json::array())) walk(c, here, list);
+            };
+        for (const nlohmann::json& o : file["objects"]) walk(o, "", false);
+    }
+    EXPECT_GT(checked, 60);
 }
 
 } // namespace
