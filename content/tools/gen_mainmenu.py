@@ -117,9 +117,13 @@ def build():
 
     controls = tabs[1]
     label(controls, "Hint", (220, 240, 840, 32), "Steering", 26)
-    control_buttons = [button(controls, name, (260 + i * 400, 320, 360, 160), caption, [], GREY)
-                       for i, (name, caption) in enumerate([("ButtonsControl", "Buttons"),
-                                                            ("WheelControl", "Steering wheel")])]
+    # The chosen steering is lit behind its button, as the chosen quality is.
+    c_bgs, control_buttons = [], []
+    for i, (name, caption) in enumerate([("Buttons", "Buttons"), ("Wheel", "Steering wheel")]):
+        rect = (260 + i * 400, 320, 360, 160)
+        c_bgs.append(panel(controls, f"{name}BG", (rect[0] - 8, rect[1] - 8, rect[2] + 16, rect[3] + 16),
+                           ACCENT, active=(i == 0)))
+        control_buttons.append(button(controls, f"{name}Control", rect, caption, [], GREY))
 
     quality = tabs[2]
     label(quality, "Hint", (220, 240, 840, 32), "Graphics quality", 26)
@@ -339,6 +343,7 @@ def build():
         "profile_pnl": profile, "instration_pnl": instruction, "main_profile_pnl": form,
         "MainmenuScript": menu_obj,
         "LowBG": q_bgs[0], "MediumBG": q_bgs[1], "HighBG": q_bgs[2],
+        "ButtonsBG": c_bgs[0], "WheelBG": c_bgs[1],
         "SoundOn": sound_on, "SoundOff": sound_off,
         "ExitDialogAnimator": exit_dialog,
         "ButtonsSound": menu_obj, "MusicSound": music,

@@ -31,13 +31,19 @@ namespace cw {
 
 namespace {
 
-// Console prints and engine warnings go to the terminal.
+// Warnings and errors go to the terminal; the scripts' console prints are the developers'
+// trace and reach it only when asked for (--verbose).
 class ConsoleLog : public LogService {
 public:
+    explicit ConsoleLog(bool verbose) : verbose_(verbose) {}
     void write(LogLevel level, std::string_view text) override {
+        if (level == LogLevel::Print && !verbose_) return;
         std::ostream& out = level == LogLevel::Print ? std::cout : std::cerr;
         out << text << '\n';
     }
+
+private:
+    bool verbose_;
 };
 
 class DesktopApp : public AppService {
@@ -141,7 +147,7 @@ int runWindow(const WindowOptions& options) {
 
     int code = options.scenario ? playScenarioInWindow(window, options) : 0;
     if (!options.scenario) {
-        ConsoleLog log;
+        ConsoleLog log(options.verbose);
         RandomService random(options.seed);
         WindowControls controls;
         DesktopApp app(controls);
