@@ -12,6 +12,8 @@
 #include "app/ScenarioSyntax.h"
 #include "app/StoreFiles.h"
 #include "platform/SceneFile.h"
+#include "platform/Services.h"
+#include "state/PrefKeys.h"
 #include "state/PrefStore.h"
 
 namespace cw::app {
@@ -188,6 +190,10 @@ int runMain(int argc, char** argv) {
         std::cerr << "coachway: " << excerpt(e.what(), 200) << std::endl;
     }
     return 2;
+}
+
+void applySavedSoundSwitch(AudioService& audio) {
+    if (PrefStore::GetInt(Keys::SoundSetting) == 1) audio.listenerVolume = 0;
 }
 
 } // namespace cw::app
