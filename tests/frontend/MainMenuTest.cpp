@@ -9,6 +9,7 @@
 #include "platform/TestWorld.h"
 #include "platform/Vehicle.h"
 #include "state/PrefStore.h"
+#include "support/TempDir.h"
 
 using namespace cw;
 using cwtest::TestWorld;
@@ -223,6 +224,43 @@ TEST_F(MainMenuTest, SettingSaveWritesTheChoicesAndTheNextStartKeepsThem) {
     EXPECT_EQ(PrefStore::GetInt("ControlIndex"), 1);
     EXPECT_EQ(PrefStore::GetInt("SoundSetting"), 1);
     EXPECT_FLOAT_EQ(PrefStore::GetFloat("MusicVolume"), 0.8f);
+}
+
+// High quality, the wheel, sound off and quieter music, saved, then the game quits and starts
+// again on the same file: every choice is in force and shown, and saving again keeps them.
+TEST_F(MainMenuTest, SavedSettingsSurviveARestartOfTheStore) {
+    cwtest::TempDir dir("cw-settings");
+    store.reset();
+    store = std::make_unique<PrefStore>(dir / "progress.db");
+    open();
+    menu().SettingBtn();
+    menu().GameQuality(2);
+    menu().GameControls(1);
+    menu().SoundControl(1);
+    menu().MusicSlider->setValue(0.35f);
+    menu().SettingSave();
+    ASSERT_TRUE(store->commit());
+    t.reset();
+    store.reset();  // quit
+
+    store = std::make_unique<PrefStore>(dir / "progress.db");
+    VehicleSettings::controlScheme = ControlScheme::Buttons;
+    open();
+    EXPECT_EQ(t->rec.app.qualityLevel, 2);
+    EXPECT_TRUE(shown("/HighBG"));
+    EXPECT_FALSE(shown("/MediumBG"));
+    EXPECT_EQ(VehicleSettings::controlScheme, ControlScheme::Wheel);
+    EXPECT_TRUE(shown("/WheelBG"));
+    EXPECT_FALSE(shown("/ButtonsBG"));
+    EXPECT_FLOAT_EQ(t->rec.audio.listenerVolume, 0.0f);
+    EXPECT_TRUE(t->world.find("/SoundOff")->child(0)->activeSelf());
+    EXPECT_FLOAT_EQ(menu().MusicSlider->value(), 0.35f);
+    EXPECT_FLOAT_EQ(menu().MusicSound->volume, 0.35f);
+    menu().SettingBtn();
+    menu().SettingSave();
+    EXPECT_EQ(PrefStore::GetInt("QualityIndex"), 2) << "not Medium over the stored High";
+    EXPECT_EQ(PrefStore::GetInt("SoundSetting"), 1);
+    EXPECT_FLOAT_EQ(PrefStore::GetFloat("MusicVolume"), 0.35f);
 }
 
 TEST_F(MainMenuTest, ControlChoiceIsWrittenAtOnce) {
