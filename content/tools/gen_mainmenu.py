@@ -219,9 +219,9 @@ def build():
     tags_root = panel(garage, "PriceTags", (440, 560, 400, 140))
     tags, for_sale = [], []
     for i in range(len(vehicles)):
-        tag = panel(tags_root, f"PriceTag{i}", (440, 560, 400, 140), BAR, active=(i == 0))
-        # What only a coach not yet owned shows; the garage hides it once the coach is owned.
-        sale = panel(tag, "ForSale", (440, 560, 400, 140))
+        tag = panel(tags_root, f"PriceTag{i}", (440, 560, 400, 140), active=(i == 0))
+        # What only a coach not yet owned shows, card and all; the garage hides it once owned.
+        sale = panel(tag, "ForSale", (440, 560, 400, 140), BAR)
         picture(sale, "Lock", (456, 576, 48, 48), "lock", ACCENT)
         tags.append(tag)
         for_sale.append(sale)
