@@ -122,9 +122,13 @@ def build():
 
     controls = tabs[1]
     label(controls, "Hint", (220, 240, 840, 32), "Steering", 26)
-    control_buttons = [button(controls, name, (260 + i * 400, 320, 360, 160), caption, [], GREY)
-                       for i, (name, caption) in enumerate([("ButtonsControl", "Buttons"),
-                                                            ("WheelControl", "Steering wheel")])]
+    # The chosen steering is lit behind its button, as the chosen quality is.
+    c_bgs, control_buttons = [], []
+    for i, (name, caption) in enumerate([("Buttons", "Buttons"), ("Wheel", "Steering wheel")]):
+        rect = (260 + i * 400, 320, 360, 160)
+        c_bgs.append(panel(controls, f"{name}BG", (rect[0] - 8, rect[1] - 8, rect[2] + 16, rect[3] + 16),
+                           ACCENT, active=(i == 0)))
+        control_buttons.append(button(controls, f"{name}Control", rect, caption, [], GREY))
 
     quality = tabs[2]
     label(quality, "Hint", (220, 240, 840, 32), "Graphics quality", 26)
@@ -218,15 +222,18 @@ def build():
         specs.append(card)
     prices = [1000, 8000, 15000, 25000, 40000]
     tags_root = panel(garage, "PriceTags", (440, 560, 400, 140))
-    tags = []
+    tags, for_sale = [], []
     for i in range(len(vehicles)):
-        tag = panel(tags_root, f"PriceTag{i}", (440, 560, 400, 140), BAR, active=(i == 0))
-        picture(tag, "Lock", (456, 576, 48, 48), "lock", ACCENT)
+        tag = panel(tags_root, f"PriceTag{i}", (440, 560, 400, 140), active=(i == 0))
+        # What only a coach not yet owned shows, card and all; the garage hides it once owned.
+        sale = panel(tag, "ForSale", (440, 560, 400, 140), BAR)
+        picture(sale, "Lock", (456, 576, 48, 48), "lock", ACCENT)
         tags.append(tag)
+        for_sale.append(sale)
     price_label = label(garage, "PriceLabel", (520, 580, 240, 40), "", 32, ACCENT)
-    buy_buttons = [button(tags[i], "BuyButton", (520, 630, 240, 56), "BUY", [], GREEN)
+    buy_buttons = [button(for_sale[i], "BuyButton", (520, 630, 240, 56), "BUY", [], GREEN)
                    for i in range(len(vehicles))]
-    free_btn = button(tags[0], "FreeButton", (780, 630, 120, 56), "FREE", [], ACCENT, text_size=22)
+    free_btn = button(for_sale[0], "FreeButton", (780, 630, 120, 56), "FREE", [], ACCENT, text_size=22)
     messages = []
     for i, text in enumerate(["Not enough cash", "Coach bought!"]):
         m = panel(garage, f"Message{i}", (440, 260, 400, 200), BG, active=False)
@@ -346,6 +353,7 @@ def build():
         "profile_pnl": profile, "instration_pnl": instruction, "main_profile_pnl": form,
         "MainmenuScript": menu_obj,
         "LowBG": q_bgs[0], "MediumBG": q_bgs[1], "HighBG": q_bgs[2],
+        "ButtonsBG": c_bgs[0], "WheelBG": c_bgs[1],
         "SoundOn": sound_on, "SoundOff": sound_off,
         "ExitDialogAnimator": exit_dialog,
         "ButtonsSound": menu_obj, "MusicSound": music,
@@ -404,6 +412,7 @@ def build():
     garage_script.components.append({
         "type": VS,
         "Panel": [m for m, _ in messages], "Vehicle": vehicles, "Spec": specs, "price_tag": tags,
+        "buy_pnl": for_sale,
         "VehiclePrice": prices, "next_button": g_next,
         "EarningTxt": g_cash, "user_name": g_name, "price": price_label,
         "Profile_Pic": g_avatars, "Flag_pic": g_flags,
@@ -411,8 +420,10 @@ def build():
     })
     bind(g_left, on(garage_script, VS, "Left"))
     bind(g_right, on(garage_script, VS, "Right"))
+    # A coach that can be afforded is bought the moment it is shown, so BUY is only ever pressed
+    # short of cash: it says so.
     for b in buy_buttons:
-        bind(b, on(garage_script, VS, "Buy"))
+        bind(b, on(garage_script, VS, "Buy"), on(canvas, "PanelSwitch", "Show", messages[0][0]))
     bind(free_btn, on(garage_script, VS, "skp"))
     for _, ok in messages:
         bind(ok, on(garage_script, VS, "Ok"))

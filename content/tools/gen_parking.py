@@ -102,8 +102,10 @@ def level(index, plan):
 
 def vehicle(index, color, size):
     name = VEHICLES[index][0]
+    driven = drive(size, 50)
+    driven[2]["engineRunning"] = False  # started by the ENGINE button
     return obj(name, tag="PlayerCar", active=False, components=[
-        *drive(size, 50),
+        *driven,
         {"type": "Player_Lumbrix", "game": MANAGER, "endcam": "/EndCam"},
     ], children=[
         body(size, color),

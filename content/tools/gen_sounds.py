@@ -144,7 +144,8 @@ def engine_start(rng):
     idle = engine_loop()
     catch = [v * min(1.0, i / (0.1 * RATE)) for i, v in enumerate((idle * 4)[: int(0.6 * RATE)])]
     catch = [v * (1 - 0.7 * i / len(catch)) for i, v in enumerate(catch)]
-    return fade_edges(normalise(mix(crank, catch, at=[0, 0.62]), 0.8))
+    # It plays over the running engine's own note: kept low enough that the two never clip.
+    return fade_edges(normalise(mix(crank, catch, at=[0, 0.62]), 0.5))
 
 
 def horn(freqs, seconds):
@@ -311,6 +312,9 @@ def music():
         "music2": track(92, 4, [53, 60, -57, 58],
                         [77, 0, 0, 72, 74, 0, 77, 0, 79, 0, 76, 0, 72, 0, 0, 0,
                          72, 0, 76, 0, 77, 0, 74, 0, 70, 0, 74, 77, 0, 0, 0, 0], lead_shape="tri", seed=37),
+        # Under the start-up splashes, which would otherwise be silent until the menu's loader.
+        "splash_music": track(96, 2, [60, 65], [67, 0, 72, 0, 76, 0, 74, 0, 72, 0, 69, 0, 67, 0, 0, 0],
+                              lead_shape="tri", drums=False, seed=5),
         "opening": track(90, 2, [60, 67], [72, 0, 0, 79, 0, 0, 84, 0, 83, 0, 79, 0, 76, 0, 0, 0],
                          lead_shape="tri", drums=False, seed=9),
     }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes content/scenes/SPLASH.json: the splash the garage's Home button opens. A
-progress bar runs for 3 s (and resets the sound and quality settings); after 6 s
+progress bar runs for 3 s (and writes the sound and quality defaults on a first start); after 6 s
 the profile screen follows. A top-left banner shows while it is up on a device
 with the memory for it.
 

@@ -13,6 +13,8 @@
 #include "app/ScenarioSyntax.h"
 #include "app/StoreFiles.h"
 #include "platform/SceneFile.h"
+#include "platform/Services.h"
+#include "state/PrefKeys.h"
 #include "state/PrefStore.h"
 
 namespace cw::app {
@@ -190,6 +192,10 @@ int runMain(int argc, char** argv) {
         std::cerr << "coachway: " << excerpt(e.what(), 200) << std::endl;
     }
     return 2;
+}
+
+void applySavedSoundSwitch(AudioService& audio) {
+    if (PrefStore::GetInt(Keys::SoundSetting) == 1) audio.listenerVolume = 0;
 }
 
 } // namespace cw::app

@@ -26,6 +26,8 @@ const std::vector<OptionInfo>& optionTable() {
                              "program (../share/coachway/content), else the built-in folder)"},
         {"--seed", "N", "seed of the random generator (default: the scenario's, else 1)"},
         {"--fresh", "", "remove the saved-progress file in the data folder before starting"},
+        {"--verbose", "", "window: show the game's console prints on the terminal\n"
+                          "(otherwise only warnings and errors)"},
         {"--screenshot", "FILE", "window: after --seconds S of play (or at the end of --scenario),\n"
                                  "save the picture as PNG and quit"},
         {"--autoplay", "MODE", "the driver plays MODE's LEVEL (or all), given after MODE:\n"
@@ -120,6 +122,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         }
         if (name == "--headless") o.headless = true;
         else if (name == "--fresh") o.fresh = true;
+        else if (name == "--verbose") o.verbose = true;
         else if (name == "--check-content") o.checkContent = true;
         else if (name == "--help") o.help = true;
         else if (name == "--version") o.version = true;

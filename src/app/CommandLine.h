@@ -13,6 +13,7 @@ struct Options {
     bool headless = false;
     bool checkContent = false;
     bool fresh = false;
+    bool verbose = false;  // window: the game's console prints reach the terminal too
     std::optional<std::string> scenario;
     std::optional<std::string> record;    // window session written as a scenario
     std::optional<std::string> scene;

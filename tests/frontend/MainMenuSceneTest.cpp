@@ -66,7 +66,7 @@ struct MainMenuSceneFlow : ::testing::Test {
     }
     void toModePanel() {
         press("/Canvas/MainMenuPanel/PlayButton");
-        if (!shown("/Canvas/GaragePanel/NextButton")) press("/Canvas/GaragePanel/PriceTags/PriceTag0/FreeButton");
+        if (!shown("/Canvas/GaragePanel/NextButton")) press("/Canvas/GaragePanel/PriceTags/PriceTag0/ForSale/FreeButton");
         press("/Canvas/GaragePanel/NextButton");
         ASSERT_TRUE(shown("/Canvas/ModePanel"));
     }
@@ -87,8 +87,18 @@ TEST_F(MainMenuSceneFlow, FirstRouteLevelFromAnEmptyStore) {
     press("/Canvas/MainMenuPanel/PlayButton");
     EXPECT_TRUE(shown("/Canvas/GaragePanel"));
     EXPECT_FALSE(shown("/Canvas/GaragePanel/NextButton")) << "vehicle 0 is not owned yet";
-    press("/Canvas/GaragePanel/PriceTags/PriceTag0/FreeButton");
+    // BUY short of cash says so.
+    press("/Canvas/GaragePanel/PriceTags/PriceTag0/ForSale/BuyButton");
+    EXPECT_TRUE(shown("/Canvas/GaragePanel/Message0"));
+    EXPECT_EQ(PrefStore::GetInt("Vehicle0"), 0);
+    press("/Canvas/GaragePanel/Message0/OkButton");
+    EXPECT_FALSE(shown("/Canvas/GaragePanel/Message0"));
+    EXPECT_TRUE(shown("/Canvas/GaragePanel/PriceTags/PriceTag0/ForSale"));
+    press("/Canvas/GaragePanel/PriceTags/PriceTag0/ForSale/FreeButton");
     EXPECT_EQ(PrefStore::GetInt("Vehicle0"), 1);
+    // Owned: the tag stays, its padlock, BUY and FREE go.
+    EXPECT_TRUE(shown("/Canvas/GaragePanel/PriceTags/PriceTag0"));
+    EXPECT_FALSE(shown("/Canvas/GaragePanel/PriceTags/PriceTag0/ForSale"));
     press("/Canvas/GaragePanel/NextButton");
     EXPECT_TRUE(shown("/Canvas/ModePanel"));
     EXPECT_FALSE(shown("/Canvas/GaragePanel"));

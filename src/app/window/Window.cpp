@@ -1,4 +1,6 @@
 #include "app/window/Window.h"
+#include "app/App.h"
+#include "app/ConsoleLog.h"
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -30,15 +32,6 @@
 namespace cw {
 
 namespace {
-
-// Console prints and engine warnings go to the terminal.
-class ConsoleLog : public LogService {
-public:
-    void write(LogLevel level, std::string_view text) override {
-        std::ostream& out = level == LogLevel::Print ? std::cout : std::cerr;
-        out << text << '\n';
-    }
-};
 
 class DesktopApp : public AppService {
 public:
@@ -141,7 +134,7 @@ int runWindow(const WindowOptions& options) {
 
     int code = options.scenario ? playScenarioInWindow(window, options) : 0;
     if (!options.scenario) {
-        ConsoleLog log;
+        app::ConsoleLog log(std::cout, std::cerr, options.verbose);
         RandomService random(options.seed);
         WindowControls controls;
         DesktopApp app(controls);
@@ -153,6 +146,7 @@ int runWindow(const WindowOptions& options) {
         AnalyticsService analytics;
         PrefStore store(options.storeFile);
         if (!store.lastMessage().empty()) log.warn(store.lastMessage());
+        app::applySavedSoundSwitch(audio);
         World world(Services{log, random, app, audio, input, ads, analytics});
 #ifdef COACHWAY_HAS_BULLET
         world.setPhysics(makeBulletPhysics());
