@@ -134,7 +134,7 @@ press /Canvas/ProfilePanel/AvatarGrid/DoneButton
 press /Canvas/ProfilePanel/FlagGrid/DoneButton
 press /Canvas/MainMenuPanel/PlayButton
 wait 0.1
-press /Canvas/GaragePanel/PriceTags/PriceTag0/FreeButton
+press /Canvas/GaragePanel/PriceTags/PriceTag0/ForSale/FreeButton
 press /Canvas/GaragePanel/NextButton
 press /Canvas/ModePanel/Cards/RouteCard
 wait 0.1
