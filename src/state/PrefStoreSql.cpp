@@ -461,36 +461,45 @@ Loaded load(sqlite3* db) {
 namespace {
 
 // Rows of `sql` (first column the walking number, bound to ?1 as "greater than") in order,
-// stepping over what cannot be read: after an error the walk starts again past the last
-// number read, farther each time, so a broken page costs the rows on it and no more.
+// stepping over what cannot be read: after an error the walk looks for the nearest number
+// past the last one read from which it can go on (farther each time, then back by halves),
+// so a broken page costs about the rows on it and no more.
 template <class Row>
 void walkPast(sqlite3* db, const char* sql, Row row) {
+    using Num = sqlite3_int64;
     int rc = SQLITE_OK;
     Stmt st = prepare(db, sql, rc);
     if (rc != SQLITE_OK) return;
-    sqlite3_int64 last = std::numeric_limits<sqlite3_int64>::min();
-    sqlite3_int64 skip = 0;
-    for (int misses = 0, rows = 0; misses < 64 && rows < 10'000'000;) {
-        sqlite3_bind_int64(st.get(), 1, last + skip);
-        bool any = false;
+    // Whether the walk can start past `from`: its first step is a row or the end.
+    auto startsPast = [&](Num from) {
+        sqlite3_bind_int64(st.get(), 1, from);
+        const int first = sqlite3_step(st.get());
+        sqlite3_reset(st.get());
+        return first == SQLITE_ROW || first == SQLITE_DONE;
+    };
+    constexpr Num kFarthest = Num{1} << 40;
+    Num last = std::numeric_limits<Num>::min();
+    for (int tries = 0; tries < 10'000; ++tries) {
+        sqlite3_bind_int64(st.get(), 1, last);
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            const sqlite3_int64 n = sqlite3_column_int64(st.get(), 0);
-            if (n <= last) break;  // a broken page leading back: stop here
+            const Num n = sqlite3_column_int64(st.get(), 0);
+            if (n <= last) break;  // a broken page leading back
             last = n;
-            any = true;
-            ++rows;
             row(st.get());
         }
         sqlite3_reset(st.get());
         if (rc == SQLITE_DONE) return;
-        if (any) {
-            skip = 1;
-            misses = 0;
-        } else {
-            ++misses;
-            skip = skip <= 0 ? 1 : (skip > std::numeric_limits<sqlite3_int64>::max() / 4 ? skip : skip * 2);
+        if (last == std::numeric_limits<Num>::min()) last = 0;  // SQLite numbers rows from 1
+        Num far = 1;
+        while (far <= kFarthest && !startsPast(last + far)) far *= 2;
+        if (far > kFarthest) return;
+        Num near = far / 2;  // failed (or is 0, where the walk broke)
+        while (far - near > 1) {
+            const Num mid = near + (far - near) / 2;
+            if (startsPast(last + mid)) far = mid;
+            else near = mid;
         }
-        if (last > std::numeric_limits<sqlite3_int64>::max() - skip) return;
+        last += far;
     }
 }
 
