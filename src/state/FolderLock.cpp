@@ -101,9 +101,10 @@ FolderLock::Result FolderLock::take(const fs::path& storeFile) {
     }
     if (writable) {
         const std::string text = "pid " + std::to_string(getpid()) + ", started " + startedNow() + "\n";
-        // For people only: a copy that cannot write it still holds the lock.
-        if (ftruncate(fd, 0) == 0) {
-            [[maybe_unused]] const ssize_t n = pwrite(fd, text.data(), text.size(), 0);
+        // For people only: a copy that cannot write it still holds the lock. Written over
+        // the old text, then cut to length, so a reader never finds it empty.
+        if (pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
+            [[maybe_unused]] const int cut = ftruncate(fd, static_cast<off_t>(text.size()));
         }
     }
     r.outcome = Outcome::Taken;
