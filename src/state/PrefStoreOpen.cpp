@@ -83,6 +83,8 @@ public:
             why = "no folder for a private copy";
             return false;
         }
+        std::error_code ec;
+        for (const char* side : {"", "-wal", "-shm", "-journal"}) fs::remove(withSuffix(dir_ / "progress.db", side), ec);
         return copyWithLog(file, dir_ / "progress.db", why);
     }
     fs::path file() const { return dir_ / "progress.db"; }
@@ -411,13 +413,16 @@ void PrefStore::openInUse(const std::string& holder) {
     std::string why;
     Loaded l;
     l.outcome = Loaded::Failed;
-    if (!existsNoFollow(file_)) {
-        l.outcome = Loaded::Ok;
-    } else if (snap.take(file_, why)) {
-        int rc = SQLITE_OK;
-        Db db = openDb(snap.file(), SQLITE_OPEN_READWRITE, rc);
-        if (rc == SQLITE_OK) l = load(db.get());
-        else why = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+    // The other copy may be writing while the copy is taken: a torn copy is taken again.
+    for (int attempt = 0; attempt < 3 && l.outcome != Loaded::Ok; ++attempt) {
+        if (!existsNoFollow(file_)) {
+            l.outcome = Loaded::Ok;
+        } else if (snap.take(file_, why)) {
+            int rc = SQLITE_OK;
+            Db db = openDb(snap.file(), SQLITE_OPEN_READWRITE, rc);
+            if (rc == SQLITE_OK) l = load(db.get());
+            else why = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+        }
     }
     if (l.outcome == Loaded::Ok) {
         values_ = std::move(l.values);
