@@ -74,12 +74,14 @@ FolderLock::Result FolderLock::take(const fs::path& storeFile) {
     const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     bool writable = true;
     int fd = open(file.c_str(), O_RDWR | O_CREAT | flags, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    const int made = fd < 0 ? errno : 0;
+    if (fd < 0 && (made == EACCES || made == EROFS || made == EPERM)) {
+        // A folder that cannot be written may still hold the file: a lock needs no writing.
         writable = false;
         fd = open(file.c_str(), O_RDONLY | flags);
     }
     if (fd < 0) {
-        r.why = std::strerror(errno);
+        r.why = std::strerror(made);
         return r;
     }
     struct stat st {};

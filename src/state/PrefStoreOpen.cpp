@@ -150,7 +150,6 @@ void PrefStore::open() {
                              ")";
     // What can still be read of it, from a private copy: the file itself is set aside as it is.
     ValueMap fromMain;
-    std::vector<std::string> lostInMain;
     if (r.outcome == Attempt::Damaged) {
         Snapshot snap;
         std::string why;

@@ -147,6 +147,7 @@ void PrefStore::keepUnsaved() {
     if (why.empty()) {
         report(where + "the " + valuesWord(n) + " are kept in " + quoted(side) + " and go into it at the next start.");
         changed_.clear();
+        unsavedPending_ = false;  // it holds what is not in the file now: a later write must leave it
         return;
     }
     report(where + "the " + valuesWord(n) + " could not be kept in " + quoted(side) + " either (" + why +
