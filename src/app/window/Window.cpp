@@ -33,6 +33,22 @@ namespace cw {
 
 namespace {
 
+// While this session's progress is not being saved (another copy holds the folder, the
+// file cannot be written), the player keeps seeing why, over the game.
+void drawStoreNotice(const PrefStore& store, int width) {
+    if (store.notice().empty()) return;
+    ImGui::SetNextWindowPos(ImVec2(8.0f, 8.0f));
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(width) - 16.0f, 0.0f));
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav |
+                                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoSavedSettings;
+    ImGui::Begin("##store-notice", nullptr, flags);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.85f, 0.3f, 1.0f));
+    ImGui::TextWrapped("%s", store.notice().c_str());
+    ImGui::PopStyleColor();
+    ImGui::End();
+}
+
 class DesktopApp : public AppService {
 public:
     explicit DesktopApp(WindowControls& controls) : controls_(controls) {}
@@ -198,6 +214,7 @@ int runWindow(const WindowOptions& options) {
             ImGui::NewFrame();
             renderer.drawUi(world, uw, uh);
             controls.draw();
+            drawStoreNotice(store, uw);
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
             if (options.seconds >= 0 && elapsed >= options.seconds) {
