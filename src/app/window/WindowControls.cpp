@@ -118,7 +118,8 @@ void WindowControls::frame(SDL_Window* window, World& world, InputService& input
 
     shown_ = drivingControlsShown(world);
     if (shown_) controls_.setLayout(sceneControlLayout(world));
-    controls_.update(VehicleSettings::controlScheme, d, dt, shown_);
+    const VehicleController* car = playerVehicle(world);
+    controls_.update(VehicleSettings::controlScheme, d, dt, shown_, car ? car->speed : 0.0f);
     input.throttle = controls_.throttle();
     input.brake = controls_.brake();
     input.steer = controls_.steer();
