@@ -97,6 +97,10 @@ private:
     ControlLayout layout_;
 };
 
+// The window's speedometer and gear indicator, on the reference screen: left of the road,
+// clear of every driving scene's own widgets. Shown while the driving controls are.
+inline constexpr ControlRect kSpeedometerRect{20, 250, 130, 64};
+
 // The layout for this frame: the defaults, with each control the scene shows of its own
 // (an active object with a rectangle named "AccelerateButton" or "Gas", "BrakeButton"
 // or "Brake", "SteerLeftButton", "SteerRightButton", "SteeringWheel" or "Steering")

@@ -35,6 +35,8 @@ public:
 
 private:
     void open(int deviceIndex);
+    // The speed in km/h and the gear (D or R) of the player's vehicle, at kSpeedometerRect.
+    void drawSpeedometer() const;
 
     SDL_GameController* pad_ = nullptr;
     DrivingControls controls_;
@@ -43,6 +45,8 @@ private:
     bool shown_ = false;
     bool pressed_ = false;  // the mouse went down since the last frame
     bool recentre_ = false;  // the right stick was pressed in
+    float speed_ = 0;        // km/h of the player's vehicle, this frame
+    bool reverse_ = false;   // its reverse gear is selected
 };
 
 } // namespace cw
