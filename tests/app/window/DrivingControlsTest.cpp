@@ -9,6 +9,7 @@
 #include "app/window/DrivingControls.h"
 #include "platform/Components.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/World.h"
 
 namespace {
@@ -231,6 +232,63 @@ TEST(DrivingControls, KeysTurnGraduallySlowerAtSpeedAndComeBackWhenLetGo) {
     D c;
     run(c, ControlScheme::Wheel, right, 1, 0);
     EXPECT_EQ(run(c, ControlScheme::Buttons, none, kFrame, 0), 0);
+}
+
+// What a tap and a short hold of D do to a coach at 30 km/h, through the real vehicle.
+TEST(DrivingControls, ATapOfTheKeyTurnsACoachOnlyALittle) {
+    struct Case {
+        const char* what;
+        float held;       // s
+        float least, most;  // degrees of heading, a second after the press began
+    };
+    for (const Case& c : {Case{"a 0.12 s tap", 0.12f, 0.03f, 0.5f}, Case{"0.3 s held", 0.3f, 0.3f, 2},
+                          Case{"0.7 s held", 0.7f, 1.5f, 8}}) {
+        SCOPED_TRACE(c.what);
+        RecordingServices rec;
+        World world{rec.services()};
+        world.setPhysics(makeBulletPhysics());
+        world.scenes().registerScene("Road", [](World& w) {
+            GameObject& g = w.create("Ground");
+            g.setPosition({0, -0.5f, 0});
+            g.addComponent<BoxCollider>().size = {2000, 1, 2000};
+            GameObject& bus = w.create("Bus");
+            bus.setTag("PlayerCar");
+            bus.addComponent<Rigidbody>().mass = 6000;
+            BoxCollider& box = bus.addComponent<BoxCollider>();
+            box.size = {2.5f, 3, 12};
+            box.center = {0, 1.5f, 0};
+            VehicleController& car = bus.addComponent<VehicleController>();
+            car.maxspeed = 30;
+            car.maxEngineTorque = 9000;
+            car.brakeTorque = 16000;
+            car.wheelbase = 6.6f;
+            car.steerAngle = 38;
+            car.startEngine();
+        });
+        world.scenes().load("Road");
+        D controls;
+        DeviceState d;
+        auto frames = [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) {
+                const VehicleController& car = *world.find("/Bus")->getComponent<VehicleController>();
+                controls.update(ControlScheme::Buttons, d, kFrame, true, car.speed);
+                rec.input.throttle = controls.throttle();
+                rec.input.steer = controls.steer();
+                world.step(kFrame);
+            }
+        };
+        d.keyUp = true;
+        frames(6);
+        ASSERT_GT(world.find("/Bus")->getComponent<VehicleController>()->speed, 28);
+        const float before = world.find("/Bus")->eulerAngles().y;
+        d.keyRight = true;
+        frames(c.held);
+        d.keyRight = false;
+        frames(1 - c.held);
+        const float turned = wrapDegrees(world.find("/Bus")->eulerAngles().y - before);
+        EXPECT_GT(turned, c.least) << "it does turn, to the right";
+        EXPECT_LT(turned, c.most);
+    }
 }
 
 TEST(DrivingControls, ShownWhileThePlayersVehicleCanBeDrivenAndTheGameRuns) {
