@@ -16,6 +16,11 @@ namespace cw {
 class InputService;
 class World;
 
+// The speedometer: `kmh` and the gear (D, or R while `reverse`), at kSpeedometerRect in `box`.
+void drawSpeedometer(const Letterbox& box, float kmh, bool reverse);
+// The same for the player's vehicle of `world`, while it can be driven (a watched driver's run).
+void drawSpeedometer(const Letterbox& box, World& world);
+
 class WindowControls {
 public:
     WindowControls();
@@ -35,8 +40,6 @@ public:
 
 private:
     void open(int deviceIndex);
-    // The speed in km/h and the gear (D or R) of the player's vehicle, at kSpeedometerRect.
-    void drawSpeedometer() const;
 
     SDL_GameController* pad_ = nullptr;
     DrivingControls controls_;
