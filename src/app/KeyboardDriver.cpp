@@ -38,9 +38,10 @@ void KeyboardDriver::set(Key& k, bool want, double now) {
 }
 
 float KeyboardDriver::viewDistance() {
-    // The chase camera's own camera shows as far as its far clip; a person sees no farther.
+    // The chase camera's own camera (on it or under it) shows as far as its far clip; a person
+    // sees no farther.
     if (ChaseCamera* cam = playerChaseCamera(world_))
-        if (Ref<Camera> c = cam->gameObject().getComponent<Camera>()) return c->farClipPlane;
+        if (Ref<Camera> c = cam->gameObject().getComponentInChildren<Camera>(true)) return c->farClipPlane;
     return 0;
 }
 
