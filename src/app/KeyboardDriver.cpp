@@ -90,8 +90,10 @@ void KeyboardDriver::chooseSteer(const Seen& s, double now) {
 
 void KeyboardDriver::beforeFrame() {
     const double now = world_.time().unscaledTime;
-    planner_.beforeFrame();  // decides, and clicks the buttons it has seen long enough
+    const float dt = lastFrame_ < 0 ? 0.0f : static_cast<float>(now - lastFrame_);
+    lastFrame_ = now;
     planner_.setSight(viewDistance());
+    planner_.beforeFrame();  // decides, and clicks the buttons it has seen long enough
 
     Seen seen;
     seen.at = now;
@@ -101,7 +103,6 @@ void KeyboardDriver::beforeFrame() {
         // How fast it goes over the ground, as the screen shows it (not a drop onto its wheels).
         Vec3 at = car->gameObject().position();
         at.y = 0;
-        const float dt = lastFrame_ < 0 ? 0.0f : static_cast<float>(now - lastFrame_);
         seen.speed = havePos_ && dt > 0 ? distance(at, lastPos_) / dt : 0.0f;
         lastPos_ = at;
         havePos_ = true;
@@ -121,8 +122,6 @@ void KeyboardDriver::beforeFrame() {
     keys_.keyDown = down_.down;
     keys_.keyLeft = left_.down;
     keys_.keyRight = right_.down;
-    const float dt = lastFrame_ < 0 ? 0.0f : static_cast<float>(now - lastFrame_);
-    lastFrame_ = now;
     controls_.update(VehicleSettings::controlScheme, keys_, dt, false, car ? car->speed : 0.0f);
     InputService& in = world_.services().input;
     in.throttle = controls_.throttle();
