@@ -34,6 +34,9 @@ const std::vector<OptionInfo>& optionTable() {
                                "pickup, free, offroad, mode3, city, maze, parking, route;\n"
                                "MODE all: every level of every mode (headless); --seed N\n"
                                "makes the driver a little late and unsteady"},
+        {"--keyboard", "MODE", "as --autoplay MODE [LEVEL|all], with a driver that plays like a\n"
+                               "person at a keyboard: W, A, S, D held at least 0.1 s, a quarter\n"
+                               "of a second late, seeing as far as the chase camera"},
         {"--bench-frames", "N", "window: time N frames of the scene (or of the autoplayed level)\n"
                                 "and print the median and 99th percentile frame time"},
         {"--check-content", "", "validate every scene of the build list and print every error"},
@@ -52,6 +55,7 @@ std::string helpText() {
            "       coachway --check-content [--content DIR]\n"
            "       coachway [--headless] --autoplay MODE [LEVEL|all] [--seed N]\n"
            "       coachway --headless --autoplay all [--seed N]\n"
+           "       coachway [--headless] --keyboard MODE [LEVEL|all] [--seed N]\n"
            "       coachway --bench-frames N (--scene NAME | --autoplay MODE LEVEL)\n\n"
            "Options:\n";
     for (const OptionInfo& o : optionTable()) {
@@ -159,14 +163,15 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             else if (name == "--scene") o.scene = value;
             else if (name == "--data-dir") o.dataDir = value;
             else if (name == "--screenshot") o.screenshot = value;
-            else if (name == "--autoplay") {
+            else if (name == "--autoplay" || name == "--keyboard") {
                 o.autoplay = value;
+                o.keyboard = name == "--keyboard";
                 if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) {
                     const std::string& level = args[++i];
                     int n = 0;
                     auto [p, ec] = std::from_chars(level.data(), level.data() + level.size(), n);
                     if (level != "all" && (ec != std::errc() || p != level.data() + level.size() || n < 1)) {
-                        error = "--autoplay: \"" + level + "\" is not a level (a whole number from 1, or all)";
+                        error = name + ": \"" + level + "\" is not a level (a whole number from 1, or all)";
                         return false;
                     }
                     if (level != "all") o.autoplayLevel = n;

@@ -25,6 +25,7 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::string> autoplay;  // mode the driver plays
     std::optional<int> autoplayLevel;     // 1-based; none: every level
+    bool keyboard = false;                // --keyboard: the driver works the keys, as a person would
     std::optional<int> benchFrames;       // window: time this many frames, print the figures, quit
 };
 

@@ -15,8 +15,8 @@ ControlScheme VehicleSettings::controlScheme = ControlScheme::Buttons;
 namespace {
 constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
 constexpr float kKmh = 3.6f;
-constexpr float kStandstill = 0.3f;     // m/s: below this a held pedal changes gear
-constexpr float kRolling = 0.15f;       // m/s², rolling resistance when not driving
+constexpr float kStandstill = 0.3f;     // m/s: below this a fresh press changes gear
+constexpr float kPressed = 0.1f;        // pedal travel that counts as pressed
 constexpr float kGrip = 8.0f;           // 1/s, how fast sideways sliding dies out
 constexpr float kMaxCornering = 8.0f;   // m/s², caps the yaw rate at speed
 
@@ -36,11 +36,7 @@ void VehicleController::drive(VehicleMotion& m, float dt) {
     float side = dot(m.velocity, right);
     float vertical = dot(m.velocity, up);
 
-    if (direction >= 0) {
-        if (brakeInput > 0.1f && throttleInput < 0.1f && along < kStandstill) direction = -1;
-    } else if (throttleInput > 0.1f && along > -kStandstill) {
-        direction = 1;
-    }
+    changeGear(along);
     if (!m.grounded) return;  // no grip in the air
 
     float push = direction > 0 ? throttleInput : -brakeInput;
@@ -55,7 +51,10 @@ void VehicleController::drive(VehicleMotion& m, float dt) {
         next += push * maxEngineTorque / radius / mass * dt;
         next = std::clamp(next, -std::max(limit, std::fabs(along)), std::max(limit, std::fabs(along)));
     }
-    float slow = (pedalBrake * brakeTorque / radius / mass + (push == 0 ? kRolling : 0.0f)) * dt;
+    // A coach's brakes stop it in a few lengths whatever its load; the torque only adds.
+    float brakeDecel = std::max(brakeTorque / radius / mass, brakeTorque > 0 ? kMinBrake : 0.0f);
+    float rolling = push == 0 ? kRolling + kRollingDrag * std::fabs(along) : 0.0f;
+    float slow = (pedalBrake * brakeDecel + rolling) * dt;
     next = next > 0 ? std::max(0.0f, next - slow) : std::min(0.0f, next + slow);
     side *= std::max(0.0f, 1.0f - kGrip * dt);
     m.velocity = fwd * next + right * side + up * vertical;
@@ -64,6 +63,26 @@ void VehicleController::drive(VehicleMotion& m, float dt) {
     float yawRate = next * std::tan(lock) / std::max(wheelbase, 0.1f);
     float cap = kMaxCornering / std::max(std::fabs(next), 1.0f);
     m.angularVelocity = up * std::clamp(yawRate, -cap, cap);
+}
+
+void VehicleController::changeGear(float along) {
+    // The pedal that would select the other gear: the brake going forward, the throttle in reverse.
+    const bool forward = direction >= 0;
+    const float other = forward ? brakeInput : throttleInput;
+    const float own = forward ? throttleInput : brakeInput;
+    const bool pressed = other > kPressed && own < kPressed;
+    const bool still = forward ? along < kStandstill : along > -kStandstill;
+    if (!still) {
+        gearArmed_ = false;  // a press now brakes; the one that stops the vehicle only holds it
+        return;
+    }
+    if (!pressed) {
+        gearArmed_ = true;
+        return;
+    }
+    if (!gearArmed_) return;
+    direction = forward ? -1 : 1;
+    gearArmed_ = false;
 }
 
 void ChaseCamera::follow(VehicleController* fallback) {

@@ -32,9 +32,12 @@ struct VehicleMotion {
 
 // An arcade model: the engine pushes along the vehicle's heading
 // (maxEngineTorque / wheelRadius newtons at full throttle) up to maxspeed, the brakes
-// slow it (brakeTorque / wheelRadius), the tyres hold it against sliding sideways,
-// and it turns at a yaw rate proportional to its speed. Holding the brake at a
-// standstill selects reverse; throttle at a standstill selects forward again.
+// slow it (brakeTorque / wheelRadius, and never less than kMinBrake at full pedal),
+// rolling resistance slows it whenever it is not driven, the tyres hold it against
+// sliding sideways, and it turns at a yaw rate proportional to its speed.
+// Gears: a pedal held while the vehicle comes to a stop only holds it there; let go
+// and pressed again at the standstill, the brake selects reverse (and in reverse the
+// throttle selects forward), so stopping and backing up are two presses.
 class VehicleController : public ComponentOf<VehicleController> {
 public:
     float maxspeed = 120;           // km/h
@@ -60,6 +63,15 @@ public:
     // One fixed step of the model on a dynamic body.
     void drive(VehicleMotion& m, float dt);
     static void describe(ClassBuilder<VehicleController>& c);
+
+    static constexpr float kMinBrake = 4.0f;      // m/s² at full pedal: 40 km/h stops in about 15 m
+    static constexpr float kRolling = 0.5f;       // m/s² slowing a vehicle that is not driven...
+    static constexpr float kRollingDrag = 0.03f;  // ...and 1/s more of its speed (engine braking)
+
+private:
+    void changeGear(float along);
+    // The pedal that changes gear was up at the standstill since the vehicle stopped.
+    bool gearArmed_ = true;
 };
 
 // Follows the vehicle `playerCar` after each physics step. Chase mode (TPS): behind

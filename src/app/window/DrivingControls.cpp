@@ -11,9 +11,7 @@ namespace cw {
 
 namespace {
 
-constexpr float kKeyTurnRate = 360;   // wheel degrees per second while an arrow key is held
-constexpr float kReturnRate = 540;    // wheel degrees per second back to centre when let go
-constexpr float kLeanRate = 2.5f;     // tilt per second while an arrow key leans it
+constexpr float kReturnRate = 540;    // wheel degrees per second back to centre when the mouse lets go
 constexpr float kSettleRate = 4;      // tilt per second back to level
 constexpr float kArrowStick = 0.5f;   // stick travel that presses an arrow
 constexpr float kWheelGrip = 1.25f;   // the wheel can be caught a little outside its rim
@@ -35,6 +33,22 @@ float pedal(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 
 } // namespace
+
+float DrivingControls::keySteerRate(float kmh) {
+    return 1 / kKeyFullLock / (1 + std::max(kmh, 0.0f) / kKeyHalfRate);
+}
+
+void DrivingControls::steerByKeys(const DeviceState& d, float dt) {
+    const int dir = (d.keyRight ? 1 : 0) - (d.keyLeft ? 1 : 0);
+    const float back = dt / kKeyReturn;
+    if (dir == 0) {
+        keySteer_ = toward(keySteer_, 0, back);
+        return;
+    }
+    float step = keySteerRate(speed_) * dt;
+    if (keySteer_ * static_cast<float>(dir) < 0) step = std::max(step, back);  // turning back is never slower than letting go
+    keySteer_ = std::clamp(keySteer_ + static_cast<float>(dir) * step, -1.0f, 1.0f);
+}
 
 DrivingControls::Held DrivingControls::grab(ControlScheme scheme, float x, float y) const {
     const ControlLayout& l = layout_;
@@ -58,10 +72,15 @@ void DrivingControls::turnWheel(const DeviceState& d, float stick, float dt) {
         if (turn < -std::numbers::pi_v<float>) turn += 2 * std::numbers::pi_v<float>;
         grabAngle_ = a;
         wheel_ += turn * 180 / std::numbers::pi_v<float>;
+        byKeys_ = false;
     } else if (stick != 0) {
         wheel_ = stick * kWheelLock;
-    } else if (d.keyLeft != d.keyRight) {
-        wheel_ += (d.keyRight ? 1 : -1) * kKeyTurnRate * dt;
+        byKeys_ = false;
+    } else if (d.keyLeft || d.keyRight || byKeys_) {
+        keySteer_ = std::clamp(wheel_ / kWheelLock, -1.0f, 1.0f);
+        steerByKeys(d, dt);
+        wheel_ = keySteer_ * kWheelLock;
+        byKeys_ = d.keyLeft || d.keyRight || wheel_ != 0;
     } else {
         wheel_ = toward(wheel_, 0, kReturnRate * dt);
     }
@@ -70,14 +89,23 @@ void DrivingControls::turnWheel(const DeviceState& d, float stick, float dt) {
 }
 
 void DrivingControls::lean(const DeviceState& d, float stick, float dt) {
-    if (stick != 0) tilt_ = stick;
-    else if (d.keyLeft != d.keyRight) tilt_ = toward(tilt_, d.keyRight ? 1.0f : -1.0f, kLeanRate * dt);
-    else tilt_ = toward(tilt_, 0, kSettleRate * dt);
+    if (stick != 0) {
+        tilt_ = stick;
+        byKeys_ = false;
+    } else if (d.keyLeft || d.keyRight || byKeys_) {
+        keySteer_ = tilt_;
+        steerByKeys(d, dt);
+        tilt_ = keySteer_;
+        byKeys_ = d.keyLeft || d.keyRight || tilt_ != 0;
+    } else {
+        tilt_ = toward(tilt_, 0, kSettleRate * dt);
+    }
     steer_ = tilt_;
 }
 
-void DrivingControls::update(ControlScheme scheme, const DeviceState& d, float dt, bool onScreen) {
+void DrivingControls::update(ControlScheme scheme, const DeviceState& d, float dt, bool onScreen, float speedKmh) {
     dt = std::max(dt, 0.0f);
+    speed_ = speedKmh;
     if (!d.pointerDown || !onScreen) held_ = Held::None;
     if (onScreen && d.pointerPressed) {
         held_ = grab(scheme, d.pointerX, d.pointerY);
@@ -89,20 +117,24 @@ void DrivingControls::update(ControlScheme scheme, const DeviceState& d, float d
         held_ = Held::None;
 
     const float stick = stickTravel(d.stickX);
+    if (scheme != scheme_) {  // a new scheme starts straight
+        scheme_ = scheme;
+        wheel_ = tilt_ = keySteer_ = 0;
+        byKeys_ = false;
+    }
     switch (scheme) {
     case ControlScheme::Wheel:
-        tilt_ = 0;
         turnWheel(d, stick, dt);
         break;
     case ControlScheme::Tilt:
-        wheel_ = 0;
         lean(d, stick, dt);
         break;
     case ControlScheme::Buttons: {
-        wheel_ = tilt_ = 0;
-        bool left = d.keyLeft || held_ == Held::Left || stick <= -kArrowStick;
-        bool right = d.keyRight || held_ == Held::Right || stick >= kArrowStick;
-        steer_ = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+        // The on-screen arrows and the stick press full lock; the keys turn it gradually.
+        bool left = held_ == Held::Left || stick <= -kArrowStick;
+        bool right = held_ == Held::Right || stick >= kArrowStick;
+        steerByKeys(d, dt);
+        steer_ = left != right ? (right ? 1.0f : -1.0f) : keySteer_;
         break;
     }
     }

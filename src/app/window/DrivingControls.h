@@ -7,6 +7,9 @@
 //            stick pushed past half way press them.
 //   Tilt:    the left stick is the device's tilt; the arrow keys lean it over and
 //            let it settle back.
+// The keys steer the same way in every scheme: held, they turn the wheel (or lean the
+// device) at a rate that falls with speed, about 2 s to full lock at a crawl; let go, it
+// comes back to the centre in under a second. The mouse, stick and arrows keep their own.
 // In every scheme the on-screen pedals are clicked and held, W/Up and S/Down press
 // them, and the gamepad's right and left triggers (or shoulders) are the pedals.
 //
@@ -50,6 +53,11 @@ public:
 
     static constexpr float kWheelLock = 270;  // degrees of wheel turn at full lock
     static constexpr float kStickDeadZone = 0.15f;
+    static constexpr float kKeyFullLock = 2.0f;    // s for a held key to reach full lock at a crawl
+    static constexpr float kKeyHalfRate = 30;      // km/h at which a held key turns half as fast
+    static constexpr float kKeyReturn = 0.8f;      // s from full lock back to the centre once let go
+    // Steer per second while a key is held, at `kmh`.
+    static float keySteerRate(float kmh);
     // The default layout's places.
     static constexpr ControlRect kGas = ControlLayout{}.gas;
     static constexpr ControlRect kBrake = ControlLayout{}.brake;
@@ -60,7 +68,8 @@ public:
 
     // One frame. `onScreen`: the on-screen controls are shown (someone can drive),
     // so the mouse may take hold of them; otherwise only keys and gamepad count.
-    void update(ControlScheme scheme, const DeviceState& d, float dt, bool onScreen);
+    // `speedKmh`: the player's vehicle's speed, which the keys' steering rate falls with.
+    void update(ControlScheme scheme, const DeviceState& d, float dt, bool onScreen, float speedKmh = 0);
     void setLayout(const ControlLayout& layout) { layout_ = layout; }
     const ControlLayout& layout() const { return layout_; }
 
@@ -75,13 +84,22 @@ private:
     Held grab(ControlScheme scheme, float x, float y) const;
     void turnWheel(const DeviceState& d, float stick, float dt);
     void lean(const DeviceState& d, float stick, float dt);
+    // Moves `keySteer_` for one frame of the arrow keys.
+    void steerByKeys(const DeviceState& d, float dt);
 
     float throttle_ = 0, brake_ = 0, steer_ = 0;
     float wheel_ = 0, tilt_ = 0;
+    float keySteer_ = 0, speed_ = 0;
+    bool byKeys_ = false;  // the keys moved the wheel or tilt last, so they bring it back
+    ControlScheme scheme_ = ControlScheme::Buttons;
     float grabAngle_ = 0;  // pointer's angle about the wheel's centre when last seen
     Held held_ = Held::None;
     ControlLayout layout_;
 };
+
+// The window's speedometer and gear indicator, on the reference screen: left of the road,
+// clear of every driving scene's own widgets. Shown while the driving controls are.
+inline constexpr ControlRect kSpeedometerRect{20, 250, 130, 64};
 
 // The layout for this frame: the defaults, with each control the scene shows of its own
 // (an active object with a rectangle named "AccelerateButton" or "Gas", "BrakeButton"

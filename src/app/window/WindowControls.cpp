@@ -3,7 +3,9 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "platform/Services.h"
@@ -118,7 +120,10 @@ void WindowControls::frame(SDL_Window* window, World& world, InputService& input
 
     shown_ = drivingControlsShown(world);
     if (shown_) controls_.setLayout(sceneControlLayout(world));
-    controls_.update(VehicleSettings::controlScheme, d, dt, shown_);
+    const VehicleController* car = playerVehicle(world);
+    speed_ = car ? car->speed : 0.0f;
+    reverse_ = car && car->direction < 0;
+    controls_.update(VehicleSettings::controlScheme, d, dt, shown_, speed_);
     input.throttle = controls_.throttle();
     input.brake = controls_.brake();
     input.steer = controls_.steer();
@@ -128,8 +133,38 @@ void WindowControls::rumble() {
     if (pad_) SDL_GameControllerRumble(pad_, kRumbleStrength, kRumbleStrength, kRumbleMs);
 }
 
+void drawSpeedometer(const Letterbox& box, World& world) {
+    if (!drivingControlsShown(world)) return;
+    const VehicleController* car = playerVehicle(world);
+    drawSpeedometer(box, car->speed, car->direction < 0);
+}
+
+void drawSpeedometer(const Letterbox& box, float kmh, bool reverse) {
+    const float k = box.scale;
+    const ControlRect& r = kSpeedometerRect;
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    ImFont* font = ImGui::GetFont();
+    auto at = [&](float x, float y) { return ImVec2(box.toWindowX(x), box.toWindowY(y)); };
+    dl->AddRectFilled(at(r.x, r.y), at(r.x + r.w, r.y + r.h), IM_COL32(20, 22, 28, 215), 10 * k);
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", static_cast<int>(std::lround(kmh)));
+    const float big = 34 * k, small = 15 * k;
+    ImVec2 ns = font->CalcTextSizeA(big, FLT_MAX, 0, number);
+    const float right = box.toWindowX(r.x + 78);
+    dl->AddText(font, big, ImVec2(right - ns.x, box.toWindowY(r.y + 4)), IM_COL32_WHITE, number);
+    ImVec2 us = font->CalcTextSizeA(small, FLT_MAX, 0, "km/h");
+    dl->AddText(font, small, ImVec2(right - us.x, box.toWindowY(r.y + 42)), IM_COL32(220, 224, 230, 255), "km/h");
+    // The gear: D, or R on a lit square while reverse is selected.
+    ImVec2 ga = at(r.x + 88, r.y + 12), gb = at(r.x + 122, r.y + 52);
+    dl->AddRectFilled(ga, gb, reverse ? IM_COL32(198, 40, 40, 255) : IM_COL32(46, 125, 50, 255), 6 * k);
+    const char* gear = reverse ? "R" : "D";
+    ImVec2 gs = font->CalcTextSizeA(28 * k, FLT_MAX, 0, gear);
+    dl->AddText(font, 28 * k, ImVec2((ga.x + gb.x - gs.x) / 2, (ga.y + gb.y - gs.y) / 2), IM_COL32_WHITE, gear);
+}
+
 void WindowControls::draw() const {
     if (!shown_) return;
+    drawSpeedometer(box_, speed_, reverse_);
     const float k = box_.scale;
     auto at = [&](float x, float y) { return ImVec2(box_.toWindowX(x), box_.toWindowY(y)); };
     ImDrawList* dl = ImGui::GetForegroundDrawList();
