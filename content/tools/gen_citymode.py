@@ -114,9 +114,9 @@ def level(index, plan):
     # Level 4 opens on a camera of its own; under the root, so no other level sees it.
     opening = [obj("Level4Cam", pos=[30, 25, 0], rot=[30, -40, 0],
                    components=[{"type": "Camera", "fieldOfView": 55, "depth": 5}])] if index == 4 else []
-    return obj(f"Level{index}", pos=[base, 0, 0], active=False,
+    return scenebuild.with_play_area(root, obj(f"Level{index}", pos=[base, 0, 0], active=False,
                children=[obj("Path", children=legs), *street, *blocks, *volumes, instruction, align, *opening,
-                         autoroute.city(index, root, plan, ["/" + v[0] for v in VEHICLES])])
+                         autoroute.city(index, root, plan, ["/" + v[0] for v in VEHICLES])]))
 
 
 def vehicle(index, color, size):

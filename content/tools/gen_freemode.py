@@ -247,6 +247,14 @@ def free_route():
     return autoroute.free(corners, (START[0], START[2]), stops, [BUS], CANVAS)
 
 
+def bounds():
+    """The ring's play area: fenced round the route, set back on the ring's lane."""
+    import scenebuild
+    area = scenebuild.play_area(free_route())
+    area["components"][0]["message"] = "/PlayArea/SetBackMessage"
+    return area
+
+
 def main():
     tmpl, picks, drops, groups = templates()
     manager = {
@@ -279,6 +287,7 @@ def main():
             camera(),
             hud(),
             free_route(),
+            bounds(),
         ],
         "templates": tmpl,
     }

@@ -242,7 +242,8 @@ def level_root(index, plan):
 
     record = {"levelno": str(n), "PlayerStartPoint": f"{root}/StartPoint",
               "PlayerFinishPoint": f"{root}/FinishPoint", "Time": 120.0, "isPickAndDropMission": pick_and_drop}
-    return obj(f"Level{n}", pos=[LEVEL_SPACING * index, 0, 0], active=False, children=children), record
+    return scenebuild.with_play_area(root, obj(f"Level{n}", pos=[LEVEL_SPACING * index, 0, 0], active=False,
+                                               children=children)), record
 
 
 # ---- the bus -----------------------------------------------------------------------------------------

@@ -6,7 +6,7 @@ the road. A volume has children 0 marker (or, for the two end-cut tags, its own
 camera), 1 effect, 2 waiting scene. Level 0 opens with the driver walking to the coach,
 level 4 with a camera tour; the clock runs in levels 0 to 9.
 """
-from scenebuild import obj, shape, box, ui, label, body, door, drive, TERRAINS, terrains
+from scenebuild import obj, shape, box, ui, label, body, door, drive, TERRAINS, terrains, with_play_area
 import autoroute
 from gen_gameplay_common import (VEHICLES, VERGE, at, button, call, camera, length, look_at, panel, picture,
                                  pose, road_pieces, rocks, walker)
@@ -166,7 +166,7 @@ def level(k):
         parts.append(driver_scene())
     if k == 4:
         parts.append(opening())
-    return obj(f"Level{k}", active=False, pos=[SPACING * k, 0, 0], children=parts), terrain
+    return with_play_area(path, obj(f"Level{k}", active=False, pos=[SPACING * k, 0, 0], children=parts)), terrain
 
 
 def driver_scene():

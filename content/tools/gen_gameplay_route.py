@@ -6,7 +6,7 @@ tagged volumes the bus's contact script `Main_Buses_Lumbrix` reacts to ("parking
 poses (`MIDPOS`), passengers, alighting groups and objects shown after a stop are
 numbered in level order, stop by stop, which is the order the stop tables use.
 """
-from scenebuild import obj, shape, box, ui, label
+from scenebuild import obj, shape, box, ui, label, with_play_area
 import autoroute
 from gen_gameplay_common import (VEHICLES, VERGE, ROAD_WIDTH, at, button, call, camera, length, look_at, panel,
                                  picture, pose, road_pieces, rocks, walker)
@@ -223,7 +223,7 @@ def levels():
         kids.append(autoroute.routed(k, road, d["events"], [f"{ROOT}/Buses/{v[0]}" for v in VEHICLES], CANVAS,
                                      f"{CANVAS}/UI"))
         bx, bz = base(k)
-        roots.append(obj(f"Level{k}", active=False, pos=[bx, 0, bz], children=_dedupe(kids)))
+        roots.append(with_play_area(level_path(k), obj(f"Level{k}", active=False, pos=[bx, 0, bz], children=_dedupe(kids))))
     return roots, poses
 
 

@@ -76,9 +76,9 @@ def level(index, plan):
     instruction = obj("Instruction", active=False, looks=ui([290, 180, 700, 360], "#1b2733ee"), children=[
         label("Text", [310, 220, 660, 200], f"OFF-ROAD LEVEL {index + 1}: pick up the passengers and reach the end", 28),
         button("OkButton", [540, 450, 200, 70], "OK", "INFOOK", color="#43a047")])
-    return obj(f"Level{index}", pos=[LEVEL_SPACING * index, 0, 0], active=False,
+    return scenebuild.with_play_area(f"/Level{index}", obj(f"Level{index}", pos=[LEVEL_SPACING * index, 0, 0], active=False,
                children=[*track, *volumes, instruction,
-                         autoroute.mode3(index, f"/Level{index}", plan, ["/" + v[0] for v in VEHICLES])])
+                         autoroute.mode3(index, f"/Level{index}", plan, ["/" + v[0] for v in VEHICLES])]))
 
 
 def poses(name, pick):

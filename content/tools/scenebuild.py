@@ -164,3 +164,48 @@ def render_pngs(drawings, what, tool):
                 f.write(text)
             subprocess.run(["rsvg-convert", "-o", os.path.join(PICTURES, name + ".png"), src], check=True)
     print(f"{tool}: {len(drawings)} {what} in {os.path.normpath(PICTURES)}", file=sys.stderr)
+
+
+# ---- world bounds ---------------------------------------------------------------------------------
+BOUNDS_MARGIN = 40     # m of open ground kept round a level's route
+FENCE_HEIGHT = 2.0
+
+
+def play_area(route, margin=BOUNDS_MARGIN, fence=True, road_width=12, floor=-3.0, clip=None):
+    """The play area of a level, from its autoplay route: the route's points (the way the level is
+    driven) are the road a coach is set back on, and the area is their extent with `margin` round it,
+    cut to `clip` (x0, z0, x1, z1) where the level's own walls already stand. With `fence` a fence
+    stands on each edge, so a player meets the edge rather than the set-back."""
+    comp = next(c for c in route["components"] if c["type"] == "AutoRoute")
+    pts = [(p["position"][0], p["position"][2]) for p in comp["points"]]
+    x0, x1 = min(p[0] for p in pts) - margin, max(p[0] for p in pts) + margin
+    z0, z1 = min(p[1] for p in pts) - margin, max(p[1] for p in pts) + margin
+    if clip:
+        x0, z0, x1, z1 = max(x0, clip[0]), max(z0, clip[1]), min(x1, clip[2]), min(z1, clip[3])
+    cx, cz, w, d = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+    children = [label("SetBackMessage", [440, 96, 400, 56], "Back on the road", 30, active=False)]
+    children[0]["looks"]["color"] = "#000000cc"
+    if fence:
+        t, h = 0.5, FENCE_HEIGHT
+        for name, pos, size in (("WallBoundNorth", [cx, h / 2, z1], [w + t, h, t]),
+                                ("WallBoundSouth", [cx, h / 2, z0], [w + t, h, t]),
+                                ("WallBoundEast", [x1, h / 2, cz], [t, h, d + t]),
+                                ("WallBoundWest", [x0, h / 2, cz], [t, h, d + t])):
+            children.append(obj(name, pos=[round(v, 3) for v in pos], looks=shape("box", [round(v, 3) for v in size],
+                                                                                   "#8d6e63"),
+                                components=[box([round(v, 3) for v in size])]))
+    area = {"type": "PlayArea", "vehicles": list(comp["vehicles"]), "center": [round(cx, 3), 0, round(cz, 3)],
+            "size": [round(w, 3), 0, round(d, 3)], "floor": floor,
+            "road": [[round(x, 3), 0, round(z, 3)] for x, z in pts], "roadWidth": road_width}
+    o = obj("PlayArea", pos=route.get("position"), rot=route.get("rotation"), components=[area], children=children)
+    # The message is this object's child: a path the scene file resolves once the parent is placed.
+    return o
+
+
+def with_play_area(parent_path, level, **kw):
+    """Adds the play area beside the autoplay route among `level`'s children (a level object)."""
+    route = next(c for c in level["children"] if any(k.get("type") == "AutoRoute" for k in c.get("components", [])))
+    area = play_area(route, **kw)
+    area["components"][0]["message"] = f"{parent_path}/PlayArea/SetBackMessage"
+    level["children"].append(area)
+    return level
