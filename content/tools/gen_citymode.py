@@ -116,7 +116,16 @@ def level(index, plan):
                    components=[{"type": "Camera", "fieldOfView": 55, "depth": 5}])] if index == 4 else []
     return scenebuild.with_play_area(root, obj(f"Level{index}", pos=[base, 0, 0], active=False,
                children=[obj("Path", children=legs), *street, *blocks, *volumes, instruction, align, *opening,
-                         autoroute.city(index, root, plan, ["/" + v[0] for v in VEHICLES])]))
+                         autoroute.city(index, root, plan, ["/" + v[0] for v in VEHICLES]), guide(root, plan)]))
+
+
+# Where the arrow over the coach points, stop after stop: the volumes that hold the coach.
+GUIDED = ("npick", "Mpick", "mdROP", "LFuel", "levl02", "l_4gam", "l_3", "carwash")
+
+
+def guide(root, plan):
+    stops = [f"{root}/{tag}{k}" for k, (tag, _, _) in enumerate(plan) if tag in GUIDED]
+    return scenebuild.guide_arrow(f"{root}/GuideArrow", ["/" + v[0] for v in VEHICLES], targets=stops)
 
 
 def vehicle(index, color, size):

@@ -209,3 +209,18 @@ def with_play_area(parent_path, level, **kw):
     area["components"][0]["message"] = f"{parent_path}/PlayArea/SetBackMessage"
     level["children"].append(area)
     return level
+
+
+# ---- guidance ---------------------------------------------------------------------------------------
+def guide_arrow(path, vehicles, targets=(), markers=False, colour="#ffd600", height=4.4, reach=12.0):
+    """An arrow floating over the driven coach, turned towards the next of `targets` (object paths,
+    in driving order) or, with `markers`, the nearest stop with a minimap marker. `path` is where
+    this object will sit in the scene."""
+    # Nose up, so the chase camera, about level with it, sees its face rather than its edge.
+    head = [obj("GuideTilt", rot=[-50, 0, 0], children=[
+        obj("GuideShaft", pos=[0, 0, -0.8], looks=shape("box", [0.7, 0.25, 2.6], colour)),
+        obj("GuideHeadLeft", pos=[-0.55, 0, 0.6], rot=[0, 40, 0], looks=shape("box", [0.6, 0.25, 2.0], colour)),
+        obj("GuideHeadRight", pos=[0.55, 0, 0.6], rot=[0, -40, 0], looks=shape("box", [0.6, 0.25, 2.0], colour))])]
+    comp = put({"type": "GuideArrow", "vehicles": list(vehicles), "pointer": f"{path}/Pointer", "height": height,
+                "reach": reach}, targets=list(targets), markers=markers)
+    return obj(path.rsplit("/", 1)[1], components=[comp], children=[obj("Pointer", active=False, children=head)])
