@@ -149,7 +149,7 @@ def vehicle(index, color, size):
     ], children=[
         body(size, color),
         obj("Riders", pos=[0, size[1] * 0.7, 0], looks=shape("box", [size[0] - 0.4, 0.6, size[2] - 2], "#ffccbc")),
-        *bus_cameras(name, size, 1),
+        *bus_cameras(name, size, 1, body_hidden_inside=False),
         camera_button(name),
     ])
 

@@ -6,7 +6,7 @@ tagged volumes the bus's contact script `Main_Buses_Lumbrix` reacts to ("parking
 poses (`MIDPOS`), passengers, alighting groups and objects shown after a stop are
 numbered in level order, stop by stop, which is the order the stop tables use.
 """
-from scenebuild import obj, shape, box, ui, label, with_play_area
+from scenebuild import obj, shape, box, ui, label, with_play_area, fallback_camera
 import autoroute
 from gen_gameplay_common import (VEHICLES, VERGE, ROAD_WIDTH, at, button, call, camera, length, look_at, panel,
                                  picture, pose, road_pieces, rocks, walker)
@@ -383,6 +383,7 @@ def world():
         obj("Poses", children=stop_poses),
         *roots,
         obj("Buses", tag="PlayerCar", children=[bus(v) for v in range(len(VEHICLES))]),
+        fallback_camera(),
         obj("RccCamera", pos=[0, 8, Z0 - 14], components=[
             {"type": "ChaseCamera", "TPSDistance": 13, "TPSHeight": 5},
             {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": 1}]),

@@ -249,6 +249,7 @@ def main():
             poses("EndPos", lambda plan: next((z for tag, z in plan if tag in STOPS), 130)),
             *[level(k, plan) for k, plan in enumerate(LEVELS)],
             *[vehicle(k, v[1], v[2]) for k, v in enumerate(VEHICLES)],
+            scenebuild.fallback_camera(),
             # Follows whichever vehicle is driven: vehicle 3's refuelling stop hands the view to it.
             obj("RccCamera", active=False, pos=[0, 8, -14], components=[
                 {"type": "ChaseCamera", "TPSDistance": 12, "TPSHeight": 4.5},

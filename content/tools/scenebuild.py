@@ -119,13 +119,17 @@ def door(size):
                components=[{"type": "Animator"}])
 
 
-def bus_cameras(name, size, chase_depth):
-    """Chase, Inside and Top: the vehicle's own cameras, so only the driven vehicle's are live."""
+def bus_cameras(name, size, chase_depth, body_hidden_inside=True):
+    """Chase, Inside and Top: the vehicle's own cameras, so only the driven vehicle's are live.
+    Inside sits at the driver's seat where the rules hide the body for it; where the body stays
+    drawn, a lens at the seat would see only the inside of the body, so it sits at the driver's
+    eye height just past the windscreen."""
+    inside_z = size[2] / 2 - 1.2 if body_hidden_inside else size[2] / 2 + 0.5
     return [
         obj("Chase", components=[
             {"type": "ChaseCamera", "playerCar": f"/{name}", "TPSDistance": 12, "TPSHeight": 4.5},
             {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": chase_depth}]),
-        obj("Inside", active=False, pos=[0.7, 2.4, size[2] / 2 - 1.2],
+        obj("Inside", active=False, pos=[0.7, 2.4, inside_z],
             components=[{"type": "Camera", "fieldOfView": 70, "depth": 3}]),
         obj("Top", active=False, pos=[0, 30, -10], rot=[70, 0, 0],
             components=[{"type": "Camera", "fieldOfView": 60, "depth": 3}]),
@@ -224,3 +228,12 @@ def guide_arrow(path, vehicles, targets=(), markers=False, colour="#ffd600", hei
     comp = put({"type": "GuideArrow", "vehicles": list(vehicles), "pointer": f"{path}/Pointer", "height": height,
                 "reach": reach}, targets=list(targets), markers=markers)
     return obj(path.rsplit("/", 1)[1], components=[comp], children=[obj("Pointer", active=False, children=head)])
+
+
+def fallback_camera():
+    """A chase view below every other camera: it draws only while the level's own cameras are all
+    off (a stop that switches the coach's camera off before its cut-scene one comes), so the screen
+    never shows an empty frame. With no `playerCar` it follows the coach being driven."""
+    return obj("FallbackCamera", pos=[0, 8, -14], components=[
+        {"type": "ChaseCamera", "TPSDistance": 14, "TPSHeight": 6},
+        {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": -10}])
