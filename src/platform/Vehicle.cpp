@@ -70,6 +70,7 @@ void VehicleController::drive(VehicleMotion& m, float dt) {
 namespace {
 constexpr float kCameraRadius = 0.3f;  // m: how near a wall the lens may come
 constexpr float kLookUp = 1.5f;        // m above the vehicle's origin the wall check starts
+constexpr int kMaxLifts = 6;           // m a low wall may lift the lens
 
 // The vehicle's hull in its own frame: its first box collider, else a bus-sized box.
 void hullOf(const GameObject& car, Vec3& center, Vec3& half) {
@@ -94,6 +95,25 @@ Vec3 outOfHull(const GameObject& car, Vec3 world) {
     p.y = std::max(p.y, h.y * 0.3f);
     return car.transformPoint(p + c);
 }
+// A wall between the lens and the coach: the lens comes in front of it. A wall too low
+// for that, which still hides the coach's end nearest the lens, lifts the lens over it.
+bool keepInView(const ViewBlocker& blocker, const GameObject& car, Vec3 look, Vec3& eye) {
+    float clear = blocker.clearFraction(look, eye, kCameraRadius, car);
+    if (clear < 1) {
+        eye = look + (eye - look) * std::max(0.0f, clear);
+        return true;
+    }
+    Vec3 c, h;
+    hullOf(car, c, h);
+    Vec3 local = car.inverseTransformPoint(eye);
+    Vec3 end = car.transformPoint({c.x, c.y - h.y * 0.6f, c.z + (local.z >= c.z ? h.z : -h.z)});
+    bool lifted = false;
+    for (int k = 0; k < kMaxLifts && blocker.clearFraction(end, eye, kCameraRadius, car) < 1; ++k) {
+        eye.y += 1;
+        lifted = true;
+    }
+    return lifted;
+}
 } // namespace
 
 void ChaseCamera::follow(VehicleController* fallback, const ViewBlocker* blocker) {
@@ -111,17 +131,16 @@ void ChaseCamera::follow(VehicleController* fallback, const ViewBlocker* blocker
         if (useOrbitInTPSCameraMode) pitch += orbitY_;
         Vec3 base = target.position();
         Vec3 eye = outOfHull(target, base + Quat::euler(0, yaw, 0) * Vec3{0, TPSHeight, -TPSDistance});
-        if (blocker) {
-            Vec3 from = base + Vec3{0, kLookUp, 0};
-            float clear = blocker->clearFraction(from, eye, kCameraRadius, target);
-            if (clear < 1) eye = from + (eye - from) * std::max(0.0f, clear);
-        }
+        const Vec3 look = base + Vec3{0, kLookUp, 0};
+        bool moved = blocker && keepInView(*blocker, target, look, eye);
         self.setPosition(eye);
-        if (TPSOffset == Vec3{}) {
+        if (moved && (look - eye).length() > 0.5f) {
+            self.setRotation(Quat::lookRotation(look - eye));
+        } else if (TPSOffset == Vec3{}) {
             self.setRotation(Quat::euler(pitch, yaw, 0));
         } else {
-            Vec3 look = base + Quat::euler(0, heading, 0) * TPSOffset;
-            self.setRotation(Quat::lookRotation(look - eye));
+            Vec3 offsetAt = base + Quat::euler(0, heading, 0) * TPSOffset;
+            self.setRotation(Quat::lookRotation(offsetAt - eye));
         }
         break;
     }

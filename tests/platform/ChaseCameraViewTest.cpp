@@ -76,6 +76,21 @@ TEST(ChaseCameraView, AWallBehindTheCoachPullsTheCameraInFrontOfIt) {
     }
 }
 
+TEST(ChaseCameraView, ALowWallCloseBehindLiftsTheCameraOverIt) {
+    // A 2 m fence 1 m behind the tail: the line to the coach's middle passes over it, but
+    // the tail would be hidden; the camera rises until it sees the tail, and stays behind.
+    ViewWorld t([](World& w) {
+        bus(w);
+        wall(w, "Fence", {0, 1, -7.5f}, {30, 2, 1});
+    });
+    t.run(0.2);
+    Vec3 e = t.eye();
+    EXPECT_NEAR(e.z, -12, 0.01) << "not pulled in: the fence is below the line";
+    EXPECT_GT(e.y, 5.0f) << "lifted over the fence";
+    EXPECT_LT(e.y, 11.0f);
+    EXPECT_LT(t.at("/Camera").forward().y, -0.2f) << "looking down at the coach";
+}
+
 TEST(ChaseCameraView, ACameraThatWouldSitInTheHullStandsPastItsNose) {
     // 4.78 m ahead at the wheels' height is inside a 12 m coach: it moves out past the nose
     // and looks at the point its offset names, far down the road.
