@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayDriver.h"
 #include "app/AutoplayRun.h"
@@ -27,12 +28,25 @@ constexpr float kGroundY = -1.0f; // the coach's origin rests 0.1 to 0.2 m below
 constexpr double kOutsideGrace = 0.1;  // s a coach may be outside before it is set back
 
 struct Family {
-    const char* mode;
+    std::string mode;
     int level;  // 1-based, as CTest names it
 };
 
-const Family kFamilies[] = {{"offroad", 1}, {"offroad", 4}, {"route", 1}, {"mode3", 1}, {"city", 1},
-                            {"free", 1},    {"pickup", 1},  {"maze", 1},  {"parking", 1}};
+// Every level of every mode, from the table CMakeLists.txt gives the autoplay tests ("pickup:15,free:1,...").
+std::vector<Family> families() {
+    std::vector<Family> out;
+    std::string table = COACHWAY_AUTOPLAY_LEVELS;
+    for (size_t at = 0; at < table.size();) {
+        size_t comma = table.find(',', at);
+        std::string entry = table.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        size_t colon = entry.find(':');
+        for (int n = 1, count = std::stoi(entry.substr(colon + 1)); n <= count; ++n)
+            out.push_back({entry.substr(0, colon), n});
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return out;
+}
 
 PlayArea* liveArea(World& w) {
     PlayArea* found = nullptr;
@@ -107,7 +121,7 @@ public:
     explicit BoundsDrive(Family f) : f_(f) {}
     void TestBody() override {
         for (int k = 0; k < 8; ++k) {
-            SCOPED_TRACE(std::string(f_.mode) + " level " + std::to_string(f_.level) + ", turned " +
+            SCOPED_TRACE(f_.mode + " level " + std::to_string(f_.level) + ", turned " +
                          std::to_string(45 * k));
             driveOff(f_, 45.0f * static_cast<float>(k));
             if (HasFatalFailure()) return;
@@ -119,8 +133,8 @@ private:
 };
 
 const bool registered = [] {
-    for (const Family& f : kFamilies)
-        ::testing::RegisterTest("bounds", (std::string(f.mode) + "." + std::to_string(f.level)).c_str(), nullptr,
+    for (const Family& f : families())
+        ::testing::RegisterTest("bounds", (f.mode + "." + std::to_string(f.level)).c_str(), nullptr,
                                 nullptr, __FILE__, __LINE__, [f]() -> ::testing::Test* { return new BoundsDrive(f); });
     return true;
 }();
