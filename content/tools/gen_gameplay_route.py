@@ -260,7 +260,7 @@ def bus(v):
         obj("Behind", components=[
             {"type": "ChaseCamera", "playerCar": path, "TPSDistance": 13, "TPSHeight": 5},
             {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": 2}]),
-        obj("Inside", active=False, pos=[0.7, 2.4, size[2] / 2 - 1.2],
+        obj("Inside", active=False, pos=[-0.7, 2.4, size[2] / 2 - 1.2],
             components=[{"type": "Camera", "fieldOfView": 70, "depth": 3}]),
         obj("Top", active=False, pos=[0, 30, -12], rot=[65, 0, 0],
             components=[{"type": "Camera", "fieldOfView": 60, "depth": 3}]),

@@ -129,7 +129,7 @@ def bus_cameras(name, size, chase_depth, body_hidden_inside=True):
         obj("Chase", components=[
             {"type": "ChaseCamera", "playerCar": f"/{name}", "TPSDistance": 12, "TPSHeight": 4.5},
             {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": chase_depth}]),
-        obj("Inside", active=False, pos=[0.7, 2.4, inside_z],
+        obj("Inside", active=False, pos=[-0.7, 2.4, inside_z],
             components=[{"type": "Camera", "fieldOfView": 70, "depth": 3}]),
         obj("Top", active=False, pos=[0, 30, -10], rot=[70, 0, 0],
             components=[{"type": "Camera", "fieldOfView": 60, "depth": 3}]),
