@@ -43,6 +43,7 @@ struct Area {
     Frame frame;
     Vec3 center;
     Vec3 size;
+    std::vector<Vec3> road;
 };
 
 struct Scene {
@@ -78,7 +79,13 @@ void walk(const json& objects, const std::string& parent, const Frame& above, Sc
                               std::fabs(size.z * f.scale.z) / 2};
                     s.solids.push_back({f.apply(vec(c, "center", {})), f.rotation, half, half.length()});
                 } else if (type == "PlayArea") {
-                    s.areas.push_back({path, f, vec(c, "center", {}), vec(c, "size", {100, 0, 100})});
+                    Area a{path, f, vec(c, "center", {}), vec(c, "size", {100, 0, 100}), {}};
+                    if (c.contains("road") && c["road"].is_array())
+                        for (const json& p : c["road"]) {
+                            json point = {{"p", p}};
+                            a.road.push_back(vec(point, "p", {}));
+                        }
+                    s.areas.push_back(std::move(a));
                     s.areaParents.push_back(parent);
                 } else if (type == "AutoRoute") {
                     s.routeParents.push_back(parent);
@@ -118,6 +125,13 @@ std::string where(Vec3 p) {
 void checkArea(const std::string& scene, const Scene& s, const Area& a, std::vector<std::string>& errors) {
     const float hx = a.size.x / 2, hz = a.size.z / 2;
     const Vec3 c = a.center;
+    // A coach set back on a road outside the area would be set back again every step.
+    for (const Vec3& p : a.road)
+        if (std::fabs(p.x - c.x) > hx || std::fabs(p.z - c.z) > hz) {
+            errors.push_back("scene \"" + scene + "\": " + a.path + ": its road point " + where(a.frame.apply(p)) +
+                             " lies outside the area");
+            break;
+        }
     struct Edge {
         const char* name;
         Vec3 from, to, out;

@@ -55,6 +55,9 @@ TEST(ContentBounds, EdgesAreClosedByGroundGoingOnOrByWalls) {
         {"a kerb too low to hold a coach", level(kEndsEast, R"(, {"name": "Kerb", "position": [50, 0.1, 50],
            "components": [{"type": "BoxCollider", "size": [0.5, 0.2, 101]}]})"),
          {"the east edge is open"}},
+        {"a road that leaves the area", level(ground(500, 50, 400, 400), R"(, {"name": "Lost", "components": [
+           {"type": "PlayArea", "center": [0, 0, 50], "size": [100, 0, 100], "road": [[0, 0, 0], [0, 0, 120]]}]})"),
+         {"scene \"T\": /Level/Lost: its road point (500, 120) lies outside the area"}},
         {"no play area beside the route", level(ground(500, 50, 400, 400), "", false),
          {"scene \"T\": /Level: a driven level with no PlayArea beside its AutoRoute"}},
     };
