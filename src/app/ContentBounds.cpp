@@ -52,11 +52,14 @@ struct Scene {
     std::vector<std::string> routeParents, areaParents;
 };
 
-Vec3 vec(const json& o, const char* key, Vec3 fallback) {
-    if (!o.contains(key) || !o[key].is_array() || o[key].size() != 3) return fallback;
-    const json& a = o[key];
-    if (!a[0].is_number() || !a[1].is_number() || !a[2].is_number()) return fallback;
+Vec3 vec(const json& a, Vec3 fallback) {
+    if (!a.is_array() || a.size() != 3 || !a[0].is_number() || !a[1].is_number() || !a[2].is_number())
+        return fallback;
     return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+}
+
+Vec3 vec(const json& o, const char* key, Vec3 fallback) {
+    return o.contains(key) ? vec(o[key], fallback) : fallback;
 }
 
 void walk(const json& objects, const std::string& parent, const Frame& above, Scene& s) {
@@ -81,10 +84,7 @@ void walk(const json& objects, const std::string& parent, const Frame& above, Sc
                 } else if (type == "PlayArea") {
                     Area a{path, f, vec(c, "center", {}), vec(c, "size", {100, 0, 100}), {}};
                     if (c.contains("road") && c["road"].is_array())
-                        for (const json& p : c["road"]) {
-                            json point = {{"p", p}};
-                            a.road.push_back(vec(point, "p", {}));
-                        }
+                        for (const json& p : c["road"]) a.road.push_back(vec(p, Vec3{}));
                     s.areas.push_back(std::move(a));
                     s.areaParents.push_back(parent);
                 } else if (type == "AutoRoute") {
