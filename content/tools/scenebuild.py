@@ -216,11 +216,12 @@ def with_play_area(parent_path, level, **kw):
 
 
 # ---- guidance ---------------------------------------------------------------------------------------
-def guide_arrow(path, vehicles, targets=(), markers=False, colour="#ffd600", height=4.4, reach=12.0):
+def guide_arrow(path, vehicles, targets=(), markers=False, colour="#ffd600a0", height=4.4, reach=12.0):
     """An arrow floating over the driven coach, turned towards the next of `targets` (object paths,
     in driving order) or, with `markers`, the nearest stop with a minimap marker. `path` is where
     this object will sit in the scene."""
-    # Nose up, so the chase camera, about level with it, sees its face rather than its edge.
+    # Nose up, so the chase camera, about level with it, sees its face rather than its edge; see-through,
+    # so the stop it points at (right behind it, seen from the chase camera) still shows.
     head = [obj("GuideTilt", rot=[-50, 0, 0], children=[
         obj("GuideShaft", pos=[0, 0, -0.8], looks=shape("box", [0.7, 0.25, 2.6], colour)),
         obj("GuideHeadLeft", pos=[-0.55, 0, 0.6], rot=[0, 40, 0], looks=shape("box", [0.6, 0.25, 2.0], colour)),
