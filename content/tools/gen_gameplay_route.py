@@ -6,7 +6,7 @@ tagged volumes the bus's contact script `Main_Buses_Lumbrix` reacts to ("parking
 poses (`MIDPOS`), passengers, alighting groups and objects shown after a stop are
 numbered in level order, stop by stop, which is the order the stop tables use.
 """
-from scenebuild import obj, shape, box, ui, label, with_play_area, fallback_camera
+from scenebuild import obj, shape, box, ui, label, with_play_area, fallback_camera, guide_arrow
 import autoroute
 from gen_gameplay_common import (VEHICLES, VERGE, ROAD_WIDTH, at, button, call, camera, length, look_at, panel,
                                  picture, pose, road_pieces, rocks, walker)
@@ -222,9 +222,16 @@ def levels():
         kids += signs(k)
         kids.append(autoroute.routed(k, road, d["events"], [f"{ROOT}/Buses/{v[0]}" for v in VEHICLES], CANVAS,
                                      f"{CANVAS}/UI"))
+        kids.append(guide(k, d["events"]))
         bx, bz = base(k)
         roots.append(with_play_area(level_path(k), obj(f"Level{k}", active=False, pos=[bx, 0, bz], children=_dedupe(kids))))
     return roots, poses
+
+
+def guide(k, events):
+    """The arrow over the bus to the level's next stop: its bays, the drop-offs and the pump, in order."""
+    stops = [f"{level_path(k)}/{tag}{i}" for i, (tag, _) in enumerate(events) if tag in STOPS]
+    return guide_arrow(f"{level_path(k)}/GuideArrow", [f"{ROOT}/Buses/{v[0]}" for v in VEHICLES], targets=stops)
 
 
 def _dedupe(kids):
