@@ -78,7 +78,14 @@ def level(index, plan):
         button("OkButton", [540, 450, 200, 70], "OK", "INFOOK", color="#43a047")])
     return scenebuild.with_play_area(f"/Level{index}", obj(f"Level{index}", pos=[LEVEL_SPACING * index, 0, 0], active=False,
                children=[*track, *volumes, instruction,
-                         autoroute.mode3(index, f"/Level{index}", plan, ["/" + v[0] for v in VEHICLES])]))
+                         autoroute.mode3(index, f"/Level{index}", plan, ["/" + v[0] for v in VEHICLES]),
+                         guide(index, plan)]))
+
+
+def guide(index, plan):
+    """The arrow over the coach to the level's next stop: the passengers, then the end."""
+    stops = [f"/Level{index}/{tag}{k}" for k, (tag, _) in enumerate(plan) if tag == "1sttrigger" or tag in STOPS]
+    return scenebuild.guide_arrow(f"/Level{index}/GuideArrow", ["/" + v[0] for v in VEHICLES], targets=stops)
 
 
 def poses(name, pick):
