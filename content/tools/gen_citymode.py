@@ -115,9 +115,18 @@ def level(index, plan):
     # Level 4 opens on a camera of its own; under the root, so no other level sees it.
     opening = [obj("Level4Cam", pos=[30, 25, 0], rot=[30, -40, 0],
                    components=[{"type": "Camera", "fieldOfView": 55, "depth": 5}])] if index == 4 else []
-    return obj(f"Level{index}", pos=[base, 0, 0], active=False,
+    return scenebuild.with_play_area(root, obj(f"Level{index}", pos=[base, 0, 0], active=False,
                children=[obj("Path", children=legs), *street, *blocks, *volumes, instruction, align, *opening,
-                         autoroute.city(index, root, plan, ["/" + v[0] for v in VEHICLES])])
+                         autoroute.city(index, root, plan, ["/" + v[0] for v in VEHICLES]), guide(root, plan)]))
+
+
+# Where the arrow over the coach points, stop after stop: the volumes that hold the coach.
+GUIDED = ("npick", "Mpick", "mdROP", "LFuel", "levl02", "l_4gam", "l_3", "carwash")
+
+
+def guide(root, plan):
+    stops = [f"{root}/{tag}{k}" for k, (tag, _, _) in enumerate(plan) if tag in GUIDED]
+    return scenebuild.guide_arrow(f"{root}/GuideArrow", ["/" + v[0] for v in VEHICLES], targets=stops)
 
 
 def vehicle(index, color, size):
@@ -141,7 +150,7 @@ def vehicle(index, color, size):
     ], children=[
         body(size, color),
         obj("Riders", pos=[0, size[1] * 0.7, 0], looks=shape("box", [size[0] - 0.4, 0.6, size[2] - 2], "#ffccbc")),
-        *bus_cameras(name, size, 1),
+        *bus_cameras(name, size, 1, body_hidden_inside=False),
         camera_button(name),
     ])
 

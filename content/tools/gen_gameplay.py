@@ -24,6 +24,7 @@ EAST_Z = 405.0                # centre line of the east road
 EAST_LENGTH = 330.0           # from x = -5 to x = 325
 LANE = 2.5                    # right-hand lane offset from a road's centre line
 PICK_Z = 200.0                # the pick-up bay along the north road
+BEACON = [2.4, 6, 2.4]        # a bay's marker: it stands over the coach's roof seen from the chase camera
 DROP_X = 180.0                # the drop-off bay along the east road
 
 # ---- the level catalogue --------------------------------------------------------------------
@@ -176,7 +177,7 @@ def level_root(index, plan):
                                  looks=shape("box", [0.8, 0.05, 4], "#ffffff")),
                              obj(plane, pos=[0, -1.48, 0],
                                  looks=shape("plane", [size[0], 0.02, size[2]], colour + "aa")),
-                             obj(marker, pos=[0, 4, 0], looks=shape("cylinder", [1, 3, 1], colour + "cc"))])
+                             obj(marker, pos=[0, 5, 0], looks=shape("cylinder", BEACON, colour + "cc"))])
 
     # Pavements beside the bays: passengers wait and get off there.
     children.append(obj("PavementNorth", pos=[7.5, 0.1, PICK_Z],
@@ -242,7 +243,8 @@ def level_root(index, plan):
 
     record = {"levelno": str(n), "PlayerStartPoint": f"{root}/StartPoint",
               "PlayerFinishPoint": f"{root}/FinishPoint", "Time": 120.0, "isPickAndDropMission": pick_and_drop}
-    return obj(f"Level{n}", pos=[LEVEL_SPACING * index, 0, 0], active=False, children=children), record
+    return scenebuild.with_play_area(root, obj(f"Level{n}", pos=[LEVEL_SPACING * index, 0, 0], active=False,
+                                               children=children)), record
 
 
 # ---- the bus -----------------------------------------------------------------------------------------
@@ -380,7 +382,8 @@ def notices():
         label("WrongPark", [340, 200, 600, 60], "WRONG WAY: FACE THE ARROW IN THE BAY", 28, "#ff5252", active=False),
         label("OutofFuel", [20, 190, 300, 40], "LOW FUEL!", 26, "#ff5252", active=False),
         label("TankIsFull", [20, 190, 300, 40], "TANK IS FULL", 26, "#76ff03", active=False),
-        image("CoinImg", [600, 130, 80, 80], "#ffd600", active=False, sprite="coin"),
+        # Beside the score, clear of the coach's roof in the chase view.
+        image("CoinImg", [790, 12, 60, 60], "#ffd600", active=False, sprite="coin"),
         image("FadeImg", [0, 0, 1280, 720], "#000000cc", active=False),
     ]
 
@@ -500,6 +503,7 @@ def main():
             bus(),
             *cameras(),
             hud(),
+            scenebuild.guide_arrow("/GuideArrow", [BUS], markers=True),
         ],
         "templates": tmpl,
     }

@@ -6,7 +6,8 @@ the road. A volume has children 0 marker (or, for the two end-cut tags, its own
 camera), 1 effect, 2 waiting scene. Level 0 opens with the driver walking to the coach,
 level 4 with a camera tour; the clock runs in levels 0 to 9.
 """
-from scenebuild import obj, shape, box, ui, label, body, door, drive, TERRAINS, terrains
+from scenebuild import (obj, shape, box, ui, label, body, door, drive, TERRAINS, terrains, with_play_area,
+                        guide_arrow)
 import autoroute
 import scenebuild
 from gen_gameplay_common import (VEHICLES, VERGE, at, button, call, camera, length, look_at, panel, picture,
@@ -148,6 +149,7 @@ def level(k):
     parts += [volume(k, i, *e) for i, e in enumerate(d["events"])]
     parts += [passengers(k, "Boarding", "1sttrigger", True), passengers(k, "Alighting", "dropp", False)]
     parts += spinners(k)
+    parts.append(guide(k))
     parts.append(autoroute.offroad(k, road, d["events"], [f"{ROOT}/Vehicles/{v[0]}" for v in VEHICLES], CANVAS))
     for field, lk, tag in CUT_CAMERAS:
         if lk == k:
@@ -168,7 +170,14 @@ def level(k):
         parts.append(driver_scene())
     if k == 4:
         parts.append(opening())
-    return obj(f"Level{k}", active=False, pos=[SPACING * k, 0, 0], children=parts), terrain
+    return with_play_area(path, obj(f"Level{k}", active=False, pos=[SPACING * k, 0, 0], children=parts)), terrain
+
+
+def guide(k):
+    """The arrow over the coach to the level's next stop: boarding, drop-off, filling station, the end."""
+    stops = [f"{level_path(k)}/{tag}{i}" for i, (tag, *_) in enumerate(LEVELS[k]["events"])
+             if tag in ("1sttrigger", "dropp", "filling", "comp")]
+    return guide_arrow(f"{level_path(k)}/GuideArrow", [f"{ROOT}/Vehicles/{v[0]}" for v in VEHICLES], targets=stops)
 
 
 def driver_scene():

@@ -7,7 +7,7 @@ volume carries its row of the stop tables (`RouteStop`); the stop poses (`MIDPOS
 passengers, alighting groups and coaches shown after a stop are numbered from the
 rows in level order, stop by stop, as the scripts number them at set-up.
 """
-from scenebuild import obj, shape, box, ui, label
+from scenebuild import obj, shape, box, ui, label, with_play_area, fallback_camera, guide_arrow
 import autoroute
 import scenebuild
 from gen_gameplay_common import (VEHICLES, VERGE, ROAD_WIDTH, at, button, call, camera, length, look_at, panel,
@@ -288,9 +288,27 @@ def levels():
         kids += signs(k)
         kids.append(autoroute.routed(k, road, [e[:2] for e in d["events"]],
                                      [f"{ROOT}/Buses/{v[0]}" for v in VEHICLES], CANVAS, f"{CANVAS}/UI"))
+        kids.append(guide(k, [e[:2] for e in events(k)]))
         bx, bz = base(k)
-        roots.append(obj(f"Level{k}", active=False, pos=[bx, 0, bz], children=kids))
+        roots.append(with_play_area(level_path(k), obj(f"Level{k}", active=False, pos=[bx, 0, bz], children=_dedupe(kids))))
     return roots, [(st["level"], st["s"]) for st in stops]
+
+
+def guide(k, events):
+    """The arrow over the bus to the level's next stop: its bays, the drop-offs and the pump, in order."""
+    stops = [f"{level_path(k)}/{tag}{i}" for i, (tag, _) in enumerate(events) if tag in STOPS]
+    return guide_arrow(f"{level_path(k)}/GuideArrow", [f"{ROOT}/Buses/{v[0]}" for v in VEHICLES], targets=stops)
+
+
+def _dedupe(kids):
+    # A level with two boarding stops shows the same object after both: build it once.
+    seen, out = set(), []
+    for o in kids:
+        if o["name"] in seen:
+            continue
+        seen.add(o["name"])
+        out.append(o)
+    return out
 
 
 def bus(v):
@@ -313,7 +331,7 @@ def bus(v):
         obj("Behind", components=[
             {"type": "ChaseCamera", "playerCar": path, "TPSDistance": 13, "TPSHeight": 5},
             {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": 2}]),
-        obj("Inside", active=False, pos=[0.7, 2.4, size[2] / 2 - 1.2],
+        obj("Inside", active=False, pos=[-0.7, 2.4, size[2] / 2 - 1.2],
             components=[{"type": "Camera", "fieldOfView": 70, "depth": 3}]),
         obj("Top", active=False, pos=[0, 30, -12], rot=[65, 0, 0],
             components=[{"type": "Camera", "fieldOfView": 60, "depth": 3}]),
@@ -425,6 +443,7 @@ def world():
         obj("Poses", children=stop_poses),
         *roots,
         obj("Buses", tag="PlayerCar", children=[bus(v) for v in range(len(VEHICLES))]),
+        fallback_camera(),
         obj("RccCamera", pos=[0, 8, Z0 - 14], components=[
             {"type": "ChaseCamera", "TPSDistance": 13, "TPSHeight": 5},
             {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": 1}]),

@@ -121,7 +121,10 @@ def level(index, plan):
         children.append(obj("ShutterGate", pos=[x, 6.5, z], looks=shape("box", [19, 1, 0.5], "#90a4ae"),
                             components=[{"type": "Animator", "enabled": False}]))
     children.append(autoroute.maze(index, plan, ["/" + v[0] for v in VEHICLES]))
-    return obj(f"Level{index + 1}", pos=[base, 0, 0], active=False, children=children)
+    x0, z0 = cx - sx / 2, cz - sz / 2  # the maze's own walls close it
+    return scenebuild.with_play_area(f"/Level{index + 1}", obj(f"Level{index + 1}", pos=[base, 0, 0], active=False,
+                                                               children=children),
+                                     fence=False, clip=(x0, z0, x0 + sx, z0 + sz))
 
 
 def destination_camera(index, plan):

@@ -77,9 +77,16 @@ def level(index, plan):
     instruction = obj("Instruction", active=False, looks=ui([290, 180, 700, 360], "#1b2733ee"), children=[
         label("Text", [310, 220, 660, 200], f"OFF-ROAD LEVEL {index + 1}: pick up the passengers and reach the end", 28),
         button("OkButton", [540, 450, 200, 70], "OK", "INFOOK", color="#43a047")])
-    return obj(f"Level{index}", pos=[LEVEL_SPACING * index, 0, 0], active=False,
+    return scenebuild.with_play_area(f"/Level{index}", obj(f"Level{index}", pos=[LEVEL_SPACING * index, 0, 0], active=False,
                children=[*track, *volumes, instruction,
-                         autoroute.mode3(index, f"/Level{index}", plan, ["/" + v[0] for v in VEHICLES])])
+                         autoroute.mode3(index, f"/Level{index}", plan, ["/" + v[0] for v in VEHICLES]),
+                         guide(index, plan)]))
+
+
+def guide(index, plan):
+    """The arrow over the coach to the level's next stop: the passengers, then the end."""
+    stops = [f"/Level{index}/{tag}{k}" for k, (tag, _) in enumerate(plan) if tag == "1sttrigger" or tag in STOPS]
+    return scenebuild.guide_arrow(f"/Level{index}/GuideArrow", ["/" + v[0] for v in VEHICLES], targets=stops)
 
 
 def poses(name, pick):
@@ -250,6 +257,7 @@ def main():
             poses("EndPos", lambda plan: next((z for tag, z in plan if tag in STOPS), 130)),
             *[level(k, plan) for k, plan in enumerate(LEVELS)],
             *[vehicle(k, v[1], v[2]) for k, v in enumerate(VEHICLES)],
+            scenebuild.fallback_camera(),
             # Follows whichever vehicle is driven: vehicle 3's refuelling stop hands the view to it.
             obj("RccCamera", active=False, pos=[0, 8, -14], components=[
                 {"type": "ChaseCamera", "TPSDistance": 12, "TPSHeight": 4.5},

@@ -88,7 +88,8 @@ def level(index, plan):
                looks=shape("plane", [4, 0.02, 13], "#00e67699"),
                children=[obj("Goal", pos=[0, 1.5, 0], tag="complet", components=[box([3.5, 3, 12.5], trigger=True)]),
                          obj("Arrow", pos=[0, 6, 0], looks=shape("cylinder", [1, 3, 1], "#00e676cc"))])
-    return obj(f"Level{index + 1}", pos=[base, 0, 0], active=False, children=[
+    # The yard's walls close it: the play area is the yard.
+    return scenebuild.with_play_area(f"/Level{index + 1}", obj(f"Level{index + 1}", pos=[base, 0, 0], active=False, children=[
         obj("Start", pos=[0, 0.1, 5]),
         obj("StarCam", pos=[30, 40, -20], rot=[40, -30, 0],
             components=[{"type": "Camera", "fieldOfView": 55, "farClipPlane": 1500, "depth": 2}]),
@@ -97,7 +98,7 @@ def level(index, plan):
         *walls,
         *obstacles,
         autoroute.parking(index, plan, OBSTACLE_LOOKS, ["/" + v[0] for v in VEHICLES]),
-    ])
+    ]), fence=False, clip=(-40, -5, 40, 125))
 
 
 def vehicle(index, color, size):

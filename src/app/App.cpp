@@ -7,6 +7,7 @@
 
 #include "app/AutoplayRun.h"
 #include "app/ContentLevels.h"
+#include "app/ContentBounds.h"
 #include "app/ContentReach.h"
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
@@ -39,6 +40,7 @@ int checkContent(const std::string& dir, std::ostream& out, std::ostream& err) {
     std::vector<std::string> reach = checkReach(content, gameReachRules());
     errors.insert(errors.end(), reach.begin(), reach.end());
     for (std::string& e : checkLevelRows(content)) errors.push_back(std::move(e));
+    for (std::string& e : checkBounds(content)) errors.push_back(std::move(e));
     for (auto& e : errors) out << e << '\n';
     if (!errors.empty()) {
         out << "content " << dir << ": " << errors.size() << " error" << (errors.size() == 1 ? "" : "s") << '\n';

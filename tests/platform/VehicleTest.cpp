@@ -269,24 +269,24 @@ TEST(VehicleTest, ChaseCameraSitsBehindAndFlipsWhenReversing) {
         EXPECT_NEAR(got.z, want.z, 0.05) << what;
     };
     t.step();
-    expectAt({-10, 4, 0}, "behind, above, plus the offset");
+    expectAt({-10, 3, 0}, "behind and above; the offset is where it looks");
     EXPECT_GT(dot(cam.forward(), Vec3{1, 0, 0}), 0.9f) << "looking the vehicle's way";
 
     chase.orbit(90, 0);
     t.step();
-    expectAt({0, 4, 10}, "orbited a quarter turn");
+    expectAt({0, 3, 10}, "orbited a quarter turn");
     chase.resetOrbit();
     t.step();
-    expectAt({-10, 4, 0}, "orbit reset");
+    expectAt({-10, 3, 0}, "orbit reset");
     EXPECT_EQ(chase.orbitResets(), 1);
 
     t.drive(0, 0, 1);  // reverse from a standstill
     t.run(0.5);
     ASSERT_EQ(t.car().direction, -1);
-    expectAt({10, 4, 0}, "auto-reverse: in front");
+    expectAt({10, 3, 0}, "auto-reverse: in front");
     chase.TPSAutoReverse = false;
     t.step();
-    expectAt({-10, 4, 0}, "without auto-reverse: behind");
+    expectAt({-10, 3, 0}, "without auto-reverse: behind");
 }
 
 } // namespace
