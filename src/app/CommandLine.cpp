@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <set>
 #include <sstream>
 
 #include "app/Scenario.h"
@@ -92,6 +93,7 @@ bool text(const std::string& opt, const std::string& value, std::string& error) 
 } // namespace
 
 bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
         bool inlineValue = false;
@@ -104,6 +106,11 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         const OptionInfo* info = findOption(name);
         if (!info) {
             error = name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument \"" + name + "\"";
+            return false;
+        }
+        // The last of two values would win without a word.
+        if (!given.insert(info->name).second) {
+            error = std::string(info->name) + " is given twice";
             return false;
         }
         bool takesValue = *info->value != '\0';
