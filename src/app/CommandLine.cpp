@@ -52,7 +52,7 @@ std::string helpText() {
            "       coachway [--headless] --autoplay MODE [LEVEL|all] [--seed N]\n"
            "       coachway --headless --autoplay all [--seed N]\n"
            "       coachway --bench-frames N (--scene NAME | --autoplay MODE LEVEL)\n\n"
-           "Options:\n";
+           "Options (each at most once):\n";
     for (const OptionInfo& o : optionTable()) {
         std::string left = std::string("  ") + o.name + (*o.value ? std::string(" ") + o.value : "");
         out << left << std::string(left.size() < 22 ? 22 - left.size() : 1, ' ');

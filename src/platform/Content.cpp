@@ -177,8 +177,8 @@ std::vector<std::string> Content::checkAll() const {
         const std::string& name = buildList[i];
         auto [it, fresh] = firstAt.try_emplace(name, i);
         if (!fresh) {
-            all.push_back((dir / "build.json").string() + ": scene \"" + excerpt(name) + "\" is listed twice (entries " +
-                          std::to_string(it->second + 1) + " and " + std::to_string(i + 1) + ")");
+            all.push_back((dir / "build.json").string() + ": scene \"" + excerpt(name) + "\" is listed again at entry " +
+                          std::to_string(i + 1) + " (first at entry " + std::to_string(it->second + 1) + ")");
             continue;
         }
         if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {

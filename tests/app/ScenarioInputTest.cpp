@@ -74,6 +74,18 @@ TEST(ScenarioNumbers, NumbersAFloatCannotHoldAreRefusedInEveryNumericField) {
     EXPECT_TRUE(fine.empty()) << joined(fine);
 }
 
+TEST(ScenarioNumbers, TheBinaryRefusesAReplayWithOneAndRunsNothing) {
+    TempDir tmp;
+    writeFile(tmp / "far.scn", "scene Menu\nexpect shown /Canvas\nplace /Canvas 0 0 1e39\nset pref float Cash -1e39\n");
+    BinaryRun run = runCoachway({"--headless", "--scenario", (tmp / "far.scn").string(), "--content", fixture("ui").string(),
+                                 "--data-dir", (tmp / "data").string()});
+    EXPECT_EQ(run.code, 2) << run.output;
+    const std::string file = (tmp / "far.scn").string();
+    EXPECT_NE(run.output.find(file + ":3: place: \"1e39\" is beyond the range of a float (Z)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(file + ":4: set: \"-1e39\" is not a number a float can hold"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("2 errors in the scenario; nothing was run"), std::string::npos) << run.output;
+}
+
 TEST(ScenarioHeld, ParsesItsSpanAndRefusesWhatCannotBeHeld) {
     ParseResult r = parseScenario("expect held shown /Lamp/Light for 2.5\nexpect held hidden Light for 0\n", "t.scn", "/b");
     ASSERT_TRUE(r.scenario) << joined(r.errors);

@@ -122,8 +122,8 @@ TEST_F(ContentRulesFolder, AnEntryListedTwiceIsAnErrorAndItsSceneCheckedOnce) {
     EXPECT_EQ(errors, (std::vector<std::string>{
                           (dir.path() / "scenes/Road.json").string() +
                               ": /Bus scale: each factor must be above 0 and at most 100000, not 0",
-                          listFile() + ": scene \"Menu\" is listed twice (entries 1 and 3)",
-                          listFile() + ": scene \"Road\" is listed twice (entries 2 and 4)"}))
+                          listFile() + ": scene \"Menu\" is listed again at entry 3 (first at entry 1)",
+                          listFile() + ": scene \"Road\" is listed again at entry 4 (first at entry 2)"}))
         << joined(errors);
 }
 
@@ -133,7 +133,7 @@ TEST_F(ContentRulesFolder, TenThousandEntriesOfOneSceneGiveOneErrorEach) {
     for (int i = 0; i < 10000; ++i) list += std::string(i ? ", " : "") + "\"Menu\"";
     std::vector<std::string> errors = check(list + "]}");
     ASSERT_EQ(errors.size(), 9999u);
-    EXPECT_EQ(errors.back(), listFile() + ": scene \"Menu\" is listed twice (entries 1 and 10000)");
+    EXPECT_EQ(errors.back(), listFile() + ": scene \"Menu\" is listed again at entry 10000 (first at entry 1)");
 }
 
 TEST_F(ContentRulesFolder, ANameThatLeavesTheFolderIsNotRead) {
