@@ -197,7 +197,12 @@ void HeadlessRunner::runCommand(const Command& c) {
                         record(c, false, c.source, *broke);
                     }
                 }
-                if (now() + kEps >= until || stopped_) break;
+                if (now() + kEps >= until) break;
+                if (stopped_) {
+                    // The window closed: what it did not see did not hold.
+                    if (!broke) record(c, false, c.source, "the run ended at " + Trace::stamp(now()) + ", before the span did");
+                    return;
+                }
                 step();
             }
             if (!broke) record(c, true, c.source, {});

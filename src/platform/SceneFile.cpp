@@ -94,11 +94,9 @@ bool jsonFits(ArgKind kind, const json& a) {
     return false;
 }
 
-// The operation a binding calls: the overload whose argument list fits. Object
-// arguments may be left out (an empty reference), as they always could.
-// As a call by name chooses: the overload that takes exactly the arguments given,
-// whatever was registered first; object arguments are left out only where the name
-// has one operation.
+// The operation a binding calls, chosen as a call by name chooses it: the overload that
+// takes exactly the arguments given, whatever was registered first. Object arguments may
+// be left out (an empty reference) where the name has one operation, as they always could.
 const OpInfo* bindingOp(const ClassInfo& info, const std::string& call, const std::vector<const json*>& args) {
     const auto named = std::count_if(info.ops.begin(), info.ops.end(), [&](const OpInfo& op) { return op.name == call; });
     for (bool exact : {true, false})

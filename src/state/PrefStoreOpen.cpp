@@ -75,6 +75,7 @@ std::string namedKeys(const std::vector<std::string>& keys) {
 }
 
 std::string valuesWord(std::size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
+
 // What was dropped: keys, and log rows that each held a frame's changes.
 std::string droppedWord(const std::vector<std::string>& dropped) {
     const auto frames = static_cast<std::size_t>(std::count_if(dropped.begin(), dropped.end(), [](const std::string& k) {
