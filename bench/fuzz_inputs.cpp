@@ -36,7 +36,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kBatch = 60;             // inputs per child process
-constexpr int kBatchSeconds = 120;     // a batch still running after this is a hang
+// A batch still running after this is a hang. A replay may reload a large scene a thousand
+// times (ten seconds of honest work); under AddressSanitizer that takes ten times as long.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kBatchSeconds = 1200;
+#else
+constexpr int kBatchSeconds = 120;
+#endif
 constexpr std::size_t kMaxPlayedFrames = 400;
 
 const char* const kUsage =
@@ -146,6 +152,13 @@ private:
     std::mt19937_64 rng_;
 };
 
+// FUZZ_KEEP_DIR: each input of the batch is also written there (NUMBER-KIND.txt), to debug one.
+void keep(const char* kind, const std::string& text) {
+    static int n = 0;
+    if (const char* dir = std::getenv("FUZZ_KEEP_DIR"))
+        std::ofstream(fs::path(dir) / (std::to_string(n++) + "-" + kind + ".txt"), std::ios::binary) << text;
+}
+
 struct Figures {
     long long scenes = 0, scenesSound = 0, lists = 0, scenarios = 0, scenariosParsed = 0, played = 0;
 };
@@ -153,6 +166,7 @@ struct Figures {
 void fuzzScene(Mutator& m, const Corpus& c, Figures& f) {
     const std::string text = m.mutate(c.scenes[static_cast<std::size_t>(m.pick(static_cast<int>(c.scenes.size())))]);
     ++f.scenes;
+    keep("scene", text);
     cw::checkSceneText(text, "fuzz.json", "Fuzz");
     cw::ScenePrepared p = cw::prepareSceneText(text, "fuzz.json");
     if (!p.build) return;
@@ -171,6 +185,7 @@ void fuzzScene(Mutator& m, const Corpus& c, Figures& f) {
 void fuzzList(Mutator& m, const Corpus& c, Figures& f, const fs::path& dir) {
     const std::string list = m.mutate(c.lists[static_cast<std::size_t>(m.pick(static_cast<int>(c.lists.size())))]);
     ++f.lists;
+    keep("list", list);
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir / "scenes");
@@ -187,6 +202,7 @@ void fuzzList(Mutator& m, const Corpus& c, Figures& f, const fs::path& dir) {
 void fuzzScenario(Mutator& m, const Corpus& c, Figures& f, const fs::path& dir) {
     const std::string text = m.mutate(c.scenarios[static_cast<std::size_t>(m.pick(static_cast<int>(c.scenarios.size())))]);
     ++f.scenarios;
+    keep("scenario", text);
     cw::scenario::ParseResult r = cw::scenario::parseScenario(text, "fuzz.scn", dir);
     if (!r.scenario) return;
     ++f.scenariosParsed;
