@@ -8,10 +8,12 @@ rerun writes the same bytes. Files are mono, 16-bit, 22050 Hz; music tracks are 
 meets their start, and the engine loop is a whole number of firing cycles so its pitch can be bent
 by resampling without a click at the seam.
 """
+import io
 import math
 import os
 import random
 import struct
+import sys
 import wave
 
 RATE = 22050
@@ -105,12 +107,21 @@ def fade_edges(samples, seconds=0.004):
 
 
 def write(name, samples):
+    """Writes one clip; with --check, only says whether the committed one is current."""
     path = os.path.join(OUT, name + ".wav")
-    with wave.open(path, "wb") as w:
+    data = io.BytesIO()
+    with wave.open(data, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, v)) * 32767)) for v in samples))
+    if "--check" in sys.argv:
+        with open(path, "rb") as f:
+            if f.read() != data.getvalue():
+                sys.exit(f"{path} is out of date: run {sys.argv[0]}")
+        return
+    with open(path, "wb") as f:
+        f.write(data.getvalue())
 
 
 def note(n):
@@ -358,7 +369,7 @@ def main():
     sounds.update(music())
     for name, samples in sorted(sounds.items()):
         write(name, samples)
-    print("wrote %d sounds to %s" % (len(sounds), os.path.normpath(OUT)))
+    print("%s %d sounds in %s" % ("checked" if "--check" in sys.argv else "wrote", len(sounds), os.path.normpath(OUT)))
 
 
 if __name__ == "__main__":

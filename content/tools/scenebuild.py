@@ -177,14 +177,21 @@ def svg(w, h, body, defs=None):
 
 
 def render_pngs(drawings, what, tool):
-    """Renders {name: svg text} to content/pictures with rsvg-convert (Debian package librsvg2-bin)."""
+    """Renders {name: svg text} to content/pictures with rsvg-convert (Debian package librsvg2-bin);
+    with --check, renders them aside and only says whether the committed ones are current."""
+    check = "--check" in sys.argv
     os.makedirs(PICTURES, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         for name, text in sorted(drawings.items()):
             src = os.path.join(tmp, name + ".svg")
             with open(src, "w") as f:
                 f.write(text)
-            subprocess.run(["rsvg-convert", "-o", os.path.join(PICTURES, name + ".png"), src], check=True)
+            out = os.path.join(PICTURES, name + ".png")
+            subprocess.run(["rsvg-convert", "-o", os.path.join(tmp, name + ".png") if check else out, src], check=True)
+            if check:
+                with open(os.path.join(tmp, name + ".png"), "rb") as new, open(out, "rb") as old:
+                    if new.read() != old.read():
+                        sys.exit(f"{out} is out of date: run {sys.argv[0]}")
     print(f"{tool}: {len(drawings)} {what} in {os.path.normpath(PICTURES)}", file=sys.stderr)
 
 

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <set>
 #include <sstream>
 
 #include "app/Scenario.h"
@@ -57,7 +58,7 @@ std::string helpText() {
            "       coachway --headless --autoplay all [--seed N]\n"
            "       coachway [--headless] --keyboard MODE [LEVEL|all] [--seed N]\n"
            "       coachway --bench-frames N (--scene NAME | --autoplay MODE LEVEL)\n\n"
-           "Options:\n";
+           "Options (each at most once):\n";
     for (const OptionInfo& o : optionTable()) {
         std::string left = std::string("  ") + o.name + (*o.value ? std::string(" ") + o.value : "");
         out << left << std::string(left.size() < 22 ? 22 - left.size() : 1, ' ');
@@ -98,6 +99,7 @@ bool text(const std::string& opt, const std::string& value, std::string& error) 
 } // namespace
 
 bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
         bool inlineValue = false;
@@ -110,6 +112,11 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         const OptionInfo* info = findOption(name);
         if (!info) {
             error = name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument \"" + name + "\"";
+            return false;
+        }
+        // The last of two values would win without a word.
+        if (!given.insert(info->name).second) {
+            error = std::string(info->name) + " is given twice";
             return false;
         }
         bool takesValue = *info->value != '\0';

@@ -1,6 +1,7 @@
 // Opening the store file: what is found wrong with it, and what the player keeps.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "state/FolderLock.h"
@@ -62,6 +63,16 @@ std::string namedKeys(const std::vector<std::string>& keys) {
 }
 
 std::string valuesWord(std::size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
+
+// What was dropped: keys, and log rows that each held a frame's changes.
+std::string droppedWord(const std::vector<std::string>& dropped) {
+    const auto frames = static_cast<std::size_t>(std::count_if(dropped.begin(), dropped.end(), [](const std::string& k) {
+        return k.starts_with("(the changes of one frame");
+    }));
+    const std::string f = std::to_string(frames) + (frames == 1 ? " frame of changes" : " frames of changes");
+    if (frames == 0) return valuesWord(dropped.size());
+    return frames == dropped.size() ? f : valuesWord(dropped.size() - frames) + " and " + f;
+}
 
 // A private copy of the file, for reading it without touching it or its locks.
 class Snapshot {
@@ -292,7 +303,7 @@ PrefStore::Attempt PrefStore::openFile() {
     std::string note;
     bool copiedAside = false;
     if (!l.dropped.empty()) {
-        note = "Saved progress file " + quoted(file_) + " held " + valuesWord(l.dropped.size()) +
+        note = "Saved progress file " + quoted(file_) + " held " + droppedWord(l.dropped) +
                " that cannot be read (keys " + namedKeys(l.dropped) + "); they were dropped and the other " +
                valuesWord(l.values.size()) + " kept. ";
         const fs::path aside = unusedAsideName(file_);
@@ -395,7 +406,7 @@ bool PrefStore::openReadOnly(const std::string& why) {
     std::string text = where + "; your progress is read from it, and changes are kept and tried again while the "
                                "game runs. At quit you are told if any could not be written.";
     if (!dropped_.empty())
-        text += " It holds " + valuesWord(dropped_.size()) + " that cannot be read (keys " + namedKeys(dropped_) +
+        text += " It holds " + droppedWord(dropped_) + " that cannot be read (keys " + namedKeys(dropped_) +
                 "); they are left out.";
     report(text);
     notice_ = message_;
