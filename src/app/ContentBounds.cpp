@@ -1,4 +1,5 @@
 #include "app/ContentBounds.h"
+#include "app/ContentJson.h"
 
 #include <cmath>
 #include <cstdio>
@@ -172,9 +173,14 @@ void checkArea(const std::string& scene, const Scene& s, const Area& a, std::vec
 } // namespace
 
 std::vector<std::string> checkSceneBounds(const std::string& scene, const std::string& text) {
-    std::vector<std::string> errors;
     json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("objects")) return errors;  // the scene check reports it
+    if (j.is_discarded() || !j.is_object()) return {};  // the scene check reports it
+    return checkSceneBounds(scene, j);
+}
+
+std::vector<std::string> checkSceneBounds(const std::string& scene, const json& j) {
+    std::vector<std::string> errors;
+    if (!j.contains("objects")) return errors;
     Scene s;
     walk(j["objects"], "", Frame{}, s);
     for (const std::string& parent : s.routeParents) {
@@ -191,10 +197,9 @@ std::vector<std::string> checkSceneBounds(const std::string& scene, const std::s
 std::vector<std::string> checkBounds(const Content& content) {
     std::vector<std::string> errors;
     for (const std::string& scene : content.buildList) {
-        std::ifstream in(content.sceneFile(scene));
-        std::stringstream text;
-        text << in.rdbuf();
-        std::vector<std::string> found = checkSceneBounds(scene, text.str());
+        json j = sceneForChecks(content, scene);
+        if (j.is_discarded()) continue;  // the scene check reports it
+        std::vector<std::string> found = checkSceneBounds(scene, static_cast<const json&>(j));
         errors.insert(errors.end(), found.begin(), found.end());
     }
     return errors;

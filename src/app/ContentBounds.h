@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/SceneFile.h"
 
 namespace cw::app {
@@ -15,5 +17,6 @@ namespace cw::app {
 std::vector<std::string> checkBounds(const Content& content);
 // The same for one scene's text (`scene` names it in the messages).
 std::vector<std::string> checkSceneBounds(const std::string& scene, const std::string& text);
+std::vector<std::string> checkSceneBounds(const std::string& scene, const nlohmann::json& parsed);
 
 } // namespace cw::app

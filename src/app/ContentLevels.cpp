@@ -1,4 +1,5 @@
 #include "app/ContentLevels.h"
+#include "app/ContentJson.h"
 
 #include <cctype>
 #include <cmath>
@@ -166,9 +167,8 @@ void checkRoute(const std::string& file, const json& manager, const std::map<std
 std::vector<std::string> checkLevelRows(const Content& content) {
     std::vector<std::string> errors;
     for (const std::string& scene : content.buildList) {
-        std::ifstream in(content.sceneFile(scene));
-        json j = json::parse(in, nullptr, false);
-        if (j.is_discarded() || !j.is_object() || !j.contains("objects")) continue;  // the scene check reports it
+        json j = sceneForChecks(content, scene);
+        if (j.is_discarded() || !j.contains("objects")) continue;  // the scene check reports it
         std::map<std::string, Placed> placed;
         std::vector<std::string> order;
         place(j["objects"], Placed{}, placed, order);

@@ -1,4 +1,5 @@
 #include "app/ContentReach.h"
+#include "app/ContentJson.h"
 
 #include <algorithm>
 #include <map>
@@ -74,11 +75,8 @@ std::vector<std::string> checkReach(const Content& content, const ReachRules& ru
         // Each scene once, in build-list order; a name that is no plain name is the scene check's.
         if (!built.insert(scene).second || scene.find('/') != std::string::npos || scene.find("..") != std::string::npos)
             continue;
-        // Read as the game reads it: a FIFO or a huge file is refused, not waited on.
-        std::string text, error;
-        if (!readContentFile(content.sceneFile(scene), text, error)) continue;  // the scene check reports it
-        json j = json::parse(text, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) continue;
+        json j = sceneForChecks(content, scene);
+        if (j.is_discarded()) continue;  // the scene check reports it
         if (j.contains("objects")) walk(j["objects"], scene, rules, uses);
         if (j.contains("templates")) walk(j["templates"], scene, rules, uses);
     }

@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Vehicle.h"
+#include "support/SceneLevels.h"
 #include "world/PlayArea.h"
 
 using namespace cw;
@@ -32,19 +33,11 @@ struct Family {
     int level;  // 1-based, as CTest names it
 };
 
-// Every level of every mode, from the table CMakeLists.txt gives the autoplay tests ("pickup:15,free:1,...").
+// Every level of every mode, counted from the scenes as the autoplay tests are.
 std::vector<Family> families() {
     std::vector<Family> out;
-    std::string table = COACHWAY_AUTOPLAY_LEVELS;
-    for (size_t at = 0; at < table.size();) {
-        size_t comma = table.find(',', at);
-        std::string entry = table.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-        size_t colon = entry.find(':');
-        for (int n = 1, count = std::stoi(entry.substr(colon + 1)); n <= count; ++n)
-            out.push_back({entry.substr(0, colon), n});
-        if (comma == std::string::npos) break;
-        at = comma + 1;
-    }
+    for (const cw::app::AutoplayMode& mode : cw::app::autoplayModes())
+        for (int n = 1, count = cwtest::modeLevels(mode.name); n <= count; ++n) out.push_back({mode.name, n});
     return out;
 }
 
