@@ -179,7 +179,7 @@ def hud():
     failed = result_panel("FailedPanel", "LEVEL FAILED", "#ef5350", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", "Restart", color="#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", "Home", color="#3a6fb0")])
-    fuel = obj("FUELMAIN", active=False, looks=ui([340, 140, 600, 440], "#263238ee"), children=[
+    fuel = scenebuild.modal("FUELMAIN", [340, 140, 600, 440], "#263238ee", [
         label("Title", [340, 170, 600, 60], "BUY FUEL", 40),
         obj("FullPanel", looks=ui([360, 240, 560, 200]), children=[
             button("Fuel500", [380, 260, 160, 80], "500", "fule500", color="#f57c00"),

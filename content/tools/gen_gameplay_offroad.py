@@ -6,7 +6,7 @@ the road. A volume has children 0 marker (or, for the two end-cut tags, its own
 camera), 1 effect, 2 waiting scene. Level 0 opens with the driver walking to the coach,
 level 4 with a camera tour; the clock runs in levels 0 to 9.
 """
-from scenebuild import obj, shape, box, ui, label, body, door, drive, TERRAINS, terrains
+from scenebuild import obj, shape, box, ui, label, body, door, drive, modal, TERRAINS, terrains
 import autoroute
 from gen_gameplay_common import (VEHICLES, VERGE, at, button, call, camera, length, look_at, panel, picture,
                                  pose, road_pieces, rocks, walker)
@@ -161,7 +161,7 @@ def level(k):
     if k in CLOCK_LEVELS:
         parts.append(obj("Clock", components=[{
             "type": "timer", "countdown": f"{CANVAS}/Ui/Clock/Seconds", "mint_txt": f"{CANVAS}/Ui/Clock/Minutes",
-            "fail_panel": f"{CANVAS}/Ui/TimeUp", "time_img": f"{CANVAS}/Ui/Clock"}]))
+            "fail_panel": f"{CANVAS}/TimeUp", "time_img": f"{CANVAS}/Ui/Clock"}]))
     if k == 0:
         parts.append(driver_scene())
     if k == 4:
@@ -246,10 +246,11 @@ def hud():
         boost, normal = SPEED_OPS[v]
         speed.append(button(f"Default{v}", [1140, 420, 120, 60], "BOOST", op(boost), active=False))
         speed.append(button(f"Boost{v}", [1140, 420, 120, 60], "NORMAL", op(normal), active=False))
-    clock = obj("Clock", active=False, looks=ui([560, 10, 160, 56], "#000000aa"), components=[{"type": "Image"}],
+    clock = obj("Clock", active=False, looks=ui([560, 10, 160, 56], "#000000aa"),
+                components=[{"type": "Image", "color": "#000000aa"}],
                 children=[label("Minutes", [570, 14, 60, 48], "0", 36), label("Colon", [630, 14, 20, 48], ":", 36),
                           label("Seconds", [650, 14, 60, 48], "00", 36)])
-    time_up = panel("TimeUp", [340, 140, 600, 440], "#1b2733ee", [
+    time_up = modal("TimeUp", [340, 140, 600, 440], "#1b2733ee", [
         label("Title", [340, 170, 600, 70], "TIME UP", 46, "#ef5350"),
         button("RestartButton", [400, 470, 220, 70], "RESTART", op("Retsart"), "#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", op("Home"), "#3a6fb0")])
@@ -268,11 +269,11 @@ def hud():
         obj("Profile", looks=ui([140, 20, 260, 60], "#00000088"), children=[
             picture("Avatar", [144, 24, 52, 52], "#90a4ae"), label("Name", [204, 24, 190, 52], "", 22)]),
         label("Coins", [420, 20, 140, 50], "0", 30, "#ffd54f"),
-        clock, time_up, *speed,
+        clock, *speed,
     ])
 
     def result(name, title, colour, buttons, extra=()):
-        return panel(name, [340, 140, 600, 440], "#1b2733ee",
+        return modal(name, [340, 140, 600, 440], "#1b2733ee",
                      [label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
 
     pause = result("PausePanel", "PAUSED", "#ffffff", [
@@ -312,6 +313,8 @@ def hud():
         panel(f"AdsPanel{k}", [340, 600, 600, 100], "#0d47a1ee", [
             label("Text", [350, 610, 580, 80], "More roads to explore: try the route mode!", 24)])
         for k in range(len(LEVELS))])
+    # The time-up panel outside the driving overlay and over it: time may run out while
+    # the overlay is hidden for a stop or a cut-scene.
     return obj("Canvas", looks=ui([0, 0, 1280, 720]), children=[
         controls,
         button("startbtnnn", [560, 560, 160, 100], "START", op("startbtn"), "#f57c00dd"),
@@ -319,13 +322,15 @@ def hud():
         button("doorclosebtn", [540, 460, 200, 80], "CLOSE DOOR", op("doorclosee"), "#43a047", active=False),
         button("dropdoorclosebtn", [540, 460, 200, 80], "CLOSE DOOR", op("drop"), "#43a047", active=False),
         button("skipbtn", [1140, 100, 120, 60], "SKIP", op("skip"), active=False),
-        notes, notices, instructions, ads_panels, pause, failed, complete, fuel,
+        notes, notices, instructions, ads_panels, fuel,
         picture("imagefilling", [440, 300, 400, 60], "#ff7043", active=False, sprite="filling"),
         picture("lossimage", [0, 0, 1280, 720], "#b71c1c99", active=False),
         picture("fade", [0, 0, 1280, 720], "#000000cc", active=False),
         picture("IntroFade", [0, 0, 1280, 720], "#000000", active=False),
         picture("FADESHUTTER", [0, 0, 1280, 90], "#000000", active=False),
         picture("l8fade", [0, 0, 1280, 720], "#000000ee", active=False),
+        # Over the cut-scenes' fades: a level may end while one shows.
+        pause, failed, complete, time_up,
         panel("LoadingL", [0, 0, 1280, 720], "#000000f0", [label("Text", [340, 320, 600, 60], "LOADING...", 40)]),
     ])
 

@@ -6,7 +6,7 @@ tagged volumes the bus's contact script `Main_Buses_Lumbrix` reacts to ("parking
 poses (`MIDPOS`), passengers, alighting groups and objects shown after a stop are
 numbered in level order, stop by stop, which is the order the stop tables use.
 """
-from scenebuild import obj, shape, box, ui, label
+from scenebuild import obj, shape, box, ui, label, modal
 import autoroute
 from gen_gameplay_common import (VEHICLES, VERGE, ROAD_WIDTH, at, button, call, camera, length, look_at, panel,
                                  picture, pose, road_pieces, rocks, walker)
@@ -296,7 +296,7 @@ def hud():
         controls])
 
     def result(name, title, colour, buttons):
-        return panel(name, [340, 140, 600, 440], "#1b2733ee", [label("Title", [340, 170, 600, 70], title, 46, colour),
+        return modal(name, [340, 140, 600, 440], "#1b2733ee", [label("Title", [340, 170, 600, 70], title, 46, colour),
                                                               *buttons])
 
     restart = lambda x: button("RestartButton", [x, 470, 180, 70], "RESTART", op("Restart"), "#d08a1e")  # noqa: E731
@@ -310,10 +310,11 @@ def hud():
                 label("Text", [310, 220, 660, 200], f"ROUTE {k + 1}: " + instruction(k), 28),
                 button("OkButton", [540, 450, 200, 70], "OK", op("Insok"), "#43a047")])
             for k in range(len(LEVELS))]),
-        result("FailPanel", "LEVEL FAILED", "#ef5350", [restart(450), home(650)]),
+        # GIVE UP on the pause panel opens the failed panel with the pause panel still up: over it.
         result("PausePanel", "PAUSED", "#ffffff", [
             button("ResumeButton", [360, 470, 180, 70], "RESUME", op("Resume"), "#43a047"), restart(550), home(740),
             button("GiveUpButton", [550, 390, 180, 60], "GIVE UP", op("Fail"), "#6d4c41")]),
+        result("FailPanel", "LEVEL FAILED", "#ef5350", [restart(450), home(650)]),
         result("CompletePanel", "ROUTE COMPLETE", "#8bc34a", [
             button("NextButton", [360, 470, 180, 70], "NEXT", op("Next"), "#43a047"), restart(550), home(740)]),
         panel("Congrats", [340, 260, 600, 120], "#2e7d32ee", [label("Text", [340, 280, 600, 80], "WELL DONE!", 48)]),

@@ -146,7 +146,8 @@ def build():
     no_btn = button(box, "No", (670, 400, 180, 64), "NO", [], GREEN)
 
     # ---- profile (first use and Edit) ----
-    profile = panel(canvas, "ProfilePanel", (0, 0, 1280, 720), None, active=False)
+    # Over the menu it opens on: nothing under it can be pressed.
+    profile = panel(canvas, "ProfilePanel", (0, 0, 1280, 720), DIM, active=False)
     form = panel(profile, "ProfileForm", (290, 120, 700, 480), BG)
     label(form, "Title", (490, 136, 300, 44), "YOUR PROFILE", 34, ACCENT)
     form_avatars_root = form.add(Node("Avatars", True, ui_looks((330, 200, 120, 120))))

@@ -139,14 +139,14 @@ def build():
     label(loading, "Text", (440, 330, 400, 60), "Loading...", 40)
 
     # ---- profile card, second card and edit form ----
-    card = panel(hub, "ProfileCard", (390, 140, 500, 440), mm.CARD, active=False)
+    card = mm.modal(hub, "ProfileCard", (390, 140, 500, 440), mm.CARD, active=False)
     card_image = image(card, "Avatar", (580, 170, 120, 120), "avatar_0")
     card_name = label(card, "PlayerName", (410, 310, 460, 44), "", 30)
     card_edit = button(card, "EditButton", (410, 500, 140, 56), "EDIT", [], mm.GREEN, text_size=22)
     card_more = button(card, "MoreButton", (570, 500, 140, 56), "MORE", [], text_size=22)
     card_close = button(card, "CloseButton", (730, 500, 140, 56), "CLOSE", [], mm.RED, text_size=22)
 
-    card2 = panel(hub, "ProfileCard2", (390, 140, 500, 440), mm.CARD, active=False)
+    card2 = mm.modal(hub, "ProfileCard2", (390, 140, 500, 440), mm.CARD, active=False)
     card2_image = image(card2, "Avatar", (580, 170, 120, 120), "avatar_0")
     label(card2, "Text", (410, 310, 460, 100), "Drive safely and\ncollect every coin!", 26)
     card2_back = button(card2, "BackButton", (570, 500, 140, 56), "BACK", [], text_size=22)

@@ -10,7 +10,7 @@ BG = "#14202cff"
 BAR = "#0d1620e6"
 CARD = "#22364aff"
 ACCENT = "#f2a516ff"
-GREEN = "#2e9e57ff"
+GREEN = "#1f7a40ff"  # white captions on it at 5:1
 RED = "#c0392bff"
 GREY = "#556270ff"
 DIM = "#000000b3"
@@ -93,6 +93,14 @@ def panel(parent, name, rect, color=None, active=True, components=None):
     if color:
         comps.insert(0, {"type": "Image", "color": color})
     return parent.add(Node(name, active, ui_looks(rect, color), comps))
+
+
+def modal(parent, name, rect, color, active=True):
+    """A card that takes the screen: a dimmed backdrop over all under it, which no
+    press then reaches, with the card first; its parts are added to what it returns."""
+    node = panel(parent, name, (0, 0, 1280, 720), DIM, active=active)
+    panel(node, "Card", rect, color)
+    return node
 
 
 def label(parent, name, rect, text, size=24, color=WHITE, active=True):

@@ -119,9 +119,9 @@ std::vector<OnScreenControl> onScreenControls(const ControlLayout& l, ControlSch
         c.push_back({"wheel", {l.wheelX - l.wheelRadius, l.wheelY - l.wheelRadius, 2 * l.wheelRadius, 2 * l.wheelRadius}});
         break;
     case ControlScheme::Tilt:
-        // The gauge spans the arrows' places, its label just above it.
-        c.push_back({"tilt gauge", {l.left.x, l.left.y + 40, l.right.x + l.right.w - l.left.x, 24}});
-        c.push_back({"TILT", {l.left.x, l.left.y + 18, 48, 20}});
+        // The gauge, its label just above it.
+        c.push_back({"tilt gauge", l.tilt});
+        c.push_back({"TILT", {l.tilt.x, l.tilt.y - 22, 48, 20}});
         break;
     }
     return c;
