@@ -176,7 +176,7 @@ def hud():
         button("HomeButton", [740, 470, 180, 70], "HOME", "Home", color="#3a6fb0")],
         extra=[label("EarnCoin", [340, 260, 600, 60], "0", 40, "#ffd54f", active=False),
                label("TotalCoin", [340, 330, 600, 60], "0", 40, "#ffd54f", active=False)])
-    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ef5350", [
+    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ff7a70", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", "Restart", color="#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", "Home", color="#3a6fb0")])
     fuel = scenebuild.modal("FUELMAIN", [340, 140, 600, 440], "#263238ee", [

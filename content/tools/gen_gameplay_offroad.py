@@ -250,8 +250,8 @@ def hud():
                 components=[{"type": "Image", "color": "#000000aa"}],
                 children=[label("Minutes", [570, 14, 60, 48], "0", 36), label("Colon", [630, 14, 20, 48], ":", 36),
                           label("Seconds", [650, 14, 60, 48], "00", 36)])
-    time_up = modal("TimeUp", [340, 140, 600, 440], "#1b2733ee", [
-        label("Title", [340, 170, 600, 70], "TIME UP", 46, "#ef5350"),
+    time_up = modal("TimeUp", [340, 140, 600, 440], "#1b2733", [
+        label("Title", [340, 170, 600, 70], "TIME UP", 46, "#ff7a70"),
         button("RestartButton", [400, 470, 220, 70], "RESTART", op("Retsart"), "#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", op("Home"), "#3a6fb0")])
     controls = obj("Ui", looks=ui([0, 0, 1280, 720]), children=[
@@ -273,14 +273,14 @@ def hud():
     ])
 
     def result(name, title, colour, buttons, extra=()):
-        return modal(name, [340, 140, 600, 440], "#1b2733ee",
+        return modal(name, [340, 140, 600, 440], "#1b2733",
                      [label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
 
     pause = result("PausePanel", "PAUSED", "#ffffff", [
         button("ResumeButton", [360, 470, 180, 70], "RESUME", op("resume"), "#43a047"),
         button("RestartButton", [550, 470, 180, 70], "RESTART", op("Retsart"), "#d08a1e"),
         button("HomeButton", [740, 470, 180, 70], "HOME", op("Home"), "#3a6fb0")])
-    failed = result("FailedPanel", "LEVEL FAILED", "#ef5350", [
+    failed = result("FailedPanel", "LEVEL FAILED", "#ff7a70", [
         button("RetryButton", [360, 470, 180, 70], "RETRY", op("reee"), "#d08a1e"),
         button("RestartButton", [550, 470, 180, 70], "RESTART", op("Retsart"), "#d08a1e"),
         button("HomeButton", [740, 470, 180, 70], "HOME", op("Home"), "#3a6fb0")],
@@ -306,7 +306,7 @@ def hud():
                                        (("Gift", "GIFT +100"), ("Diamond", "DIAMOND!"), ("Coin", "COIN +100"),
                                         ("Heart", "HEART +100"))])
     instructions = obj("Instructions", children=[
-        panel(f"Instruction{k}", [290, 180, 700, 360], "#1b2733ee", [
+        panel(f"Instruction{k}", [290, 180, 700, 360], "#1b2733", [
             label("Text", [310, 220, 660, 200], f"LEVEL {k + 1}: {d['text']}", 28),
             button("OkButton", [540, 450, 200, 70], "OK", op("INFOOK"), "#43a047")]) for k, d in enumerate(LEVELS)])
     ads_panels = obj("AdsPanels", children=[

@@ -267,7 +267,8 @@ def build():
             is_open = n < first_open
 
             def children(b, x=x, y=y, is_open=is_open):
-                picture(b, "Lock", (x + 55, y + 30, 50, 60), "lock", ACCENT, active=not is_open)
+                # In the corner, clear of the number.
+                picture(b, "Lock", (x + 114, y + 6, 40, 40), "lock", ACCENT, active=not is_open)
 
             b = button(p, f"Level{n + 1}", (x, y, 160, 130), str(n + 1),
                        [on(target, script, call, n)], CARD, interactable=is_open, text_size=40,

@@ -148,7 +148,7 @@ def hud():
         extra=[label("EarnCoin", [340, 250, 600, 50], "0", 36, "#ffd54f"),
                label("TotalCoin", [340, 310, 600, 50], "0", 36, "#ffd54f"),
                label("TotalCoins", [340, 370, 600, 50], "0", 36, "#8bc34a")])
-    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ef5350", [
+    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ff7a70", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", "Retsart", color="#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", "Home", color="#3a6fb0")],
         extra=[label("FailEarn", [340, 260, 600, 50], "0", 36, "#ffd54f"),

@@ -126,7 +126,7 @@ def hud():
         obj(f"Heart{k + 1}", looks=ui([520 + 80 * k, 20, 60, 60], "#e53935"),
             components=[{"type": "Image", "color": "#e53935", "sprite": "heart"}]) for k in range(3)])
 
-    fail = result_panel("FailPanel", "LEVEL FAILED", "#ef5350", [
+    fail = result_panel("FailPanel", "LEVEL FAILED", "#ff7a70", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", click="Restart", color="#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", click="Home", color="#3a6fb0")])
     pause = result_panel("PausePanel", "PAUSED", "#ffffff", [

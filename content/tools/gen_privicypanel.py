@@ -121,12 +121,13 @@ def build():
         label(lst, "Title", (440, 40, 400, 50), title, 38, mm.ACCENT)
         buttons = []
         for k in range(count):
-            x, y = 140 + (k % 5) * 210, 160 + (k // 5) * 200
+            # Three rows on the screen; the marks in the corner, clear of the number.
+            x, y = 140 + (k % 5) * 210, 150 + (k // 5) * 180
             def marks(b, x=x, y=y):
-                picture(b, "Lock", (x + 60, y + 100, 60, 60), "lock", active=True)
-                picture(b, "Open", (x + 60, y + 100, 60, 60), "play", active=False)
-                picture(b, "Done", (x + 60, y + 100, 60, 60), "tick", mm.GREEN, active=False)
-            buttons.append(button(lst, f"Level{k + 1}", (x, y, 180, 170), str(k + 1), [], mm.CARD,
+                picture(b, "Lock", (x + 130, y + 8, 40, 40), "lock", active=True)
+                picture(b, "Open", (x + 130, y + 8, 40, 40), "play", active=False)
+                picture(b, "Done", (x + 130, y + 8, 40, 40), "tick", mm.GREEN, active=False)
+            buttons.append(button(lst, f"Level{k + 1}", (x, y, 180, 150), str(k + 1), [], mm.CARD,
                                   interactable=False, text_size=40, first_child=marks))
         back = button(lst, "BackButton", (16, 20, 120, 56), "Back", [], mm.GREY, text_size=22)
         return lst, buttons, back, call, back_op

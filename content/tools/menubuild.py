@@ -124,7 +124,9 @@ def button(parent, name, rect, caption, clicks, color=CARD, interactable=True, a
         first_child(b)
     if caption:
         x, y, w, h = rect
-        label(b, "Caption", (x, y + (h - text_size) / 2, w, text_size + 4), caption, text_size)
+        # Dark on the light accent, white on the rest.
+        label(b, "Caption", (x, y + (h - text_size) / 2, w, text_size + 4), caption, text_size,
+              BG[:7] if color == ACCENT else WHITE)
     return b
 
 

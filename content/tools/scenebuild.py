@@ -152,7 +152,7 @@ def modal(name, rect, colour, children, active=False):
 
 def result_panel(name, title, colour, buttons, extra=()):
     """Pause, complete and failed panels: a titled card with its buttons last."""
-    return modal(name, [340, 140, 600, 440], "#1b2733ee",
+    return modal(name, [340, 140, 600, 440], "#1b2733",
                  [label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
 
 

@@ -11,6 +11,8 @@
 
 #include <cfloat>
 #include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -22,10 +24,12 @@
 #include "app/App.h"
 #include "app/AutoplayRun.h"
 #include "app/HeadlessRunner.h"
+#include "app/Scenario.h"
 #include "app/window/Fonts.h"
 #include "app/window/LayoutCheck.h"
 #include "platform/Components.h"
 #include "platform/GameObject.h"
+#include "platform/Reflection.h"
 #include "platform/SceneFile.h"
 #include "platform/Services.h"
 #include "platform/World.h"
@@ -38,8 +42,8 @@ using namespace cw;
 constexpr double kFrame = 0.05;
 constexpr double kSettle = 12;     // s a menu scene runs before its buttons are pressed (covers, splashes)
 constexpr double kAfterPress = 3;  // s after each press
-constexpr int kDepth = 3;          // presses deep
-constexpr int kRuns = 160;         // menu runs at most
+constexpr int kDepth = 10;         // presses deep
+constexpr int kRuns = 400;         // menu runs at most
 
 struct QuietLog : LogService {
     void write(LogLevel level, std::string_view text) override {
@@ -84,10 +88,10 @@ struct Checker {
             return std::pair<float, float>(s.x, s.y);
         };
         r.picture = [this](const std::string& name) { return picture(name); };
-        if (routeMode)
-            world.forEachObject([&](GameObject& o) {
+        // The live level's route names its end panels (any mode's, in a replay).
+        world.forEachObject([&](GameObject& o) {
                 Ref<AutoRoute> route = o.getComponent<AutoRoute>();
-                if (!route || route->mode != routeMode || !o.activeInHierarchy()) return;
+                if (!route || (routeMode && route->mode != routeMode) || !o.activeInHierarchy()) return;
                 for (const auto* list : {&route->completed, &route->failed})
                     for (int i = 0; i < list->size(); ++i)
                         if (GameObject* p = (*list)[i].get()) {
@@ -141,9 +145,24 @@ std::string described(const std::vector<std::string>& presses) {
     return s;
 }
 
+// The scripts' statics as the program started, put back before each menu run: a run
+// must not begin where the last one left the garage's coach or a level number.
+struct Statics {
+    std::vector<std::pair<const StaticInfo*, std::string>> saved;
+    Statics() {
+        for (const ClassInfo* c : Registry::get().all())
+            for (const StaticInfo& s : c->statics) saved.emplace_back(&s, valueToText(*s.type, s.address));
+    }
+    void restore() const {
+        for (const auto& [s, text] : saved) valueFromText(*s->type, s->address, text);
+    }
+};
+
 // One run of a menu scene: a fresh store, the presses in turn. The buttons reachable
 // at the end, or none when the scene was left.
 std::vector<std::string> menuRun(Checker& c, const std::vector<std::string>& presses) {
+    static const Statics statics;
+    statics.restore();
     std::ostringstream trace;
     app::RunnerConfig config;
     config.content = c.content;
@@ -176,13 +195,53 @@ std::vector<std::string> menuRun(Checker& c, const std::vector<std::string>& pre
     return out;
 }
 
+// The replays of tests/scenarios that play this scene: they reach what the driver,
+// which wins every level, never shows (a lost level, time up, a pause).
+void playReplays(Checker& c) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(COACHWAY_SOURCE_DIR "/tests/scenarios", ec))
+        if (e.path().extension() == ".scn") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        scenario::ParseResult parsed = scenario::loadScenario(file);
+        if (!parsed.scenario || parsed.scenario->content || parsed.scenario->scene.value_or("") != c.scene) continue;
+        const scenario::Scenario& sc = *parsed.scenario;
+        std::ostringstream trace;
+        app::RunnerConfig config;
+        config.content = c.content;
+        config.fresh = sc.storeFresh;
+        if (sc.seed) config.seed = *sc.seed;
+        if (sc.frame) config.frame = *sc.frame;
+        const std::string state = "replay " + file.filename().string();
+        config.afterFrame = [&](World& w) {
+            c.sample(w, state, nullptr);
+            return true;
+        };
+        app::HeadlessRunner runner(config, trace);
+        runner.setPrelude(sc.prelude);
+        std::string error;
+        c.lastLook.clear();
+        if (!runner.start(c.scene, error)) continue;
+        runner.play(sc);
+        std::printf("%s: played\n", state.c_str());
+    }
+}
+
 void exploreMenu(Checker& c) {
     std::deque<std::vector<std::string>> queue{{}};
     std::set<std::string> seen;
-    for (int runs = 0; !queue.empty() && runs < kRuns; ++runs) {
+    int runs = 0;
+    size_t deepest = 0;
+    for (; !queue.empty() && runs < kRuns; ++runs) {
         std::vector<std::string> presses = queue.front();
         queue.pop_front();
         const std::vector<std::string> next = menuRun(c, presses);
+        deepest = std::max(deepest, presses.size());
+        if (std::getenv("LAYOUT_CHECK_TRACE")) {
+            std::fprintf(stderr, "%s\n", described(presses).c_str());
+            for (const std::string& p : next) std::fprintf(stderr, "    can press %s\n", p.c_str());
+        }
         std::string key;
         for (const std::string& p : next) key += p + ';';
         if (next.empty() || !seen.insert(key).second || static_cast<int>(presses.size()) >= kDepth) continue;
@@ -192,6 +251,8 @@ void exploreMenu(Checker& c) {
             queue.push_back(std::move(more));
         }
     }
+    std::printf("%s: %d menu runs, up to %zu presses deep%s\n", c.scene.c_str(), runs, deepest,
+                queue.empty() ? "" : " (stopped at the limit)");
 }
 
 // The mode's levels: its routes in its scene.
@@ -256,7 +317,10 @@ int main(int argc, char** argv) {
             mode = true;
             playLevels(c, m);
         }
-    if (!mode) exploreMenu(c);
+    // A replay presses buttons without the pointer, even ones under a panel: in a menu that
+    // reaches screens no player can, so the menus are explored press by press instead.
+    if (mode) playReplays(c);
+    else exploreMenu(c);
 
     for (const std::string& f : c.order) std::printf("%s: %s (%s)\n", c.scene.c_str(), f.c_str(), c.faults[f].c_str());
     std::printf("%s: %d screens looked at, %zu faults\n", c.scene.c_str(), c.samples, c.order.size());

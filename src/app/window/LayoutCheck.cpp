@@ -99,10 +99,17 @@ std::vector<std::string> checkLayout(World& world, const LayoutRules& rules) {
         shown[static_cast<size_t>(i)] = !hidden;
     }
 
+    // Every control (pressable or not) and every icon lies on the screen.
+    for (int i = 0; i < n; ++i) {
+        const UiLayer& a = at(i);
+        const bool icon = !a.sprite.empty() && a.rect.w < kScreenW && a.rect.h < kScreenH;
+        if ((a.control || icon) && !onScreen(a.rect))
+            out.push_back(a.path + " " + box(a.rect) + " runs off the 1280x720 screen");
+    }
+
     for (int i = 0; i < n; ++i) {
         const UiLayer& a = at(i);
         if (!shown[static_cast<size_t>(i)]) continue;
-        if (!onScreen(a.rect)) out.push_back(a.path + " " + box(a.rect) + " runs off the 1280x720 screen");
         // Another widget over or under it, or a panel over part of it.
         for (int j = i + 1; j < n; ++j) {
             const UiLayer& b = at(j);
@@ -157,6 +164,15 @@ std::vector<std::string> checkLayout(World& world, const LayoutRules& rules) {
                 std::snprintf(b, sizeof b, " does not fit: %.0fx%.0f at size %.0f", f.w, f.h, f.size);
                 out.push_back(what + b);
             }
+            // The letters as drawn (centred in the box) over the edge of a picture or panel
+            // under them, a padlock on a level button say: hard to read, one over the other.
+            const ControlRect inked{t.rect.x + (t.rect.w - f.w) / 2, t.rect.y + (t.rect.h - f.h) / 2, f.w, f.h};
+            for (int j = i - 1; j >= 0; --j) {
+                if (!at(j).paints || !overlap(at(j).rect, inked)) continue;
+                // What the letters sit on: a plain panel, or the picture of their own button.
+                if (covers(at(j).rect, inked) && (at(j).sprite.empty() || s.within(i, j))) break;
+                out.push_back(what + " is written over " + at(j).path + " " + box(at(j).rect));
+            }
         }
         const float contrast = captionContrast(s, i, rules);
         if (contrast >= 0 && contrast < kMinContrast) {
@@ -166,17 +182,20 @@ std::vector<std::string> checkLayout(World& world, const LayoutRules& rules) {
         }
     }
 
-    for (const std::string& path : rules.endPanels) {
-        int p = -1;
-        for (int i = 0; i < n && p < 0; ++i)
-            if (at(i).path == path) p = i;
-        if (p < 0) continue;
+    // Two end panels may show at once where a level is both lost and won: either on top.
+    std::vector<int> ends;
+    for (const std::string& path : rules.endPanels)
+        for (int i = 0; i < n; ++i)
+            if (at(i).path == path) ends.push_back(i);
+    auto inEnd = [&](int j) { return std::any_of(ends.begin(), ends.end(), [&](int e) { return s.within(j, e); }); };
+    for (int p : ends) {
         const UiLayer& panel = at(p);
+        const std::string& path = panel.path;
         for (int j = p + 1; j < n; ++j)
-            if ((at(j).paints || at(j).text) && !s.within(j, p) && overlap(at(j).rect, panel.rect))
+            if ((at(j).paints || at(j).text) && !inEnd(j) && overlap(at(j).rect, panel.rect))
                 out.push_back(at(j).path + " " + box(at(j).rect) + " is drawn over " + path);
         for (int i = 0; i < n; ++i) {
-            if (!at(i).widget || s.within(i, p)) continue;
+            if (!at(i).widget || inEnd(i)) continue;
             const UiLayer& w = at(i);
             if (s.hitAt(w.rect.x + w.rect.w / 2, w.rect.y + w.rect.h / 2) == i)
                 out.push_back("widget " + w.path + " " + box(w.rect) + " can still be pressed while " + path + " shows");

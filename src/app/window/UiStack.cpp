@@ -60,6 +60,7 @@ UiStack UiStack::of(World& world) {
         Ref<Toggle> toggle = o.getComponent<Toggle>();
         layer.widget = (btn && btn->enabled() && btn->interactable) || (slider && slider->interactable) ||
                        (toggle && toggle->interactable) || o.getComponent<InputField>();
+        layer.control = btn || slider || toggle || o.getComponent<InputField>();
         // A button that cannot be pressed still lies over what is under it.
         if (btn || slider || toggle) layer.paints = true;
         if (Ref<Text> t = o.getComponent<Text>(); t && t->enabled() && !t->text.empty()) {

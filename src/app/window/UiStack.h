@@ -30,6 +30,7 @@ struct UiLayer {
     std::string sprite;
     bool paints = false;     // fill or picture: it covers what is under it
     bool widget = false;     // a live button, slider, toggle or text field
+    bool control = false;    // a button, slider, toggle or text field, live or not
     bool text = false;       // a caption is shown
     std::string caption;
     float textSize = 20;
