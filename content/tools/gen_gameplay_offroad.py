@@ -6,7 +6,7 @@ the road. A volume has children 0 marker (or, for the two end-cut tags, its own
 camera), 1 effect, 2 waiting scene. Level 0 opens with the driver walking to the coach,
 level 4 with a camera tour; the clock runs in levels 0 to 9.
 """
-from scenebuild import obj, shape, box, ui, label, body, door, drive, modal, TERRAINS, terrains
+from scenebuild import obj, shape, box, ui, label, body, door, drive, figure, modal, TERRAINS, terrains
 import autoroute
 from gen_gameplay_common import (VEHICLES, VERGE, at, button, call, camera, length, look_at, panel, picture,
                                  pose, road_pieces, rocks, walker)
@@ -284,15 +284,15 @@ def hud():
         button("RetryButton", [360, 470, 180, 70], "RETRY", op("reee"), "#d08a1e"),
         button("RestartButton", [550, 470, 180, 70], "RESTART", op("Retsart"), "#d08a1e"),
         button("HomeButton", [740, 470, 180, 70], "HOME", op("Home"), "#3a6fb0")],
-        extra=[label("FailEarn", [340, 250, 600, 50], "0", 36, "#ffd54f"),
-               label("FailTotal", [340, 310, 600, 50], "0", 36, "#ffd54f"),
-               label("FailDistance", [340, 370, 600, 50], "0", 30)])
+        extra=[figure("FailEarn", [340, 250, 600, 50], "EARNED"),
+               figure("FailTotal", [340, 310, 600, 50], "TOTAL"),
+               figure("FailDistance", [340, 370, 600, 50], "DISTANCE", size=30, color="#ffffff")])
     complete = result("CompletePanel", "LEVEL COMPLETE", "#8bc34a", [
         button("NextButton", [360, 470, 180, 70], "NEXT", op("Next"), "#43a047"),
         button("GarageButton", [550, 470, 180, 70], "GARAGE", op("togarage"), "#d08a1e"),
         button("ModeButton", [740, 470, 180, 70], "MODES", op("GAMEPLAYTOMODE"), "#3a6fb0")],
-        extra=[label("EarnCoin", [340, 260, 600, 50], "0", 36, "#ffd54f"),
-               label("TotalCoin", [340, 330, 600, 50], "0", 36, "#ffd54f")])
+        extra=[figure("EarnCoin", [340, 260, 600, 50], "EARNED"),
+               figure("TotalCoin", [340, 330, 600, 50], "TOTAL")])
     fuel = panel("fuelpanel", [900, 200, 360, 300], "#263238ee", [
         label("Title", [900, 210, 360, 50], "FUEL", 36),
         button("Fuel500", [920, 270, 100, 80], "500", op("FIVEHUMD"), "#f57c00"),

@@ -144,7 +144,7 @@ def build():
     card_image = image(card, "Avatar", (580, 170, 120, 120), "avatar_0")
     card_name = label(card, "PlayerName", (410, 310, 460, 44), "", 30)
     card_edit = button(card, "EditButton", (410, 500, 140, 56), "EDIT", [], mm.GREEN, text_size=22)
-    card_more = button(card, "MoreButton", (570, 500, 140, 56), "MORE", [], text_size=22)
+    card_more = button(card, "MoreButton", (570, 500, 140, 56), "MORE", [], mm.GREY, text_size=22)  # not the card's own colour
     card_close = button(card, "CloseButton", (730, 500, 140, 56), "CLOSE", [], mm.RED, text_size=22)
 
     card2 = mm.modal(hub, "ProfileCard2", (390, 140, 500, 440), mm.CARD, active=False)

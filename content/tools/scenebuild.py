@@ -150,6 +150,15 @@ def modal(name, rect, colour, children, active=False):
                children=[obj("Card", looks=ui(rect, colour)), *children])
 
 
+def figure(name, rect, caption, value="0", size=36, color="#ffd54f", active=True):
+    """A number on a result card with what it counts beside it: the number on the right
+    half of the row, its caption (a child, so it shows and hides with it) on the left."""
+    x, y, w, h = rect
+    return obj(name, active=active, looks=ui([x + w // 2, y, w // 2 - 40, h], size=size, text_color=color),
+               components=[{"type": "Text", "text": value}],
+               children=[label("Caption", [x + 40, y, w // 2 - 40, h], caption, 26, "#cfd8dc")])
+
+
 def result_panel(name, title, colour, buttons, extra=()):
     """Pause, complete and failed panels: a titled card with its buttons last."""
     return modal(name, [340, 140, 600, 440], "#1b2733",
