@@ -151,6 +151,10 @@ ControlLayout sceneControlLayout(World& world) {
     // What the window's own controls must keep clear of: the scene's widgets a press can
     // reach (its own pedals and arrows included: another scheme's control may not sit on them).
     std::vector<ControlRect> taken;
+    if (l.sceneGas) taken.push_back(l.gas);
+    if (l.sceneBrake) taken.push_back(l.brake);
+    if (l.sceneLeft) taken.push_back(l.left);
+    if (l.sceneRight) taken.push_back(l.right);
     const UiStack stack = UiStack::of(world);
     for (int i = 0; i < static_cast<int>(stack.layers().size()); ++i) {
         const UiLayer& w = stack.layers()[static_cast<size_t>(i)];
