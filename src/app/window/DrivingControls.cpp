@@ -128,6 +128,13 @@ VehicleController* playerVehicle(World& world) {
     return byCamera ? byCamera : byTag;
 }
 
+bool sceneControlName(const std::string& n) {
+    for (const char* c : {"AccelerateButton", "Gas", "BrakeButton", "Brake", "SteerLeftButton", "SteerRightButton",
+                          "SteeringWheel", "Steering"})
+        if (n == c) return true;
+    return false;
+}
+
 ControlLayout sceneControlLayout(World& world) {
     ControlLayout l;
     world.forEachObject([&](GameObject& o) {
@@ -155,6 +162,7 @@ ControlLayout sceneControlLayout(World& world) {
     if (l.sceneBrake) taken.push_back(l.brake);
     if (l.sceneLeft) taken.push_back(l.left);
     if (l.sceneRight) taken.push_back(l.right);
+    if (l.sceneWheel) taken.push_back({l.wheelX - l.wheelRadius, l.wheelY - l.wheelRadius, 2 * l.wheelRadius, 2 * l.wheelRadius});
     const UiStack stack = UiStack::of(world);
     for (int i = 0; i < static_cast<int>(stack.layers().size()); ++i) {
         const UiLayer& w = stack.layers()[static_cast<size_t>(i)];

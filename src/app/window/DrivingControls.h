@@ -93,6 +93,8 @@ private:
 // that the scene does not show are moved up, clear of every other widget a press can
 // reach, so no two controls lie on each other.
 ControlLayout sceneControlLayout(World& world);
+// One of the names above: the scene's own pedal, arrow or wheel.
+bool sceneControlName(const std::string& name);
 
 // The vehicle the player drives, by the vehicle package's rule (the first live chase
 // camera's target, else a live controller under an object tagged "PlayerCar").

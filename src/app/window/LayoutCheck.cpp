@@ -136,10 +136,11 @@ std::vector<std::string> checkLayout(World& world, const LayoutRules& rules) {
                         out.push_back(name + " overlaps the window's " + controls[d].name + " " + box(controls[d].rect));
                 for (int i = 0; i < n; ++i) {
                     const UiLayer& w = at(i);
-                    // The scene's own pedal or arrow the control was put on is the same control.
-                    if (!w.widget || !shown[static_cast<size_t>(i)] || !overlap(controls[c].rect, w.rect) ||
-                        covers(w.rect, controls[c].rect))
-                        continue;
+                    // The scene's own pedal or arrow the control was put on is the same control;
+                    // its wheel picture counts as a control too.
+                    const bool control = (w.widget && shown[static_cast<size_t>(i)]) ||
+                                         (w.paints && w.object.get() && sceneControlName(w.object.get()->name()));
+                    if (!control || !overlap(controls[c].rect, w.rect) || covers(w.rect, controls[c].rect)) continue;
                     out.push_back(name + " overlaps widget " + w.path + " " + box(w.rect));
                 }
             }
