@@ -84,12 +84,12 @@ TEST(UiStack, APanelDrawnOverAButtonStopsThePressAndAFullScreenOneIsModal) {
 
 TEST(UiStack, TheWindowsControlsOfEachScheme) {
     const ControlLayout l;
-    EXPECT_EQ(onScreenControls(l, ControlScheme::Buttons).size(), 4u);  // pedals and arrows
-    EXPECT_EQ(onScreenControls(l, ControlScheme::Wheel).size(), 3u);
+    EXPECT_EQ(onScreenControls(l, ControlScheme::Buttons).size(), 5u);  // pedals, speedometer, arrows
+    EXPECT_EQ(onScreenControls(l, ControlScheme::Wheel).size(), 4u);
     const auto tilt = onScreenControls(l, ControlScheme::Tilt);
-    ASSERT_EQ(tilt.size(), 4u);
-    EXPECT_FLOAT_EQ(tilt[2].rect.y, l.tilt.y);
-    EXPECT_LT(tilt[3].rect.y, l.tilt.y);  // the label above the gauge
+    ASSERT_EQ(tilt.size(), 5u);
+    EXPECT_FLOAT_EQ(tilt[3].rect.y, l.tilt.y);
+    EXPECT_LT(tilt[4].rect.y, l.tilt.y);  // the label above the gauge
 }
 
 } // namespace
