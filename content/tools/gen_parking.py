@@ -146,8 +146,11 @@ def hud():
         obj("RCCCanvas", active=False, looks=ui([20, 500, 300, 200], "#00000055"), children=[
             scenebuild.picture("SteeringWheel", [95, 525, 150, 150], "#eceff1", sprite="wheel0")]),
         button("EngineButton", [560, 560, 160, 100], "ENGINE", click="StartEngineClick", color="#f57c00dd"),
-        label("Youloss", [290, 260, 700, 120], "YOU LOSE", 72, "#ff1744"),
-        label("Congrates", [290, 260, 700, 120], "CONGRATULATIONS", 64, "#ffea00"),
+        # The banners take the screen too: the level is over while they show.
+        scenebuild.modal("Youloss", [290, 260, 700, 120], "#1b2733",
+                         [label("Text", [290, 260, 700, 120], "YOU LOSE", 72, "#ff5c6c")]),
+        scenebuild.modal("Congrates", [290, 260, 700, 120], "#1b2733",
+                         [label("Text", [290, 260, 700, 120], "CONGRATULATIONS", 64, "#ffea00")]),
         fail, pause, complete, loading,
     ])
 
