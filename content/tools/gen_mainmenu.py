@@ -315,7 +315,7 @@ def build():
     label(level_loading, "Text", (440, 330, 400, 60), "LOADING...", 48, ACCENT)
     bar_loading = panel(canvas, "LoadingBarPanel", (0, 0, 1280, 720), BG, active=False)
     label(bar_loading, "Title", (440, 280, 400, 60), "LOADING", 48, ACCENT)
-    bar_slider = slider(bar_loading, "Slider", (290, 380, 700, 28), 0)
+    bar_slider = slider(bar_loading, "Slider", (290, 380, 700, 28), 0, interactable=False)
     bar_text = label(bar_loading, "Percent", (590, 420, 100, 36), "0%", 28)
     menu_loading = panel(canvas, "MenuLoadingPanel", (0, 0, 1280, 720), BG, active=WITH_LODING)
     label(menu_loading, "Title", (440, 300, 400, 80), "COACHWAY", 64, ACCENT)

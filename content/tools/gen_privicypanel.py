@@ -136,7 +136,8 @@ def build():
              level_list("CityLevels", "CITY LEVELS", CITY_LEVELS, "selectlevelss", "back2"),
              level_list("MazeLevels", "MAZE LEVELS", MAZE_LEVELS, "SELECTMODE3LEVELS", "back3")]
 
-    loading = panel(hub, "LoadingPanel", (0, 0, 1280, 720), mm.DIM, active=False)
+    # Opaque: the list it opens over would show through "Loading...".
+    loading = panel(hub, "LoadingPanel", (0, 0, 1280, 720), mm.BG, active=False)
     label(loading, "Text", (440, 330, 400, 60), "Loading...", 40)
 
     # ---- profile card, second card and edit form ----

@@ -130,9 +130,12 @@ def button(parent, name, rect, caption, clicks, color=CARD, interactable=True, a
     return b
 
 
-def slider(parent, name, rect, value):
-    return parent.add(Node(name, True, ui_looks(rect, GREY),
-                           [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": value}]))
+def slider(parent, name, rect, value, interactable=True):
+    """A slider; a loading bar is one the player cannot drag (interactable False)."""
+    s = {"type": "Slider", "minValue": 0, "maxValue": 1, "value": value}
+    if not interactable:
+        s["interactable"] = False
+    return parent.add(Node(name, True, ui_looks(rect, GREY), [s]))
 
 
 def audio(node, clip, volume=1.0, loop=False):

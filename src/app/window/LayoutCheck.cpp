@@ -14,6 +14,7 @@ namespace {
 constexpr float kScreenW = 1280, kScreenH = 720;
 constexpr float kTouch = 1.0f;       // rectangles sharing an edge do not overlap
 constexpr float kMinContrast = 4.5f;
+constexpr float kSolid = 0.9f;  // a panel this opaque hides what is under it
 
 std::string box(const ControlRect& r) {
     char b[64];
@@ -170,8 +171,12 @@ std::vector<std::string> checkLayout(World& world, const LayoutRules& rules) {
             const ControlRect inked{t.rect.x + (t.rect.w - f.w) / 2, t.rect.y + (t.rect.h - f.h) / 2, f.w, f.h};
             for (int j = i - 1; j >= 0; --j) {
                 if (!at(j).paints || !overlap(at(j).rect, inked)) continue;
-                // What the letters sit on: a plain panel, or the picture of their own button.
-                if (covers(at(j).rect, inked) && (at(j).sprite.empty() || s.within(i, j))) break;
+                // What the letters sit on: a plain panel, or the picture of their own button;
+                // through a see-through one what lies under it still shows.
+                if (covers(at(j).rect, inked) && (at(j).sprite.empty() || s.within(i, j))) {
+                    if (paintOf(at(j), rules).a >= kSolid) break;
+                    continue;
+                }
                 out.push_back(what + " is written over " + at(j).path + " " + box(at(j).rect));
             }
         }
@@ -180,6 +185,22 @@ std::vector<std::string> checkLayout(World& world, const LayoutRules& rules) {
             char b[64];
             std::snprintf(b, sizeof b, " has contrast %.2f:1 with what is behind it", contrast);
             out.push_back(what + b);
+        }
+    }
+
+    // A cover over the whole screen (a loading screen, a modal backdrop) has nothing of
+    // another tree drawn over it that a press could reach.
+    for (int c = 0; c < n; ++c) {
+        const UiLayer& cover = at(c);
+        if (!cover.paints || paintOf(cover, rules).a < 0.5f || cover.rect.w * cover.rect.h < 0.9f * kScreenW * kScreenH)
+            continue;
+        for (int j = c + 1; j < n; ++j) {
+            // A pop-up's widget sits on its own card, drawn after the cover.
+            const auto& up = at(j).above;
+            if (std::any_of(up.begin(), up.end(), [&](int a) { return a > c && at(a).paints; })) continue;
+            if (at(j).widget && !s.within(j, c) && overlap(at(j).rect, cover.rect) &&
+                s.hitAt(at(j).rect.x + at(j).rect.w / 2, at(j).rect.y + at(j).rect.h / 2) == j)
+                out.push_back("widget " + at(j).path + " " + box(at(j).rect) + " can be pressed over the cover " + cover.path);
         }
     }
 

@@ -111,7 +111,7 @@ void Renderer::drawUi(World& world, int width, int height) {
             if (fill > 0) fillRounded(dl, a, ImVec2(a.x + rw * fill, b.y), toImColor(c), 6.0f * k);
         }
         ImGui::PushID(id);
-        const bool pressable = btn || o.getComponent<Slider>() || o.getComponent<Toggle>();
+        const bool pressable = btn || o.getComponent<Slider>() || o.getComponent<Toggle>() || o.getComponent<InputField>();
         const bool blocked = pressable && ((pointerOn(a, b) && target != &o) || !reachable(o));
         if (btn && blocked) fillRounded(dl, a, b, btn->interactable ? 0 : IM_COL32(0, 0, 0, 90), 6.0f * k);
         if (btn && !blocked) {
@@ -168,7 +168,12 @@ void Renderer::drawUi(World& world, int width, int height) {
                 }
             }
         }
-        if (Ref<InputField> in = o.getComponent<InputField>()) {
+        if (Ref<InputField> in = o.getComponent<InputField>(); in && !reachable(o)) {
+            // Under a panel: ImGui's own field would be drawn over everything, so its text
+            // is drawn in its place instead, in the screen's order.
+            ImFont* font = fonts_.pick(rh * 0.6f);
+            dl->AddText(font, rh * 0.6f, ImVec2(a.x + 4 * k, a.y + rh * 0.2f), IM_COL32(255, 255, 255, 255), in->text.c_str());
+        } else if (in) {
             ImGui::PushFont(fonts_.pick(rh * 0.6f));
             ImGui::SetCursorScreenPos(a);
             ImGui::PushItemWidth(rw);
