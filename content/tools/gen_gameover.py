@@ -11,7 +11,7 @@ SCREEN = "/ResultScreen"
 
 def button(name, rect, caption, op, color):
     # The result screen's buttons are plain text on a colour, without an image.
-    return obj(name, looks=ui(rect, color, 30, "#ffffff"), components=[
+    return obj(name, looks=ui(rect, scenebuild.READABLE.get(color, color), 30, "#ffffff"), components=[
         {"type": "Text", "text": caption},
         {"type": "Button", "onClick": [scenebuild.call(op, None, SCREEN, "GameOverScript")]}])
 

@@ -195,8 +195,15 @@ std::vector<std::string> menuRun(Checker& c, const std::vector<std::string>& pre
     return out;
 }
 
-// The replays of tests/scenarios that play this scene: they reach what the driver,
-// which wins every level, never shows (a lost level, time up, a pause).
+bool modeScene(const std::string& scene) {
+    for (const app::AutoplayMode& m : app::autoplayModes())
+        if (scene == m.scene) return true;
+    return false;
+}
+
+// The replays of tests/scenarios that begin in a mode's scene and pass through this one:
+// they reach what the driver, which wins every level, never shows (a lost level, time
+// up, a pause, the result screen after them).
 void playReplays(Checker& c) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
@@ -205,7 +212,8 @@ void playReplays(Checker& c) {
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         scenario::ParseResult parsed = scenario::loadScenario(file);
-        if (!parsed.scenario || parsed.scenario->content || parsed.scenario->scene.value_or("") != c.scene) continue;
+        if (!parsed.scenario || parsed.scenario->content || !modeScene(parsed.scenario->scene.value_or(""))) continue;
+        if (modeScene(c.scene) && parsed.scenario->scene != c.scene) continue;
         const scenario::Scenario& sc = *parsed.scenario;
         std::ostringstream trace;
         app::RunnerConfig config;
@@ -222,7 +230,7 @@ void playReplays(Checker& c) {
         runner.setPrelude(sc.prelude);
         std::string error;
         c.lastLook.clear();
-        if (!runner.start(c.scene, error)) continue;
+        if (!runner.start(*sc.scene, error)) continue;
         runner.play(sc);
         std::printf("%s: played\n", state.c_str());
     }
@@ -318,9 +326,10 @@ int main(int argc, char** argv) {
             playLevels(c, m);
         }
     // A replay presses buttons without the pointer, even ones under a panel: in a menu that
-    // reaches screens no player can, so the menus are explored press by press instead.
-    if (mode) playReplays(c);
-    else exploreMenu(c);
+    // reaches screens no player can, so the menus are explored press by press, and only
+    // replays that begin in a level count there (a result screen they lead to).
+    if (!mode) exploreMenu(c);
+    playReplays(c);
 
     for (const std::string& f : c.order) std::printf("%s: %s (%s)\n", c.scene.c_str(), f.c_str(), c.faults[f].c_str());
     std::printf("%s: %d screens looked at, %zu faults\n", c.scene.c_str(), c.samples, c.order.size());
