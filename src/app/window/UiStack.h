@@ -24,7 +24,7 @@ struct UiLayer {
     ObjectRef object;
     std::string path;       // "/Canvas/Pause/Resume", for messages
     ControlRect rect;
-    std::vector<int> above;  // indices of the layers it sits under in the tree (its ancestors)
+    std::vector<int> above;  // indices of its ancestors that are layers, nearest first
     // What it paints: a fill (alpha > 0), a picture, a caption.
     UiColour fill;
     std::string sprite;
