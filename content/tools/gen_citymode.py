@@ -184,12 +184,12 @@ def hud():
         button("NextButton", [360, 470, 180, 70], "NEXT", "next", color="#43a047"),
         button("RestartButton", [550, 470, 180, 70], "RESTART", "Restart", color="#d08a1e"),
         button("HomeButton", [740, 470, 180, 70], "HOME", "Home", color="#3a6fb0")],
-        extra=[label("EarnCoin", [340, 260, 600, 60], "0", 40, "#ffd54f", active=False),
-               label("TotalCoin", [340, 330, 600, 60], "0", 40, "#ffd54f", active=False)])
-    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ef5350", [
+        extra=[scenebuild.figure("EarnCoin", [340, 260, 600, 60], "EARNED", size=40, active=False),
+               scenebuild.figure("TotalCoin", [340, 330, 600, 60], "TOTAL", size=40, active=False)])
+    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ff7a70", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", "Restart", color="#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", "Home", color="#3a6fb0")])
-    fuel = obj("FUELMAIN", active=False, looks=ui([340, 140, 600, 440], "#263238ee"), children=[
+    fuel = scenebuild.modal("FUELMAIN", [340, 140, 600, 440], "#263238ee", [
         label("Title", [340, 170, 600, 60], "BUY FUEL", 40),
         obj("FullPanel", looks=ui([360, 240, 560, 200]), children=[
             button("Fuel500", [380, 260, 160, 80], "500", "fule500", color="#f57c00"),

@@ -340,7 +340,7 @@ def cameras():
 def gauges():
     """The fuel and health bars the bus script refers to."""
     def gauge(name, y, caption, size, colour, fill):
-        return obj(f"{name}Bar", active=False, looks=ui([20, y, 260, 40], "#000000aa"), children=[
+        return obj(f"{name}Bar", active=False, looks=ui([20, y, 260, 40], "#000000dd"), children=[
             label(f"{name}Label", [25, y + 2, 80, 36], caption, size, colour),
             image(f"{name}Fill", [105, y + 8, 165, 24], fill),
         ])
@@ -422,9 +422,9 @@ def hud():
                                         label("Text", [380, 280, 520, 140], plan["objective"], 26),
                                         button("OkButton", [540, 440, 200, 70], "OK", click=call("ObjectiveOkClick"),
                                                color="#2e7d32ee", size=30)]))
-    failed = obj("youlos", active=False, looks=ui([390, 220, 500, 240], "#b71c1cee"), children=[
+    failed = scenebuild.modal("youlos", [390, 220, 500, 240], "#b71c1cee", [
         label("Title", [390, 290, 500, 80], "LEVEL FAILED", 48)])
-    complete = obj("congrats", active=False, looks=ui([390, 220, 500, 240], "#1b5e20ee"), children=[
+    complete = scenebuild.modal("congrats", [390, 220, 500, 240], "#1b5e20ee", [
         label("Title", [390, 290, 500, 80], "LEVEL COMPLETE", 48)])
     return obj("Canvas", looks=ui([0, 0, 1280, 720]), children=[
         controls, score_bar, time_bar, *gauges(),

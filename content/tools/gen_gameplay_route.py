@@ -7,7 +7,7 @@ volume carries its row of the stop tables (`RouteStop`); the stop poses (`MIDPOS
 passengers, alighting groups and coaches shown after a stop are numbered from the
 rows in level order, stop by stop, as the scripts number them at set-up.
 """
-from scenebuild import obj, shape, box, ui, label, with_play_area, fallback_camera, guide_arrow
+from scenebuild import obj, shape, box, ui, label, modal, with_play_area, fallback_camera, guide_arrow
 import autoroute
 import scenebuild
 from gen_gameplay_common import (VEHICLES, VERGE, ROAD_WIDTH, at, button, call, camera, length, look_at, panel,
@@ -367,7 +367,7 @@ def hud():
         controls])
 
     def result(name, title, colour, buttons):
-        return panel(name, [340, 140, 600, 440], "#1b2733ee", [label("Title", [340, 170, 600, 70], title, 46, colour),
+        return modal(name, [340, 140, 600, 440], "#1b2733", [label("Title", [340, 170, 600, 70], title, 46, colour),
                                                               *buttons])
 
     restart = lambda x: button("RestartButton", [x, 470, 180, 70], "RESTART", op("Restart"), "#d08a1e")  # noqa: E731
@@ -377,14 +377,15 @@ def hud():
         # Outside the driving overlay: a coin taken as a stop begins still shows its effect.
         label("MoveCoin", [540, 300, 200, 60], "+25$", 40, "#ffd54f", active=False),
         obj("Instructions", children=[
-            panel(f"Ins{k}", [290, 180, 700, 360], "#1b2733ee", [
+            panel(f"Ins{k}", [290, 180, 700, 360], "#1b2733", [
                 label("Text", [310, 220, 660, 200], f"ROUTE {k + 1}: " + instruction(k), 28),
                 button("OkButton", [540, 450, 200, 70], "OK", op("Insok"), "#43a047")])
             for k in range(len(LEVELS))]),
-        result("FailPanel", "LEVEL FAILED", "#ef5350", [restart(450), home(650)]),
+        # GIVE UP on the pause panel opens the failed panel with the pause panel still up: over it.
         result("PausePanel", "PAUSED", "#ffffff", [
             button("ResumeButton", [360, 470, 180, 70], "RESUME", op("Resume"), "#43a047"), restart(550), home(740),
             button("GiveUpButton", [550, 390, 180, 60], "GIVE UP", op("Fail"), "#6d4c41")]),
+        result("FailPanel", "LEVEL FAILED", "#ff7a70", [restart(450), home(650)]),
         result("CompletePanel", "ROUTE COMPLETE", "#8bc34a", [
             button("NextButton", [360, 470, 180, 70], "NEXT", op("Next"), "#43a047"), restart(550), home(740)]),
         panel("Congrats", [340, 260, 600, 120], "#2e7d32ee", [label("Text", [340, 280, 600, 80], "WELL DONE!", 48)]),

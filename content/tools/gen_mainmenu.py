@@ -155,7 +155,8 @@ def build():
     no_btn = button(box, "No", (670, 400, 180, 64), "NO", [], GREEN)
 
     # ---- profile (first use and Edit) ----
-    profile = panel(canvas, "ProfilePanel", (0, 0, 1280, 720), None, active=False)
+    # Over the menu it opens on: nothing under it can be pressed.
+    profile = panel(canvas, "ProfilePanel", (0, 0, 1280, 720), DIM, active=False)
     form = panel(profile, "ProfileForm", (290, 120, 700, 480), BG)
     label(form, "Title", (490, 136, 300, 44), "YOUR PROFILE", 34, ACCENT)
     form_avatars_root = form.add(Node("Avatars", True, ui_looks((330, 200, 120, 120))))
@@ -278,7 +279,8 @@ def build():
             r = lambda dx, dy, w, h, x=x, y=y, k=k: (x + round(dx * k), y + round(dy * k), round(w * k), round(h * k))  # noqa: E731
 
             def children(b, r=r, is_open=is_open):
-                picture(b, "Lock", r(55, 30, 50, 60), "lock", ACCENT, active=not is_open)
+                # In the corner, clear of the number.
+                picture(b, "Lock", r(114, 6, 40, 40), "lock", ACCENT, active=not is_open)
 
             b = button(p, f"Level{n + 1}", r(0, 0, 160, 130), str(n + 1),
                        [on(target, script, call, n)], CARD, interactable=is_open, text_size=round(40 * k),
@@ -327,7 +329,7 @@ def build():
     label(level_loading, "Text", (440, 330, 400, 60), "LOADING...", 48, ACCENT)
     bar_loading = panel(canvas, "LoadingBarPanel", (0, 0, 1280, 720), BG, active=False)
     label(bar_loading, "Title", (440, 280, 400, 60), "LOADING", 48, ACCENT)
-    bar_slider = slider(bar_loading, "Slider", (290, 380, 700, 28), 0)
+    bar_slider = slider(bar_loading, "Slider", (290, 380, 700, 28), 0, interactable=False)
     bar_text = label(bar_loading, "Percent", (590, 420, 100, 36), "0%", 28)
     menu_loading = panel(canvas, "MenuLoadingPanel", (0, 0, 1280, 720), BG, active=WITH_LODING)
     label(menu_loading, "Title", (440, 300, 400, 80), "COACHWAY", 64, ACCENT)

@@ -188,7 +188,7 @@ def hud():
         obj("Buttons", active=False, looks=ui([340, 460, 600, 90]), children=[
             button("NextButton", [360, 470, 180, 70], "NEXT", click=[call("next")], color="#43a047"),
             restart(550), home(740)])])
-    failed = result_panel("FailedPanel", "TIME UP!", "#ef5350", [restart(400), home(660)])
+    failed = result_panel("FailedPanel", "TIME UP!", "#ff7a70", [restart(400), home(660)])
     return obj("Canvas", looks=ui([0, 0, 1280, 720]), components=[{"type": "PanelSwitch"}], children=[
         controls,
         label("Timer", [560, 20, 160, 60], "00:00", 40, "#ffffff"),

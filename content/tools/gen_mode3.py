@@ -153,14 +153,14 @@ def hud():
         button("NextButton", [360, 470, 180, 70], "NEXT", "Next", color="#43a047"),
         button("GarageButton", [550, 470, 180, 70], "GARAGE", "togarage", color="#d08a1e"),
         button("ModeButton", [740, 470, 180, 70], "MODES", "GAMEPLAYTOMODE", color="#3a6fb0")],
-        extra=[label("EarnCoin", [340, 250, 600, 50], "0", 36, "#ffd54f"),
-               label("TotalCoin", [340, 310, 600, 50], "0", 36, "#ffd54f"),
-               label("TotalCoins", [340, 370, 600, 50], "0", 36, "#8bc34a")])
-    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ef5350", [
+        extra=[scenebuild.figure("EarnCoin", [340, 250, 600, 50], "EARNED"),
+               scenebuild.figure("TotalCoin", [340, 310, 600, 50], "TOTAL"),
+               scenebuild.figure("TotalCoins", [340, 370, 600, 50], "REWARD", color="#8bc34a")])
+    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ff7a70", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", "Retsart", color="#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", "Home", color="#3a6fb0")],
-        extra=[label("FailEarn", [340, 260, 600, 50], "0", 36, "#ffd54f"),
-               label("FailTotal", [340, 320, 600, 50], "0", 36, "#ffd54f")])
+        extra=[scenebuild.figure("FailEarn", [340, 260, 600, 50], "EARNED"),
+               scenebuild.figure("FailTotal", [340, 320, 600, 50], "TOTAL")])
     fuel = obj("fuelpanel", active=False, looks=ui([900, 200, 360, 300], "#263238ee"), children=[
         label("Title", [900, 210, 360, 50], "FUEL", 36),
         button("Fuel500", [920, 270, 100, 80], "500", "FIVEHUMD", color="#f57c00"),

@@ -130,7 +130,7 @@ def hud():
         obj(f"Heart{k + 1}", looks=ui([520 + 80 * k, 20, 60, 60], "#e53935"),
             components=[{"type": "Image", "color": "#e53935", "sprite": "heart"}]) for k in range(3)])
 
-    fail = result_panel("FailPanel", "LEVEL FAILED", "#ef5350", [
+    fail = result_panel("FailPanel", "LEVEL FAILED", "#ff7a70", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", click="Restart", color="#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", click="Home", color="#3a6fb0")])
     pause = result_panel("PausePanel", "PAUSED", "#ffffff", [
@@ -150,8 +150,11 @@ def hud():
         obj("RCCCanvas", active=False, looks=ui([20, 500, 300, 200], "#00000055"), children=[
             scenebuild.picture("SteeringWheel", [95, 525, 150, 150], "#eceff1", sprite="wheel0")]),
         button("EngineButton", [560, 560, 160, 100], "ENGINE", click="StartEngineClick", color="#f57c00dd"),
-        label("Youloss", [290, 260, 700, 120], "YOU LOSE", 72, "#ff1744"),
-        label("Congrates", [290, 260, 700, 120], "CONGRATULATIONS", 64, "#ffea00"),
+        # The banners take the screen too: the level is over while they show.
+        scenebuild.modal("Youloss", [290, 260, 700, 120], "#1b2733",
+                         [label("Text", [290, 260, 700, 120], "YOU LOSE", 72, "#ff5c6c")]),
+        scenebuild.modal("Congrates", [290, 260, 700, 120], "#1b2733",
+                         [label("Text", [290, 260, 700, 120], "CONGRATULATIONS", 64, "#ffea00")]),
         fail, pause, complete, loading,
     ])
 

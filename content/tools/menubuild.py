@@ -10,7 +10,7 @@ BG = "#14202cff"
 BAR = "#0d1620e6"
 CARD = "#22364aff"
 ACCENT = "#f2a516ff"
-GREEN = "#2e9e57ff"
+GREEN = "#1f7a40ff"  # white captions on it at 5:1
 RED = "#c0392bff"
 GREY = "#556270ff"
 DIM = "#000000b3"
@@ -95,6 +95,14 @@ def panel(parent, name, rect, color=None, active=True, components=None):
     return parent.add(Node(name, active, ui_looks(rect, color), comps))
 
 
+def modal(parent, name, rect, color, active=True):
+    """A card that takes the screen: a dimmed backdrop over all under it, which no
+    press then reaches, with the card first; its parts are added to what it returns."""
+    node = panel(parent, name, (0, 0, 1280, 720), DIM, active=active)
+    panel(node, "Card", rect, color)
+    return node
+
+
 def label(parent, name, rect, text, size=24, color=WHITE, active=True):
     return parent.add(Node(name, active, ui_looks(rect, None, size, color), [{"type": "Text", "text": text}]))
 
@@ -116,13 +124,18 @@ def button(parent, name, rect, caption, clicks, color=CARD, interactable=True, a
         first_child(b)
     if caption:
         x, y, w, h = rect
-        label(b, "Caption", (x, y + (h - text_size) / 2, w, text_size + 4), caption, text_size)
+        # Dark on the light accent, white on the rest.
+        label(b, "Caption", (x, y + (h - text_size) / 2, w, text_size + 4), caption, text_size,
+              BG[:7] if color == ACCENT else WHITE)
     return b
 
 
-def slider(parent, name, rect, value):
-    return parent.add(Node(name, True, ui_looks(rect, GREY),
-                           [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": value}]))
+def slider(parent, name, rect, value, interactable=True):
+    """A slider; a loading bar is one the player cannot drag (interactable False)."""
+    s = {"type": "Slider", "minValue": 0, "maxValue": 1, "value": value}
+    if not interactable:
+        s["interactable"] = False
+    return parent.add(Node(name, True, ui_looks(rect, GREY), [s]))
 
 
 def audio(node, clip, volume=1.0, loop=False):

@@ -73,8 +73,15 @@ def picture(name, rect, color, active=True, sprite=None, children=None):
                components=[put({"type": "Image", "color": color}, sprite=sprite)])
 
 
+# Button colours too light for their white caption (under 4.5:1), and the darker shade
+# of each drawn in their place.
+READABLE = {"#43a047": "#2e7d32", "#2e7d32dd": "#1b5e20dd", "#d08a1e": "#a35f00", "#f57c00": "#a84f00",
+            "#f57c00dd": "#9a4a00dd"}
+
+
 def button(name, rect, caption, click=(), down=(), up=(), color="#37474fdd", size=24, active=True, children=None):
     """A captioned button; click, down and up are lists of bindings (see call)."""
+    color = READABLE.get(color, color)
     btn = put({"type": "Button"}, onClick=list(click), onDown=list(down), onUp=list(up))
     return obj(name, active=active, looks=ui(rect, color, size, "#ffffff"), children=children,
                components=[{"type": "Text", "text": caption}, {"type": "Image", "color": color}, btn])
@@ -155,10 +162,29 @@ def bus_cameras(name, size, chase_depth, body_hidden_inside=True):
 
 
 # ---- the level managers' panels -------------------------------------------------------------------
+BACKDROP = "#0000008c"
+
+
+def modal(name, rect, colour, children, active=False):
+    """A panel that takes the screen: a dimmed backdrop over all under it (which no press
+    then reaches, and which hides the window's driving controls), its card, its parts."""
+    return obj(name, active=active, looks=ui([0, 0, 1280, 720], BACKDROP),
+               children=[obj("Card", looks=ui(rect, colour)), *children])
+
+
+def figure(name, rect, caption, value="0", size=36, color="#ffd54f", active=True):
+    """A number on a result card with what it counts beside it: the number on the right
+    half of the row, its caption (a child, so it shows and hides with it) on the left."""
+    x, y, w, h = rect
+    return obj(name, active=active, looks=ui([x + w // 2, y, w // 2 - 40, h], size=size, text_color=color),
+               components=[{"type": "Text", "text": value}],
+               children=[label("Caption", [x + 40, y, w // 2 - 40, h], caption, 26, "#cfd8dc")])
+
+
 def result_panel(name, title, colour, buttons, extra=()):
     """Pause, complete and failed panels: a titled card with its buttons last."""
-    return obj(name, active=False, looks=ui([340, 140, 600, 440], "#1b2733ee"),
-               children=[label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
+    return modal(name, [340, 140, 600, 440], "#1b2733",
+                 [label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
 
 
 def loading():

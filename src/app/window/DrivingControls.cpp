@@ -6,6 +6,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "app/window/UiStack.h"
 
 namespace cw {
 
@@ -159,6 +160,13 @@ VehicleController* playerVehicle(World& world) {
     return byCamera ? byCamera : byTag;
 }
 
+bool sceneControlName(const std::string& n) {
+    for (const char* c : {"AccelerateButton", "Gas", "BrakeButton", "Brake", "SteerLeftButton", "SteerRightButton",
+                          "SteeringWheel", "Steering"})
+        if (n == c) return true;
+    return false;
+}
+
 ControlLayout sceneControlLayout(World& world) {
     ControlLayout l;
     world.forEachObject([&](GameObject& o) {
@@ -166,16 +174,79 @@ ControlLayout sceneControlLayout(World& world) {
         if (!looks.hasRect || !o.activeInHierarchy()) return;
         const ControlRect r{looks.rect[0], looks.rect[1], looks.rect[2], looks.rect[3]};
         const std::string& n = o.name();
-        if (n == "AccelerateButton" || n == "Gas") l.gas = r;
-        else if (n == "BrakeButton" || n == "Brake") l.brake = r;
-        else if (n == "SteerLeftButton") l.left = r;
-        else if (n == "SteerRightButton") l.right = r;
+        if (n == "AccelerateButton" || n == "Gas") l.gas = r, l.sceneGas = true;
+        else if (n == "BrakeButton" || n == "Brake") l.brake = r, l.sceneBrake = true;
+        else if (n == "SteerLeftButton") l.left = r, l.sceneLeft = true;
+        else if (n == "SteerRightButton") l.right = r, l.sceneRight = true;
         else if (n == "SteeringWheel" || n == "Steering") {
             l.wheelX = r.x + r.w / 2;
             l.wheelY = r.y + r.h / 2;
             l.wheelRadius = std::min(r.w, r.h) / 2;
-        }
+            l.sceneWheel = true;
+        } else
+            return;
     });
+
+    // What the window's own controls must keep clear of: the scene's widgets a press can
+    // reach (its own pedals and arrows included: another scheme's control may not sit on them).
+    std::vector<ControlRect> taken;
+    if (l.sceneGas) taken.push_back(l.gas);
+    if (l.sceneBrake) taken.push_back(l.brake);
+    if (l.sceneLeft) taken.push_back(l.left);
+    if (l.sceneRight) taken.push_back(l.right);
+    if (l.sceneWheel) taken.push_back({l.wheelX - l.wheelRadius, l.wheelY - l.wheelRadius, 2 * l.wheelRadius, 2 * l.wheelRadius});
+    const UiStack stack = UiStack::of(world);
+    for (int i = 0; i < static_cast<int>(stack.layers().size()); ++i) {
+        const UiLayer& w = stack.layers()[static_cast<size_t>(i)];
+        if (w.widget && stack.hitAt(w.rect.x + w.rect.w / 2, w.rect.y + w.rect.h / 2) == i) taken.push_back(w.rect);
+    }
+    auto clash = [](const ControlRect& a, const ControlRect& b) {
+        return std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x) > 1 && std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y) > 1;
+    };
+    constexpr float kGap = 10;
+    constexpr float kTiltLabel = 22;
+    // Up above whatever it lies on, until it is clear (or would leave the screen).
+    auto place = [&](ControlRect& r, bool scenes) {
+        if (scenes) return;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const ControlRect& t : taken)
+                if (clash(r, t) && t.y - r.h - kGap >= 0) {
+                    r.y = t.y - r.h - kGap;
+                    moved = true;
+                }
+        }
+        taken.push_back(r);
+    };
+    // Each control is placed the same way in every scheme, so a player switching finds it
+    // where it was; the wheel and the gauge may share the arrows' place, which shows
+    // in another scheme.
+    place(l.brake, l.sceneBrake);
+    place(l.gas, l.sceneGas);
+    const auto pedals = taken;
+    place(l.left, l.sceneLeft);
+    place(l.right, l.sceneRight);
+    if (!l.sceneLeft && !l.sceneRight && !l.sceneWheel) {
+        // The window's own arrows: the wheel and gauge of the other schemes go on their place.
+        l.tilt = {l.left.x, l.left.y + 40, l.right.x + l.right.w - l.left.x, 24};
+        const float span = l.right.x + l.right.w - l.left.x;
+        l.wheelX = l.left.x + span / 2;
+        l.wheelRadius = std::min(l.wheelRadius, span / 2);
+        l.wheelY = std::min(l.wheelY, l.left.y + l.left.h - l.wheelRadius);
+        taken = pedals;
+        ControlRect wheel{l.wheelX - l.wheelRadius, l.wheelY - l.wheelRadius, 2 * l.wheelRadius, 2 * l.wheelRadius};
+        place(wheel, false);
+        l.wheelY = wheel.y + l.wheelRadius;
+    } else {
+        ControlRect wheel{l.wheelX - l.wheelRadius, l.wheelY - l.wheelRadius, 2 * l.wheelRadius, 2 * l.wheelRadius};
+        place(wheel, l.sceneWheel);
+        l.wheelY = wheel.y + l.wheelRadius;
+        const ControlRect under = l.sceneWheel ? wheel : l.left;
+        // With its label above it.
+        ControlRect gauge{under.x, under.y + under.h / 2 - kTiltLabel, std::max(240.0f, under.w), 24 + kTiltLabel};
+        place(gauge, false);
+        l.tilt = {gauge.x, gauge.y + kTiltLabel, gauge.w, 24};
+    }
     return l;
 }
 

@@ -45,6 +45,9 @@ struct ControlLayout {
     ControlRect left{30, 600, 110, 100};
     ControlRect right{160, 600, 110, 100};
     float wheelX = 170, wheelY = 580, wheelRadius = 110;
+    ControlRect tilt{30, 640, 240, 24};  // the tilt gauge, its label just above it
+    // The scene shows this control itself: the window draws no box of its own there.
+    bool sceneGas = false, sceneBrake = false, sceneLeft = false, sceneRight = false, sceneWheel = false;
 };
 
 class DrivingControls {
@@ -104,8 +107,12 @@ inline constexpr ControlRect kSpeedometerRect{20, 250, 130, 64};
 // The layout for this frame: the defaults, with each control the scene shows of its own
 // (an active object with a rectangle named "AccelerateButton" or "Gas", "BrakeButton"
 // or "Brake", "SteerLeftButton", "SteerRightButton", "SteeringWheel" or "Steering")
-// moved onto it; a wheel takes the circle inside its rectangle.
+// moved onto it; a wheel takes the circle inside its rectangle. The window's own controls
+// that the scene does not show are moved up, clear of every other widget a press can
+// reach, so no two controls lie on each other.
 ControlLayout sceneControlLayout(World& world);
+// One of the names above: the scene's own pedal, arrow or wheel.
+bool sceneControlName(const std::string& name);
 
 // The vehicle the player drives, by the vehicle package's rule (the first live chase
 // camera's target, else a live controller under an object tagged "PlayerCar").

@@ -10,6 +10,7 @@
 
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "app/window/UiStack.h"
 
 namespace cw {
 
@@ -118,7 +119,7 @@ void WindowControls::frame(SDL_Window* window, World& world, InputService& input
         }
     recentre_ = false;
 
-    shown_ = drivingControlsShown(world);
+    shown_ = onScreenControlsShown(world);
     if (shown_) controls_.setLayout(sceneControlLayout(world));
     const VehicleController* car = playerVehicle(world);
     speed_ = car ? car->speed : 0.0f;
@@ -169,20 +170,21 @@ void WindowControls::draw() const {
     auto at = [&](float x, float y) { return ImVec2(box_.toWindowX(x), box_.toWindowY(y)); };
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     const ControlLayout& l = controls_.layout();
-    auto box = [&](const ControlRect& r, const char* label, bool lit, ImU32 colour) {
+    auto box = [&](const ControlRect& r, const char* label, bool lit, ImU32 colour, bool scenes) {
+        if (scenes) return;  // the scene's own control is there, drawn and lit by the scene
         ImVec2 a = at(r.x, r.y), b = at(r.x + r.w, r.y + r.h);
         dl->AddRectFilled(a, b, shade(lit, colour & 0x90FFFFFF, colour), 10 * k);
         dl->AddRect(a, b, IM_COL32(255, 255, 255, lit ? 230 : 120), 10 * k, 0, 2 * k);
         ImVec2 ts = ImGui::CalcTextSize(label);
         dl->AddText(ImVec2((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2), IM_COL32_WHITE, label);
     };
-    box(l.gas, "GAS", controls_.throttle() > 0, IM_COL32(46, 125, 50, 220));
-    box(l.brake, "BRAKE", controls_.brake() > 0, IM_COL32(183, 28, 28, 220));
+    box(l.gas, "GAS", controls_.throttle() > 0, IM_COL32(46, 125, 50, 220), l.sceneGas);
+    box(l.brake, "BRAKE", controls_.brake() > 0, IM_COL32(183, 28, 28, 220), l.sceneBrake);
 
     switch (VehicleSettings::controlScheme) {
     case ControlScheme::Buttons:
-        box(l.left, "<", controls_.steer() < 0, IM_COL32(38, 50, 56, 220));
-        box(l.right, ">", controls_.steer() > 0, IM_COL32(38, 50, 56, 220));
+        box(l.left, "<", controls_.steer() < 0, IM_COL32(38, 50, 56, 220), l.sceneLeft);
+        box(l.right, ">", controls_.steer() > 0, IM_COL32(38, 50, 56, 220), l.sceneRight);
         break;
     case ControlScheme::Wheel: {
         ImVec2 c = at(l.wheelX, l.wheelY);
@@ -206,7 +208,7 @@ void WindowControls::draw() const {
     }
     case ControlScheme::Tilt: {
         // The tilt gauge: how far the device leans, left to right.
-        ControlRect g{l.left.x, l.left.y + 40, l.right.x + l.right.w - l.left.x, 24};
+        const ControlRect& g = l.tilt;
         ImVec2 a = at(g.x, g.y), b = at(g.x + g.w, g.y + g.h);
         dl->AddRectFilled(a, b, IM_COL32(20, 20, 24, 180), 12 * k);
         float mid = (a.x + b.x) / 2, lean = mid + controls_.tilt() * (b.x - a.x) / 2;

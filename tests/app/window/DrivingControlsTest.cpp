@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "app/window/DrivingControls.h"
+#include "app/window/UiStack.h"
 #include "platform/Components.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -372,6 +373,62 @@ TEST(DrivingControls, TheScenesOwnPedalsAndWheelAreTheControls) {
     const ControlLayout plain = sceneControlLayout(world);
     EXPECT_FLOAT_EQ(plain.gas.x, D::kGas.x);
     EXPECT_FLOAT_EQ(plain.wheelRadius, D::kWheelRadius);
+}
+
+// A scene with its own HOLD and GO, scheme switches and arrows where the window's
+// defaults would go (the city's, the off-road's, the pick-up's): the window's controls
+// move up clear of them in every scheme, and none of them lies on another.
+TEST(DrivingControls, TheWindowsOwnControlsKeepClearOfTheScenesWidgets) {
+    RecordingServices rec;
+    World world{rec.services()};
+    auto widget = [](World& w, const char* name, std::array<float, 4> r) {
+        GameObject& o = w.create(name);
+        o.looks().hasRect = true;
+        std::copy(r.begin(), r.end(), o.looks().rect);
+        o.addComponent<Image>().color = "#37474fff";
+        o.addComponent<Button>();
+    };
+    world.scenes().registerScene("City", [&](World& w) {
+        widget(w, "HoldButton", {1000, 600, 120, 80});
+        widget(w, "GoButton", {1140, 600, 120, 80});
+        widget(w, "WheelButton", {20, 600, 110, 60});
+        widget(w, "TiltButton", {140, 600, 110, 60});
+        widget(w, "ButtonsButton", {260, 600, 110, 60});
+    });
+    world.scenes().registerScene("Pickup", [&](World& w) {
+        widget(w, "SteerLeftButton", {30, 600, 110, 100});
+        widget(w, "SteerRightButton", {160, 600, 110, 100});
+        widget(w, "BrakeButton", {1040, 600, 110, 100});
+    });
+    auto clash = [](const ControlRect& a, const ControlRect& b) {
+        return std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x) > 1 && std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y) > 1;
+    };
+    for (const char* scene : {"City", "Pickup"}) {
+        world.scenes().load(scene);
+        world.step(kFrame);
+        const ControlLayout l = sceneControlLayout(world);
+        std::vector<ControlRect> scenes;
+        world.forEachObject([&](GameObject& o) {
+            if (o.looks().hasRect) scenes.push_back({o.looks().rect[0], o.looks().rect[1], o.looks().rect[2], o.looks().rect[3]});
+        });
+        for (ControlScheme s : {ControlScheme::Buttons, ControlScheme::Tilt, ControlScheme::Wheel}) {
+            const auto own = onScreenControls(l, s);
+            for (size_t i = 0; i < own.size(); ++i) {
+                EXPECT_GE(own[i].rect.y, 0) << scene << ": " << own[i].name;
+                for (size_t j = i + 1; j < own.size(); ++j)
+                    EXPECT_FALSE(clash(own[i].rect, own[j].rect)) << scene << ": " << own[i].name << " on " << own[j].name;
+                for (const ControlRect& r : scenes) {
+                    const bool same = r.x == own[i].rect.x && r.y == own[i].rect.y && r.w == own[i].rect.w;
+                    EXPECT_TRUE(same || !clash(own[i].rect, r)) << scene << ": the window's " << own[i].name
+                                                               << " lies on a widget at " << r.x << "," << r.y;
+                }
+            }
+        }
+    }
+    // The pick-up's own arrows and brake are the controls: the window draws no box there.
+    const ControlLayout pickup = sceneControlLayout(world);
+    EXPECT_TRUE(pickup.sceneLeft && pickup.sceneRight && pickup.sceneBrake);
+    EXPECT_FALSE(pickup.sceneGas);
 }
 
 } // namespace
