@@ -238,7 +238,7 @@ def play_area(route, margin=BOUNDS_MARGIN, fence=True, road_width=12, floor=-3.0
     if clip:
         x0, z0, x1, z1 = max(x0, clip[0]), max(z0, clip[1]), min(x1, clip[2]), min(z1, clip[3])
     cx, cz, w, d = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
-    children = [label("SetBackMessage", [440, 96, 400, 56], "Back on the road", 30, active=False)]
+    children = [label("SetBackMessage", [440, 210, 400, 56], "Back on the road", 30, active=False)]
     children[0]["looks"]["color"] = "#000000cc"
     if fence:
         t, h = 0.5, FENCE_HEIGHT
