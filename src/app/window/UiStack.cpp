@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "app/window/DrivingControls.h"
 #include "platform/Components.h"
 #include "platform/GameObject.h"
 #include "platform/Vehicle.h"
@@ -15,8 +16,6 @@ namespace {
 // What the window's drawing falls back on for a panel without an Image.
 constexpr UiColour kPanel{0.2f, 0.2f, 0.25f, 0.85f};
 constexpr float kModalShare = 0.9f;  // of the screen's area
-// Where the window's speedometer and gear sit, in every scheme, while the controls show.
-constexpr ControlRect kSpeedometer{20, 250, 130, 64};
 
 std::string pathOf(const GameObject& o) {
     std::string p;
@@ -112,7 +111,7 @@ bool UiStack::modal() const {
 }
 
 std::vector<OnScreenControl> onScreenControls(const ControlLayout& l, ControlScheme scheme) {
-    std::vector<OnScreenControl> c{{"GAS", l.gas}, {"BRAKE", l.brake}, {"speedometer", kSpeedometer}};
+    std::vector<OnScreenControl> c{{"GAS", l.gas}, {"BRAKE", l.brake}, {"speedometer", kSpeedometerRect}};
     switch (scheme) {
     case ControlScheme::Buttons:
         c.push_back({"<", l.left});
