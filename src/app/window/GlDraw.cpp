@@ -1,5 +1,6 @@
 #include "app/window/GlDraw.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -180,18 +181,23 @@ GLuint buildProgram(const char* vert, const char* frag, const std::string& defin
 }
 
 void MeshBuffer::upload() {
-    // Position, normal and the contact shade: 7 floats a vertex.
+    // Position, normal and the contact shade: 7 floats a vertex; equal corners once.
     std::vector<float> data;
+    std::vector<GLuint> index;
     for (const std::string& name : unitMeshNames()) {
         const Mesh& m = unitMesh(name);
         Range r;
-        r.first = static_cast<GLint>(data.size() / 7);
+        r.firstIndex = index.size();
         r.count = m.vertices();
         r.closed = m.closed;
+        std::map<std::array<float, 7>, GLuint> seen;
         for (int i = 0; i < m.vertices(); ++i) {
             const size_t k = static_cast<size_t>(i);
-            data.insert(data.end(), {m.pos[k * 3], m.pos[k * 3 + 1], m.pos[k * 3 + 2], m.nrm[k * 3], m.nrm[k * 3 + 1],
-                                     m.nrm[k * 3 + 2], m.shade[k]});
+            const std::array<float, 7> v{m.pos[k * 3], m.pos[k * 3 + 1], m.pos[k * 3 + 2], m.nrm[k * 3],
+                                         m.nrm[k * 3 + 1], m.nrm[k * 3 + 2], m.shade[k]};
+            auto [it, added] = seen.emplace(v, static_cast<GLuint>(data.size() / 7));
+            if (added) data.insert(data.end(), v.begin(), v.end());
+            index.push_back(it->second);
         }
         ranges_[name] = r;
     }
@@ -199,11 +205,17 @@ void MeshBuffer::upload() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(GLuint)), index.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void MeshBuffer::release() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
-    vbo_ = 0;
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    vbo_ = ibo_ = 0;
 }
 
 const MeshBuffer::Range& MeshBuffer::range(const std::string& shape) const {

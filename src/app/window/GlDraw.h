@@ -49,21 +49,23 @@ bool hasExtension(const char* name);
 // after the version line; 0 (and a message in `error`) when it does not build.
 GLuint buildProgram(const char* vert, const char* frag, const std::string& defines, std::string& error);
 
-// The unit shapes of Meshes.h, uploaded once into one vertex buffer.
+// The unit shapes of Meshes.h, uploaded once into one vertex buffer, indexed, so the
+// corners the triangles share are shaded once (software GL runs vertex shaders on one thread).
 class MeshBuffer {
 public:
     struct Range {
-        GLint first = 0;
-        GLsizei count = 0;
+        size_t firstIndex = 0;  // into the index buffer
+        GLsizei count = 0;      // indices
         bool closed = true;
     };
     void upload();
     void release();
     const Range& range(const std::string& shape) const;
     GLuint vertices() const { return vbo_; }
+    GLuint indices() const { return ibo_; }
 
 private:
-    GLuint vbo_ = 0;
+    GLuint vbo_ = 0, ibo_ = 0;
     std::map<std::string, Range> ranges_;
     Range none_;
 };

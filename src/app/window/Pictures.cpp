@@ -4,6 +4,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "app/window/GlDraw.h"
@@ -44,8 +45,12 @@ Pictures::Pictures(std::filesystem::path dir, LogService& log) : dir_(std::move(
             p[0] = on ? 255 : 20; p[1] = on ? 0 : 20; p[2] = on ? 255 : 20; p[3] = 255;
         }
     placeholder_ = {upload(px.data(), 8, 8, false), 8, 8, true};
-    // Ground seen at a low angle stays sharp along the road; 8 is plenty at these sizes.
-    if (gldraw::hasExtension("GL_EXT_texture_filter_anisotropic") || gldraw::hasExtension("GL_ARB_texture_filter_anisotropic")) {
+    // Ground seen at a low angle stays sharp along the road; 8 is plenty at these sizes. Not on
+    // software GL: llvmpipe has the extension, but the ground then costs twelve times as much.
+    const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = gl && (std::strstr(gl, "llvmpipe") || std::strstr(gl, "softpipe") || std::strstr(gl, "SwiftShader"));
+    if (!software && (gldraw::hasExtension("GL_EXT_texture_filter_anisotropic") ||
+                      gldraw::hasExtension("GL_ARB_texture_filter_anisotropic"))) {
         float most = 1;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
         anisotropy_ = std::min(8.0f, most);

@@ -60,7 +60,7 @@ Look lookOf(Quality q) {
 }
 
 constexpr int kInstanceVec4 = static_cast<int>(sizeof(Renderer::Instance) / (4 * sizeof(float)));
-static_assert(kInstanceVec4 == 8);
+static_assert(kInstanceVec4 == 11);
 
 struct UniformCache {
     std::map<std::pair<GLuint, std::string>, GLint> at;
@@ -138,6 +138,7 @@ void Renderer::setUpGl() {
     glGenVertexArrays(1, &emptyVao_);
     // The shapes' vertices are fixed; the instance attributes are pointed at each batch's part of the buffer.
     glBindVertexArray(vao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshes_.indices());
     glBindBuffer(GL_ARRAY_BUFFER, meshes_.vertices());
     const GLsizei stride = 7 * sizeof(float);
     glEnableVertexAttribArray(0);
@@ -405,7 +406,9 @@ void Renderer::drawBatches(std::vector<Item>& items, bool ordered, bool shadowPa
         for (int i = 0; i < kInstanceVec4; ++i)
             glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   reinterpret_cast<const void*>(offset + static_cast<size_t>(i) * 4 * sizeof(float)));
-        glDrawArraysInstanced(GL_TRIANGLES, it.mesh->first, it.mesh->count, static_cast<GLsizei>(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(it.mesh->firstIndex * sizeof(GLuint)),
+                                static_cast<GLsizei>(b.count));
         ++drawCalls_;
     }
 }

@@ -67,12 +67,13 @@ public:
     int objectsDrawn() const { return drawn_; }
     int drawCalls() const { return drawCalls_; }
 
-    // One instance of a unit shape: 8 vec4 of per-instance attributes.
+    // One instance of a unit shape: 11 vec4 of per-instance attributes.
     struct Instance {
         float model[16];
-        float color[4];   // sRGB and alpha
+        float color[4];   // linear and alpha
         float texS[4], texT[4];
         float params[4];  // x: unlit
+        float normal[12];  // the inverse transpose of the model's 3x3, in three vec4 columns
     };
     // Batched by everything but the instance: mesh, texture and the GL state.
     struct Item {

@@ -18,12 +18,37 @@ namespace cw {
 
 using namespace gldraw;
 
+namespace {
+// The inverse transpose of the upper 3x3 (normals stay square to surfaces under any scale),
+// as three columns of four.
+void normalMatrix(const Mat4& a, float out[12]) {
+    const float* m = a.m;
+    const float det = det3(a);
+    const float k = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    // Cofactors of the column-major 3x3 m[c*4+r], divided by the determinant.
+    const float c00 = m[5] * m[10] - m[6] * m[9], c01 = m[6] * m[8] - m[4] * m[10], c02 = m[4] * m[9] - m[5] * m[8];
+    const float c10 = m[2] * m[9] - m[1] * m[10], c11 = m[0] * m[10] - m[2] * m[8], c12 = m[1] * m[8] - m[0] * m[9];
+    const float c20 = m[1] * m[6] - m[2] * m[5], c21 = m[2] * m[4] - m[0] * m[6], c22 = m[0] * m[5] - m[1] * m[4];
+    // Column j of the inverse transpose is the cofactors of column j.
+    const float cols[3][3] = {{c00, c01, c02}, {c10, c11, c12}, {c20, c21, c22}};
+    for (int j = 0; j < 3; ++j) {
+        for (int r = 0; r < 3; ++r) out[j * 4 + r] = cols[j][r] * k;
+        out[j * 4 + 3] = 0;
+    }
+}
+} // namespace
+
 void Renderer::emitMesh(Emit& e, const std::string& shape, const Mat4& m, Rgba c, bool seeThrough, unsigned texture,
                         const float* s, const float* t, int layer, bool unlit) {
     Item it;
     it.mesh = &meshes_.range(shape);
     std::memcpy(it.inst.model, m.m, sizeof it.inst.model);
-    it.inst.color[0] = c.r; it.inst.color[1] = c.g; it.inst.color[2] = c.b; it.inst.color[3] = c.a;
+    normalMatrix(m, it.inst.normal);
+    // Light adds up in linear colour.
+    it.inst.color[0] = std::pow(std::clamp(c.r, 0.0f, 1.0f), 2.2f);
+    it.inst.color[1] = std::pow(std::clamp(c.g, 0.0f, 1.0f), 2.2f);
+    it.inst.color[2] = std::pow(std::clamp(c.b, 0.0f, 1.0f), 2.2f);
+    it.inst.color[3] = c.a;
     for (int i = 0; i < 4; ++i) {
         it.inst.texS[i] = s ? s[i] : 0;
         it.inst.texT[i] = t ? t[i] : 0;
@@ -283,6 +308,7 @@ void Renderer::emitShadowBlob(GameObject& o, Vec3 size, Emit& e) {
     it.mesh = &meshes_.range("plane");
     const Mat4 m = translation(c) * rotationAbout({0, 1, 0}, yawOf(o)) * scaling({2 * hx, 1, 2 * hz});
     std::memcpy(it.inst.model, m.m, sizeof it.inst.model);
+    normalMatrix(m, it.inst.normal);
     const float s[4] = {1, 0, 0, 0.5f}, t[4] = {0, 0, 1, 0.5f};
     for (int i = 0; i < 4; ++i) {
         it.inst.color[i] = i == 3 ? 0.5f : 0.0f;

@@ -6,10 +6,13 @@ layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aColor;   // sRGB as the scenes give it, and alpha
+layout(location = 7) in vec4 aColor;   // linear, and alpha
 layout(location = 8) in vec4 aTexS;    // texture coordinates from the unit shape's own (metres over any size)
 layout(location = 9) in vec4 aTexT;
 layout(location = 10) in vec4 aParams; // x: 1 unlit
+layout(location = 11) in vec3 aNormal0; // the model's inverse transpose, worked out once per instance
+layout(location = 12) in vec3 aNormal1;
+layout(location = 13) in vec3 aNormal2;
 
 uniform mat4 uViewProj;
 
@@ -23,11 +26,11 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vec4 p = vec4(aPos, 1.0);
     vUv = vec2(dot(aTexS, p), dot(aTexT, p));
-    // Light adds up in linear colour; the contact darkening is part of the colour.
-    vColor = vec4(pow(aColor.rgb, vec3(2.2)) * aShade, aColor.a);
+    // The contact darkening is part of the colour.
+    vColor = vec4(aColor.rgb * aShade, aColor.a);
     vUnlit = aParams.x;
     gl_Position = uViewProj * world;
 }
