@@ -27,7 +27,9 @@ public:
 
     const Texture& get(const std::string& name);
     const Texture& scene(const std::string& name);
-    bool has(const std::string& name) const;  // a file exists for it (looked up once: asked every frame)
+    bool has(const std::string& name) const;
+    // What the 3D view's textures may use (1: none; software GL gets none).
+    float anisotropy() const { return anisotropy_; }  // a file exists for it (looked up once: asked every frame)
 
 private:
     Texture load(const std::string& name, bool scene);

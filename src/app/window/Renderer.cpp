@@ -52,9 +52,9 @@ struct Look {
 };
 Look lookOf(Quality q) {
     switch (q) {
-        case Quality::Low: return {0, 0, 0, 0.75f, 0};
-        case Quality::Medium: return {1, 2048, 4, 1.0f, 0};
-        case Quality::High: return {2, 2048, 9, 1.0f, 4};
+        case Quality::Low: return {0, 0, 0, 0.7f, 0};
+        case Quality::Medium: return {1, 2048, 1, 1.0f, 0};
+        case Quality::High: return {2, 2048, 4, 1.0f, 4};
     }
     return {0, 0, 0, 1.0f, 0};
 }
@@ -126,6 +126,7 @@ Renderer::~Renderer() {
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
     for (GLuint t : {white_, shadowBlob_})
         if (t) glDeleteTextures(1, &t);
+    if (samplers_[0]) glDeleteSamplers(2, samplers_);
     if (instances_) glDeleteBuffers(1, &instances_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -179,7 +180,20 @@ void Renderer::setUpGl() {
             px[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<unsigned char>(a * a * (3 - 2 * a) * 255);
         }
     shadowBlob_ = texture(n, px);
+    glBindTexture(GL_TEXTURE_2D, shadowBlob_);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    // Blending two mipmap levels costs software GL a second lookup on every textured pixel: High only.
+    glGenSamplers(2, samplers_);
+    for (int i = 0; i < 2; ++i) {
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, i ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, GL_REPEAT);
+        if (pictures_.anisotropy() > 1)
+            glSamplerParameterf(samplers_[i], GL_TEXTURE_MAX_ANISOTROPY_EXT, pictures_.anisotropy());
+    }
 }
 
 GLuint Renderer::sceneProgram(bool textured, bool alphaTest, int cascades) {
@@ -278,7 +292,8 @@ void Renderer::ensureShadowMap(int size, int cascades) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size * cascades, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    // 16 bits hold the sun's few hundred metres to millimetres, at half the memory to clear and read.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size * cascades, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &shadowFbo_);
@@ -628,6 +643,7 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
         glBindTexture(GL_TEXTURE_2D, shadowMap_);
         glActiveTexture(GL_TEXTURE0);
     }
+    glBindSampler(0, samplers_[quality_ == Quality::High ? 1 : 0]);
     // Standing objects nearest first, the ground after them (software GL then shades only
     // the ground nothing covers), then the sky into what is left, then cut-outs and
     // what shows through, farthest first.
@@ -638,6 +654,7 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     drawSky(world, eye, *cam);
     std::stable_sort(clear_.begin(), clear_.end(), [](const Item& a, const Item& b) { return a.dist > b.dist; });
     drawBatches(clear_, false, false);
+    glBindSampler(0, 0);  // the UI's and the picture passes' textures keep their own filtering
 
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);

@@ -152,6 +152,7 @@ private:
     gldraw::MeshBuffer meshes_;
     Programs programs_;
     GLuint vao_ = 0, emptyVao_ = 0, instances_ = 0, white_ = 0, shadowBlob_ = 0;
+    GLuint samplers_[2] = {};  // the 3D view's textures: nearest mipmap (Low, Medium), between two (High)
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 0, shadowCascades_ = 0;
     Target low_, msaa_, fxaa_;

@@ -22,5 +22,6 @@ void main() {
 #else
     vec3 c = mix(uHorizon, uZenith, pow(clamp(dir.y, 0.0, 1.0), 0.6));
 #endif
-    fragColor = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+    c = clamp(c, 0.0, 1.0);
+    fragColor = vec4(1.1 * sqrt(c) - 0.1 * c, 1.0);  // sRGB, as the scene's shader writes it
 }
