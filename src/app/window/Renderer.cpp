@@ -43,22 +43,6 @@ bool isGroundLook(const Looks& l, const ModelChoice& c) {
 
 namespace {
 
-// What each level draws: shadow cascades, their map's size and the taps that soften
-// them, the resolution the view is drawn at, and the samples of antialiasing.
-struct Look {
-    int cascades, shadowSize, taps;
-    float renderScale;
-    int samples;
-};
-Look lookOf(Quality q) {
-    switch (q) {
-        case Quality::Low: return {0, 0, 0, 0.7f, 0};
-        case Quality::Medium: return {1, 2048, 1, 1.0f, 0};
-        case Quality::High: return {2, 2048, 4, 1.0f, 4};
-    }
-    return {0, 0, 0, 1.0f, 0};
-}
-
 constexpr int kInstanceVec4 = static_cast<int>(sizeof(Renderer::Instance) / (4 * sizeof(float)));
 static_assert(kInstanceVec4 == 11);
 
@@ -78,20 +62,6 @@ void setVec3(GLuint p, const char* name, Vec3 v) {
 }
 
 } // namespace
-
-const char* qualityName(Quality q) {
-    switch (q) {
-        case Quality::Low: return "Low";
-        case Quality::Medium: return "Medium";
-        case Quality::High: return "High";
-    }
-    return "?";
-}
-
-Quality qualityOfLevel(int level) {
-    if (level <= 0) return Quality::Low;
-    return level == 1 ? Quality::Medium : Quality::High;
-}
 
 Rgba parseColor(const std::string& s, Rgba fallback) {
     if (s.size() != 7 && s.size() != 9) return fallback;
@@ -444,7 +414,7 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
         uniformAt.at.clear();
         quality_ = wanted;
     }
-    const Look look = lookOf(quality_);
+    const QualityLook look = lookOf(quality_);
     box_ = Letterbox::fit(static_cast<float>(width), static_cast<float>(height));
     if (world.scenes().activeName() != sceneName_) {
         sceneName_ = world.scenes().activeName();

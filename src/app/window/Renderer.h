@@ -16,6 +16,7 @@
 #include "app/window/GlDraw.h"
 #include "app/window/Layout.h"
 #include "app/window/Models.h"
+#include "app/window/RendererQuality.h"
 #include "app/window/Pictures.h"
 #include "platform/Math.h"
 
@@ -28,12 +29,6 @@ struct Rgba {
 // "#rrggbb" or "#rrggbbaa"; anything else gives the fallback.
 Rgba parseColor(const std::string& s, Rgba fallback = {});
 
-// What the picture costs: Low has no shadows or antialiasing and draws at a
-// lower resolution; Medium has sun shadows; High sharper shadows and 4x antialiasing.
-enum class Quality { Low, Medium, High };
-const char* qualityName(Quality q);
-// The game's quality level (0 low, 1 medium, 2 and up high).
-Quality qualityOfLevel(int level);
 
 class Camera;
 class GameObject;
