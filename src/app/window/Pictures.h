@@ -1,8 +1,8 @@
 #pragma once
 // Pictures by name: content/pictures/NAME.png, loaded once into a GL texture.
-// A name without a file gets a visible placeholder and one log line. The UI takes
-// them as they are; the 3D view (`scene`) as sRGB, so they are read back in linear
-// colour, with mipmaps and anisotropic filtering where the driver has it.
+// A name without a file gets a visible placeholder and one log line. One texture
+// (sRGB bytes, mipmapped) serves the UI and the 3D view, whose shader turns the
+// filtered colour linear and whose sampler filters it (anisotropic where it may).
 #include <filesystem>
 #include <map>
 #include <string>
@@ -26,16 +26,16 @@ public:
     Pictures& operator=(const Pictures&) = delete;
 
     const Texture& get(const std::string& name);
-    const Texture& scene(const std::string& name);
+    const Texture& scene(const std::string& name) { return get(name); }
     bool has(const std::string& name) const;
     // What the 3D view's textures may use (1: none; software GL gets none).
     float anisotropy() const { return anisotropy_; }  // a file exists for it (looked up once: asked every frame)
 
 private:
-    Texture load(const std::string& name, bool scene);
+    Texture load(const std::string& name);
     std::filesystem::path dir_;
     LogService& log_;
-    std::map<std::string, Texture> cache_, sceneCache_;
+    std::map<std::string, Texture> cache_;
     mutable std::map<std::string, bool> exists_;
     Texture placeholder_;
     float anisotropy_ = 1;

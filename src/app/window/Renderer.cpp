@@ -33,35 +33,16 @@ float toLinear(float c) {
     return std::pow(std::clamp(c, 0.0f, 1.0f), 2.2f);
 }
 
-// Flat ground: drawn after everything standing on it, so software GL shades
-// only the ground nothing covers; higher layers first, as they win anyway.
-}  // namespace
-
-bool isGroundLook(const Looks& l, const ModelChoice& c) {
-    return c.ground && !c.model && (l.shape == "plane" || c.ground->layer <= 0);
-}
-
-namespace {
-
 constexpr int kInstanceVec4 = static_cast<int>(sizeof(Renderer::Instance) / (4 * sizeof(float)));
 static_assert(kInstanceVec4 == 11);
 
-struct UniformCache {
-    std::map<std::pair<GLuint, std::string>, GLint> at;
-    GLint operator()(GLuint p, const char* name) {
-        auto key = std::make_pair(p, std::string(name));
-        auto it = at.find(key);
-        if (it == at.end()) it = at.emplace(key, glGetUniformLocation(p, name)).first;
-        return it->second;
-    }
-};
-UniformCache uniformAt;
-
-void setVec3(GLuint p, const char* name, Vec3 v) {
-    glUniform3f(uniformAt(p, name), v.x, v.y, v.z);
-}
-
 } // namespace
+
+// Flat ground: drawn after everything standing on it, so software GL shades
+// only the ground nothing covers; higher layers first, as they win anyway.
+bool isGroundLook(const Looks& l, const ModelChoice& c) {
+    return c.ground && !c.model && (l.shape == "plane" || c.ground->layer <= 0);
+}
 
 Rgba parseColor(const std::string& s, Rgba fallback) {
     if (s.size() != 7 && s.size() != 9) return fallback;
@@ -276,6 +257,17 @@ void Renderer::ensureShadowMap(int size, int cascades) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+GLint Renderer::uniform(GLuint program, const char* name) {
+    auto key = std::make_pair(program, std::string(name));
+    auto it = uniforms_.find(key);
+    if (it == uniforms_.end()) it = uniforms_.emplace(key, glGetUniformLocation(program, name)).first;
+    return it->second;
+}
+
+void Renderer::setVec3(GLuint program, const char* name, Vec3 v) {
+    glUniform3f(uniform(program, name), v.x, v.y, v.z);
+}
+
 Renderer::Motion& Renderer::motion(GameObject& o) {
     return motion_[o.id().serial];
 }
@@ -411,7 +403,7 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
                         glDeleteProgram(p);
                         p = 0;
                     }
-        uniformAt.at.clear();
+        uniforms_.clear();
         quality_ = wanted;
     }
     const QualityLook look = lookOf(quality_);
@@ -548,8 +540,8 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
             for (GLuint prog : {dp, dpa}) {
                 if (!prog) continue;
                 glUseProgram(prog);
-                glUniformMatrix4fv(uniformAt(prog, "uLightViewProj"), 1, GL_FALSE, lvp.m);
-                glUniform1i(uniformAt(prog, "uTexture"), 0);
+                glUniformMatrix4fv(uniform(prog, "uLightViewProj"), 1, GL_FALSE, lvp.m);
+                glUniform1i(uniform(prog, "uTexture"), 0);
             }
             drawBatches(casters_, i == 0, true);
         }
@@ -590,21 +582,21 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
             const GLuint prog = sceneProgram(textured, alpha, cascades_);
             if (!prog) continue;
             glUseProgram(prog);
-            glUniformMatrix4fv(uniformAt(prog, "uViewProj"), 1, GL_FALSE, viewProj_.m);
+            glUniformMatrix4fv(uniform(prog, "uViewProj"), 1, GL_FALSE, viewProj_.m);
             setVec3(prog, "uEye", p);
             setVec3(prog, "uSun", kSun);
             setVec3(prog, "uSunColor", sunColor);
             setVec3(prog, "uSkyLight", skyLight);
             setVec3(prog, "uGroundLight", groundLight);
             setVec3(prog, "uFogColor", {toLinear(fogColor_.r), toLinear(fogColor_.g), toLinear(fogColor_.b)});
-            glUniform2f(uniformAt(prog, "uFog"), fogStart_, fogEnd_);
-            glUniform1i(uniformAt(prog, "uTexture"), 0);
+            glUniform2f(uniform(prog, "uFog"), fogStart_, fogEnd_);
+            glUniform1i(uniform(prog, "uTexture"), 0);
             if (cascades_ > 0) {
-                glUniform1i(uniformAt(prog, "uShadowMap"), 1);
-                glUniformMatrix4fv(uniformAt(prog, "uShadowMat"), cascades_, GL_FALSE, shadowMat_[0].m);
-                glUniform1fv(uniformAt(prog, "uShadowEnd"), cascades_, shadowEnd_.data());
-                glUniform1fv(uniformAt(prog, "uShadowOffset"), cascades_, shadowOffset_.data());
-                glUniform2f(uniformAt(prog, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_ * cascades_),
+                glUniform1i(uniform(prog, "uShadowMap"), 1);
+                glUniformMatrix4fv(uniform(prog, "uShadowMat"), cascades_, GL_FALSE, shadowMat_[0].m);
+                glUniform1fv(uniform(prog, "uShadowEnd"), cascades_, shadowEnd_.data());
+                glUniform1fv(uniform(prog, "uShadowOffset"), cascades_, shadowOffset_.data());
+                glUniform2f(uniform(prog, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_ * cascades_),
                             1.0f / static_cast<float>(shadowSize_));
             }
         }
@@ -652,8 +644,8 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
             glDisable(GL_BLEND);
             if (programs_.fxaa) {
                 glUseProgram(programs_.fxaa);
-                glUniform1i(uniformAt(programs_.fxaa, "uTexture"), 0);
-                glUniform2f(uniformAt(programs_.fxaa, "uTexel"), 1.0f / static_cast<float>(vw), 1.0f / static_cast<float>(vh));
+                glUniform1i(uniform(programs_.fxaa, "uTexture"), 0);
+                glUniform2f(uniform(programs_.fxaa, "uTexel"), 1.0f / static_cast<float>(vw), 1.0f / static_cast<float>(vh));
                 glBindTexture(GL_TEXTURE_2D, target->texture);
                 glBindVertexArray(emptyVao_);
                 glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -690,7 +682,7 @@ void Renderer::drawSky(World& world, const GameObject& eye, const Camera& cam) {
     setVec3(prog, "uUp", eye.rotation() * Vec3::up() * tanY);
     setVec3(prog, "uHorizon", {toLinear(fogColor_.r), toLinear(fogColor_.g), toLinear(fogColor_.b)});
     setVec3(prog, "uZenith", {toLinear(0.36f), toLinear(0.58f), toLinear(0.86f)});
-    glUniform1i(uniformAt(prog, "uTexture"), 0);
+    glUniform1i(uniform(prog, "uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textured ? pictures_.scene(name).id : white_);
     // At the far plane, after the solid objects: only the pixels nothing covers are filled.

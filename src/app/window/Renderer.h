@@ -123,6 +123,8 @@ private:
     const ModelChoice& choice(GameObject& o);
 
     void setUpGl();
+    GLint uniform(GLuint program, const char* name);  // looked up once per program
+    void setVec3(GLuint program, const char* name, Vec3 v);
     GLuint sceneProgram(bool textured, bool alphaTest, int cascades);
     GLuint depthProgram(bool alphaTest);
     GLuint skyProgram(bool textured);
@@ -145,6 +147,7 @@ private:
     std::vector<Item> solid_, clear_, casters_, blobs_;
     std::vector<Instance> upload_;
     gldraw::MeshBuffer meshes_;
+    std::map<std::pair<GLuint, std::string>, GLint> uniforms_;
     Programs programs_;
     GLuint vao_ = 0, emptyVao_ = 0, instances_ = 0, white_ = 0, shadowBlob_ = 0;
     GLuint samplers_[2] = {};  // the 3D view's textures: nearest mipmap (Low, Medium), between two (High)

@@ -62,6 +62,12 @@ float sunShadow(vec3 n, float dist) {
 layout(location = 0) out vec4 fragColor;
 
 // Within 1% of the sRGB curve, without the pow that software GL pays dearly for on every pixel.
+// sRGB to linear within 0.3%, once per pixel after filtering: decoding each texel costs
+// software GL four times as much.
+vec3 fromSrgb(vec3 c) {
+    return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
+}
+
 vec3 toSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
     return 1.1 * sqrt(c) - 0.1 * c;
@@ -70,7 +76,8 @@ vec3 toSrgb(vec3 c) {
 void main() {
     vec4 base = vColor;
 #ifdef TEXTURED
-    base *= texture(uTexture, vUv);
+    vec4 t = texture(uTexture, vUv);
+    base *= vec4(fromSrgb(t.rgb), t.a);
 #endif
 #ifdef ALPHA_TEST
     if (base.a < 0.04) discard;

@@ -18,7 +18,8 @@ void main() {
     float u = atan(dir.x, dir.z) / 3.14159265;
     float v = clamp(1.0 - elevation / 75.0, 0.01, 0.97);
     // One level: the wrap of u would pick the smallest mip on the seam.
-    vec3 c = textureLod(uTexture, vec2(u, v), 0.0).rgb;
+    vec3 s = textureLod(uTexture, vec2(u, v), 0.0).rgb;
+    vec3 c = s * (s * (s * 0.305306011 + 0.682171111) + 0.012522878);  // to linear
 #else
     vec3 c = mix(uHorizon, uZenith, pow(clamp(dir.y, 0.0, 1.0), 0.6));
 #endif
