@@ -103,6 +103,8 @@ void Renderer::emitObject(World& world, GameObject& o, float dt, Vec3 eye, Emit&
         e.group = 2 - std::min(1, c.ground->layer);
         e.caster = false;
     }
+    // Roads, kerbs and plates lying flat cast nothing worth seeing, and would fill the sun's map.
+    if (std::fabs(size.y) < 0.25f && std::max(std::fabs(size.x), std::fabs(size.z)) > 2.0f) e.caster = false;
     if (color.a < 0.999f || (c.ground && c.ground->layer >= 2)) {
         e.clearObject = true;
         e.caster = false;

@@ -16,12 +16,13 @@ Quality qualityOfLevel(int level) {
     return level == 1 ? Quality::Medium : Quality::High;
 }
 
-// Sized for software GL on two cores (Low, Medium) and on all of them (High): a 16-bit
-// 2048 map costs Medium about 4 ms there, each extra tap about 1.
+// Sized for software GL on two cores (Low, Medium) and on all of them (High): there the
+// offscreen picture and its scaling up cost Low about 3 ms, and a 2048 map Medium about
+// 2 ms more than a 1024 one.
 QualityLook lookOf(Quality q) {
     switch (q) {
-        case Quality::Low: return {0, 0, 0, 0.7f, 0};
-        case Quality::Medium: return {1, 2048, 1, 1.0f, 0};
+        case Quality::Low: return {0, 0, 0, 0.6f, 0};
+        case Quality::Medium: return {1, 1024, 1, 1.0f, 0};
         case Quality::High: return {2, 2048, 4, 1.0f, 4};
     }
     return {0, 0, 0, 1.0f, 0};
