@@ -26,6 +26,7 @@ struct Options {
     std::optional<std::string> autoplay;  // mode the driver plays
     std::optional<int> autoplayLevel;     // 1-based; none: every level
     bool keyboard = false;                // --keyboard: the driver works the keys, as a person would
+    std::optional<int> quality;           // window: 0 Low, 1 Medium, 2 High instead of the game's setting
     std::optional<int> benchFrames;       // window: time this many frames, print the figures, quit
 };
 

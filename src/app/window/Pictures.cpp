@@ -1,9 +1,13 @@
 #include "app/window/Pictures.h"
 
-#include <GL/gl.h>
+#include "app/window/GlApi.h"
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
+
+#include "app/window/GlDraw.h"
 
 #include "platform/Services.h"
 
@@ -16,12 +20,12 @@ unsigned upload(const unsigned char* rgba, int w, int h, bool smooth) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, smooth ? GL_TRUE : GL_FALSE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     return id;
 }
@@ -38,6 +42,16 @@ Pictures::Pictures(std::filesystem::path dir, LogService& log) : dir_(std::move(
             p[0] = on ? 255 : 20; p[1] = on ? 0 : 20; p[2] = on ? 255 : 20; p[3] = 255;
         }
     placeholder_ = {upload(px.data(), 8, 8, false), 8, 8, true};
+    // Ground seen at a low angle stays sharp along the road; 8 is plenty at these sizes. Not on
+    // software GL: llvmpipe has the extension, but the ground then costs twelve times as much.
+    const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = gl && (std::strstr(gl, "llvmpipe") || std::strstr(gl, "softpipe") || std::strstr(gl, "SwiftShader"));
+    if (!software && (gldraw::hasExtension("GL_EXT_texture_filter_anisotropic") ||
+                      gldraw::hasExtension("GL_ARB_texture_filter_anisotropic"))) {
+        float most = 1;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+        anisotropy_ = std::min(8.0f, most);
+    }
 }
 
 Pictures::~Pictures() {
@@ -61,6 +75,7 @@ const Pictures::Texture& Pictures::get(const std::string& name) {
     if (it == cache_.end()) it = cache_.emplace(name, load(name)).first;
     return it->second;
 }
+
 
 Pictures::Texture Pictures::load(const std::string& name) {
     std::filesystem::path file = dir_ / (name + ".png");

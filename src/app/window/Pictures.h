@@ -1,6 +1,8 @@
 #pragma once
 // Pictures by name: content/pictures/NAME.png, loaded once into a GL texture.
-// A name without a file gets a visible placeholder and one log line.
+// A name without a file gets a visible placeholder and one log line. One texture
+// (sRGB bytes, mipmapped) serves the UI and the 3D view, whose shader turns the
+// filtered colour linear and whose sampler filters it (anisotropic where it may).
 #include <filesystem>
 #include <map>
 #include <string>
@@ -24,7 +26,10 @@ public:
     Pictures& operator=(const Pictures&) = delete;
 
     const Texture& get(const std::string& name);
-    bool has(const std::string& name) const;  // a file exists for it (looked up once: asked every frame)
+    const Texture& scene(const std::string& name) { return get(name); }
+    bool has(const std::string& name) const;
+    // What the 3D view's textures may use (1: none; software GL gets none).
+    float anisotropy() const { return anisotropy_; }  // a file exists for it (looked up once: asked every frame)
 
 private:
     Texture load(const std::string& name);
@@ -33,6 +38,7 @@ private:
     std::map<std::string, Texture> cache_;
     mutable std::map<std::string, bool> exists_;
     Texture placeholder_;
+    float anisotropy_ = 1;
 };
 
 } // namespace cw

@@ -2,8 +2,10 @@
 // may leave out the faces turned away without losing what shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/window/Meshes.h"
 
@@ -53,6 +55,15 @@ TEST(Meshes, EveryShapeWindsItsTrianglesOutwardAndStaysInTheUnitBox) {
             EXPECT_LE(std::fabs(p.z), 0.5001f);
         }
     }
+}
+
+// The renderer uploads every shape by these names once; a name it does not know draws the box.
+TEST(Meshes, EveryNamedShapeIsListedOnceAndAnUnknownOneIsTheBox) {
+    const std::vector<std::string>& names = cw::unitMeshNames();
+    for (const char* shape : {"box", "plane", "cylinder", "cone", "sphere", "lowsphere", "capsule"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), shape), 1) << shape;
+    for (const std::string& n : names) EXPECT_GT(cw::unitMesh(n).vertices(), 0) << n;
+    EXPECT_EQ(&cw::unitMesh("hexagon"), &cw::unitMesh("box"));
 }
 
 TEST(Meshes, ContactShadeDarkensOnlyTheBottom) {
