@@ -18,7 +18,9 @@ std::string plural(long long n, const char* unit) {
 // "12 minutes ago (2026-12-24 17:01 UTC)"
 std::string ageOf(fs::file_time_type written) {
     using namespace std::chrono;
-    const auto when = time_point_cast<seconds>(file_clock::to_sys(written));
+    // Through now() on both clocks: not every library has file_clock::to_sys.
+    const auto when = time_point_cast<seconds>(system_clock::now() + duration_cast<system_clock::duration>(
+                                                                          written - fs::file_time_type::clock::now()));
     const long long s = std::max<long long>(0, duration_cast<seconds>(system_clock::now() - when).count());
     std::string ago = s < 90       ? plural(s, "second")
                       : s < 5400   ? plural(s / 60, "minute")

@@ -1,3 +1,4 @@
+#include "platform/BitCast.h"
 #include "state/PrefStoreSql.h"
 
 #include <bit>
@@ -63,7 +64,7 @@ public:
             case kFloat: {
                 std::uint32_t u;
                 if (!read32(u)) return false;
-                v = std::bit_cast<float>(u);
+                v = cw::bitCast<float>(u);
                 return true;
             }
             case kString: {
@@ -124,7 +125,7 @@ void appendChange(std::string& blob, std::string_view prev, std::string_view key
         const auto u = static_cast<std::uint32_t>(*i);
         appendLength(blob, (u << 1) ^ (*i < 0 ? 0xffffffffu : 0u));
     } else if (const float* f = std::get_if<float>(v)) {
-        append32(blob, std::bit_cast<std::uint32_t>(*f));
+        append32(blob, cw::bitCast<std::uint32_t>(*f));
     } else {
         const std::string& s = std::get<std::string>(*v);
         appendLength(blob, s.size());
