@@ -34,6 +34,8 @@ const std::vector<OptionInfo>& optionTable() {
                                "makes the driver a little late and unsteady"},
         {"--bench-frames", "N", "window: time N frames of the scene (or of the autoplayed level)\n"
                                 "and print the median and 99th percentile frame time"},
+        {"--quality", "LEVEL", "window: draw at Low, Medium or High instead of the game's own\n"
+                               "quality setting (for measuring and reference pictures)"},
         {"--check-content", "", "validate every scene of the build list and print every error"},
         {"--version", "", "print the version and quit"},
         {"--help", "", "show this help (also -h)"},
@@ -156,6 +158,17 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             else if (name == "--scene") o.scene = value;
             else if (name == "--data-dir") o.dataDir = value;
             else if (name == "--screenshot") o.screenshot = value;
+            else if (name == "--quality") {
+                static const char* const levels[] = {"low", "medium", "high"};
+                std::string l;
+                for (char c : value) l += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+                for (int k = 0; k < 3; ++k)
+                    if (l == levels[k]) o.quality = k;
+                if (!o.quality) {
+                    error = "--quality: \"" + value + "\" is not Low, Medium or High";
+                    return false;
+                }
+            }
             else if (name == "--autoplay") {
                 o.autoplay = value;
                 if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) {
@@ -195,6 +208,10 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     }
     if (o.benchFrames && (o.headless || o.scenario || o.checkContent)) {
         error = "--bench-frames times the window: give --scene NAME or --autoplay MODE LEVEL, without --headless";
+        return false;
+    }
+    if (o.quality && o.headless) {
+        error = "--quality sets the window's picture; it cannot be combined with --headless";
         return false;
     }
     if (o.scenario && o.seconds) {

@@ -24,6 +24,7 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::string> autoplay;  // mode the driver plays
     std::optional<int> autoplayLevel;     // 1-based; none: every level
+    std::optional<int> quality;           // window: 0 Low, 1 Medium, 2 High instead of the game's setting
     std::optional<int> benchFrames;       // window: time this many frames, print the figures, quit
 };
 

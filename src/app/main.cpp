@@ -29,6 +29,8 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
     w.seconds = o.seconds.value_or(-1);
     if (o.screenshot) w.screenshot = *o.screenshot;
     w.benchFrames = o.benchFrames.value_or(0);
+    w.forceQuality = o.quality.has_value();
+    w.quality = o.quality.value_or(1);
     if (o.benchFrames && !o.autoplay)
         w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
             return cw::app::showSceneInWindow(o, std::cerr, [&](cw::app::RunnerConfig& c) {

@@ -108,7 +108,8 @@ void Mesh::occludeBottom(float strength) {
     }
 }
 
-const Mesh& unitMesh(const std::string& shape) {
+namespace {
+const std::map<std::string, Mesh>& allMeshes() {
     static const std::map<std::string, Mesh> meshes = [] {
         std::map<std::string, Mesh> m;
         m["box"] = box();
@@ -124,6 +125,21 @@ const Mesh& unitMesh(const std::string& shape) {
         m["capsule"].occludeBottom(0.3f);
         return m;
     }();
+    return meshes;
+}
+} // namespace
+
+const std::vector<std::string>& unitMeshNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const auto& [name, mesh] : allMeshes()) n.push_back(name);
+        return n;
+    }();
+    return names;
+}
+
+const Mesh& unitMesh(const std::string& shape) {
+    const std::map<std::string, Mesh>& meshes = allMeshes();
     auto it = meshes.find(shape);
     return it != meshes.end() ? it->second : meshes.at("box");
 }

@@ -22,5 +22,7 @@ struct Mesh {
 // Unit shapes centred on the origin (size 1 on every axis); the cylinder's axis is y.
 // An unknown shape is the box.
 const Mesh& unitMesh(const std::string& shape);
+// Every shape unitMesh knows by name.
+const std::vector<std::string>& unitMeshNames();
 
 } // namespace cw

@@ -1,6 +1,5 @@
 #include "app/window/Renderer.h"
 
-#include <GL/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -9,11 +8,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/window/GlApi.h"
 #include "app/window/GlDraw.h"
 #include "app/window/Meshes.h"
 #include "platform/CameraChoice.h"
 #include "platform/Components.h"
 #include "platform/GameObject.h"
+#include "platform/Services.h"
 #include "platform/World.h"
 
 namespace cw {
@@ -28,13 +29,69 @@ Rgba horizonOf(const std::string& sky) {
     return {0.81f, 0.90f, 0.97f, 1};
 }
 
+float toLinear(float c) {
+    return std::pow(std::clamp(c, 0.0f, 1.0f), 2.2f);
+}
+
 // Flat ground: drawn after everything standing on it, so software GL shades
 // only the ground nothing covers; higher layers first, as they win anyway.
-bool isGround(const Looks& l, const ModelChoice& c) {
+}  // namespace
+
+bool isGroundLook(const Looks& l, const ModelChoice& c) {
     return c.ground && !c.model && (l.shape == "plane" || c.ground->layer <= 0);
 }
 
+namespace {
+
+// What each level draws: shadow cascades, their map's size and the taps that soften
+// them, the resolution the view is drawn at, and the samples of antialiasing.
+struct Look {
+    int cascades, shadowSize, taps;
+    float renderScale;
+    int samples;
+};
+Look lookOf(Quality q) {
+    switch (q) {
+        case Quality::Low: return {0, 0, 0, 0.75f, 0};
+        case Quality::Medium: return {1, 2048, 4, 1.0f, 0};
+        case Quality::High: return {2, 2048, 9, 1.0f, 4};
+    }
+    return {0, 0, 0, 1.0f, 0};
+}
+
+constexpr int kInstanceVec4 = static_cast<int>(sizeof(Renderer::Instance) / (4 * sizeof(float)));
+static_assert(kInstanceVec4 == 8);
+
+struct UniformCache {
+    std::map<std::pair<GLuint, std::string>, GLint> at;
+    GLint operator()(GLuint p, const char* name) {
+        auto key = std::make_pair(p, std::string(name));
+        auto it = at.find(key);
+        if (it == at.end()) it = at.emplace(key, glGetUniformLocation(p, name)).first;
+        return it->second;
+    }
+};
+UniformCache uniformAt;
+
+void setVec3(GLuint p, const char* name, Vec3 v) {
+    glUniform3f(uniformAt(p, name), v.x, v.y, v.z);
+}
+
 } // namespace
+
+const char* qualityName(Quality q) {
+    switch (q) {
+        case Quality::Low: return "Low";
+        case Quality::Medium: return "Medium";
+        case Quality::High: return "High";
+    }
+    return "?";
+}
+
+Quality qualityOfLevel(int level) {
+    if (level <= 0) return Quality::Low;
+    return level == 1 ? Quality::Medium : Quality::High;
+}
 
 Rgba parseColor(const std::string& s, Rgba fallback) {
     if (s.size() != 7 && s.size() != 9) return fallback;
@@ -49,32 +106,68 @@ Rgba parseColor(const std::string& s, Rgba fallback) {
             static_cast<float>(v[3]) / 255.0f};
 }
 
-// Blending and the alpha test only where something shows through, and the faces
-// turned away left out of closed solid shapes: software GL pays for each on every
-// pixel. Through glass or a fence the far side shows, so those keep it.
-void Renderer::drawMesh(const std::string& shape, Rgba c, bool seeThrough) {
-    const bool clear = seeThrough || c.a < 0.999f;
-    if (clear) {
-        glEnable(GL_BLEND);
-        glEnable(GL_ALPHA_TEST);
-    } else {
-        glDisable(GL_BLEND);
-        glDisable(GL_ALPHA_TEST);
-    }
-    const Mesh& mesh = unitMesh(shape);
-    if (cullBacks_ && mesh.closed && !clear) {
-        glEnable(GL_CULL_FACE);
-        frontFaceByMatrix();
-    } else {
-        glDisable(GL_CULL_FACE);
-    }
-    drawArrays(mesh, c);
-}
-
-Renderer::Renderer(const std::filesystem::path& contentDir, LogService& log) : pictures_(contentDir / "pictures", log) {
+Renderer::Renderer(const std::filesystem::path& contentDir, LogService& log)
+    : pictures_(contentDir / "pictures", log), log_(log) {
     fonts_.load(log);
     models_.load(contentDir / "models" / "models.json", log);
-    // A soft round shadow, darkest in the middle.
+    setUpGl();
+}
+
+Renderer::~Renderer() {
+    meshes_.release();
+    for (auto& a : programs_.scene)
+        for (auto& b : a)
+            for (GLuint p : b)
+                if (p) glDeleteProgram(p);
+    for (GLuint p : {programs_.depth[0], programs_.depth[1], programs_.sky[0], programs_.sky[1], programs_.fxaa})
+        if (p) glDeleteProgram(p);
+    for (Target* t : {&low_, &msaa_, &fxaa_}) releaseTarget(*t);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    for (GLuint t : {white_, shadowBlob_})
+        if (t) glDeleteTextures(1, &t);
+    if (instances_) glDeleteBuffers(1, &instances_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+void Renderer::setUpGl() {
+    meshes_.upload();
+    glGenBuffers(1, &instances_);
+    glGenVertexArrays(1, &vao_);
+    glGenVertexArrays(1, &emptyVao_);
+    // The shapes' vertices are fixed; the instance attributes are pointed at each batch's part of the buffer.
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, meshes_.vertices());
+    const GLsizei stride = 7 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    for (int i = 0; i < kInstanceVec4; ++i) {
+        glEnableVertexAttribArray(static_cast<GLuint>(3 + i));
+        glVertexAttribDivisor(static_cast<GLuint>(3 + i), 1);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    auto texture = [](int n, const std::vector<unsigned char>& px) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return id;
+    };
+    white_ = texture(1, {255, 255, 255, 255});
+    // A soft round shadow, darkest in the middle: what stands in for sun shadows at Low.
     constexpr int n = 64;
     std::vector<unsigned char> px(n * n * 4, 0);
     for (int y = 0; y < n; ++y)
@@ -84,18 +177,117 @@ Renderer::Renderer(const std::filesystem::path& contentDir, LogService& log) : p
             float a = std::clamp((1.0f - d) * 2.2f, 0.0f, 1.0f);
             px[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<unsigned char>(a * a * (3 - 2 * a) * 255);
         }
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    shadowBlob_ = texture(n, px);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+}
+
+GLuint Renderer::sceneProgram(bool textured, bool alphaTest, int cascades) {
+    GLuint& p = programs_.scene[textured][alphaTest][cascades];
+    if (p || programFailed_) return p;
+    std::string defines = "#define CASCADES " + std::to_string(cascades) + "\n";
+    defines += "#define TAPS " + std::to_string(lookOf(quality_).taps) + "\n";
+    if (textured) defines += "#define TEXTURED 1\n";
+    if (alphaTest) defines += "#define ALPHA_TEST 1\n";
+    std::string error;
+    p = buildProgram("scene.vert", "scene.frag", defines, error);
+    if (!p) {
+        programFailed_ = true;
+        log_.error("the scene's shaders do not build: " + error);
+    }
+    return p;
+}
+
+GLuint Renderer::depthProgram(bool alphaTest) {
+    GLuint& p = programs_.depth[alphaTest];
+    if (p || programFailed_) return p;
+    std::string error;
+    p = buildProgram("depth.vert", "depth.frag", alphaTest ? "#define ALPHA_TEST 1\n" : "", error);
+    if (!p) {
+        programFailed_ = true;
+        log_.error("the shadow shaders do not build: " + error);
+    }
+    return p;
+}
+
+GLuint Renderer::skyProgram(bool textured) {
+    GLuint& p = programs_.sky[textured];
+    if (p || programFailed_) return p;
+    std::string error;
+    p = buildProgram("sky.vert", "sky.frag", textured ? "#define TEXTURED 1\n" : "", error);
+    if (!p) {
+        programFailed_ = true;
+        log_.error("the sky's shaders do not build: " + error);
+    }
+    return p;
+}
+
+void Renderer::releaseTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.texture) glDeleteTextures(1, &t.texture);
+    t = {};
+}
+
+void Renderer::ensureTarget(Target& t, int w, int h, int samples, bool texture) {
+    if (t.fbo && t.width == w && t.height == h && t.samples == samples) return;
+    releaseTarget(t);
+    t.width = w;
+    t.height = h;
+    t.samples = samples;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    if (texture) {
+        glGenTextures(1, &t.texture);
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    } else {
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    }
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log_.warn("an offscreen picture of " + std::to_string(w) + "x" + std::to_string(h) + " is not complete");
+}
+
+void Renderer::ensureShadowMap(int size, int cascades) {
+    if (shadowMap_ && shadowSize_ == size && shadowCascades_ == cascades) return;
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    shadowSize_ = size;
+    shadowCascades_ = cascades;
+    // The cascades side by side in one depth texture, compared (and filtered) when sampled.
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size * cascades, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-Renderer::~Renderer() {
-    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log_.warn("the shadow map is not complete");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 Renderer::Motion& Renderer::motion(GameObject& o) {
@@ -111,28 +303,153 @@ const ModelChoice& Renderer::choice(GameObject& o) {
     return choices_.emplace(o.id().serial, models_.choose(o.name(), o.looks().shape, number)).first->second;
 }
 
+namespace {
+
+// Batches: one mesh, texture and GL state; the instances differ.
+bool sameBatch(const Renderer::Item& a, const Renderer::Item& b, bool shadowPass) {
+    if (shadowPass) return a.mesh == b.mesh && a.alphaTest == b.alphaTest && (!a.alphaTest || a.texture == b.texture);
+    return a.mesh == b.mesh && a.texture == b.texture && a.alphaTest == b.alphaTest && a.blend == b.blend &&
+           a.cull == b.cull && a.mirrored == b.mirrored && a.layer == b.layer && a.depthWrite == b.depthWrite &&
+           a.group == b.group;
+}
+
+bool batchLess(const Renderer::Item& a, const Renderer::Item& b) {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    if (a.alphaTest != b.alphaTest) return a.alphaTest < b.alphaTest;
+    if (a.blend != b.blend) return a.blend < b.blend;
+    if (a.cull != b.cull) return a.cull < b.cull;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.depthWrite != b.depthWrite) return a.depthWrite < b.depthWrite;
+    return a.dist < b.dist;
+}
+
+} // namespace
+
+void Renderer::drawBatches(std::vector<Item>& items, bool ordered, bool shadowPass) {
+    if (items.empty()) return;
+    struct Batch {
+        size_t first, count;
+        float nearest;
+        int group;
+    };
+    std::vector<Batch> batches;
+    if (ordered) {
+        if (shadowPass)
+            std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+                if (a.mesh != b.mesh) return a.mesh < b.mesh;
+                if (a.alphaTest != b.alphaTest) return a.alphaTest < b.alphaTest;
+                return a.alphaTest && a.texture < b.texture;
+            });
+        else
+            std::sort(items.begin(), items.end(), batchLess);
+    }
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i + 1;
+        while (j < items.size() && sameBatch(items[i], items[j], shadowPass)) ++j;
+        batches.push_back({i, j - i, items[i].dist, items[i].group});
+        i = j;
+    }
+    // Nearest batch first in each group, so software GL skips the pixels they hide.
+    if (ordered && !shadowPass)
+        std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+            return a.group != b.group ? a.group < b.group : a.nearest < b.nearest;
+        });
+    upload_.clear();
+    upload_.reserve(items.size());
+    for (const Batch& b : batches)
+        for (size_t k = 0; k < b.count; ++k) upload_.push_back(items[b.first + k].inst);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(),
+                 GL_STREAM_DRAW);
+    size_t at = 0;
+    GLuint bound = 0;
+    for (const Batch& b : batches) {
+        const Item& it = items[b.first];
+        const size_t offset = at * sizeof(Instance);
+        at += b.count;
+        if (!it.mesh || it.mesh->count == 0) continue;
+        GLuint p = 0;
+        if (shadowPass) {
+            p = depthProgram(it.alphaTest);
+        } else {
+            const bool textured = it.texture != 0;
+            p = sceneProgram(textured, it.alphaTest, cascades_);
+        }
+        if (!p) return;
+        if (p != bound) {
+            glUseProgram(p);
+            bound = p;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, it.texture ? it.texture : white_);
+        if (!shadowPass) {
+            if (it.blend) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            glDepthMask(it.depthWrite ? GL_TRUE : GL_FALSE);
+            // The view mirrors z, so a matrix that does not mirror winds its fronts clockwise on
+            // screen; set for every batch, as the light turns the faces seen from behind.
+            glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+            if (it.cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            if (it.layer > 0) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1.0f * static_cast<float>(it.layer), -4.0f * static_cast<float>(it.layer));
+            } else {
+                glDisable(GL_POLYGON_OFFSET_FILL);
+            }
+        }
+        for (int i = 0; i < kInstanceVec4; ++i)
+            glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(offset + static_cast<size_t>(i) * 4 * sizeof(float)));
+        glDrawArraysInstanced(GL_TRIANGLES, it.mesh->first, it.mesh->count, static_cast<GLsizei>(b.count));
+        ++drawCalls_;
+    }
+}
+
 void Renderer::drawScene(World& world, int width, int height, float dt) {
     drawn_ = 0;
+    drawCalls_ = 0;
+    const Quality wanted = forcedSet_ ? forced_ : qualityOfLevel(world.services().app.qualityLevel);
+    if (wanted != quality_) {
+        // The tap count is built into the programs.
+        for (auto& a : programs_.scene)
+            for (auto& b : a)
+                for (GLuint& p : b)
+                    if (p) {
+                        glDeleteProgram(p);
+                        p = 0;
+                    }
+        uniformAt.at.clear();
+        quality_ = wanted;
+    }
+    const Look look = lookOf(quality_);
     box_ = Letterbox::fit(static_cast<float>(width), static_cast<float>(height));
     if (world.scenes().activeName() != sceneName_) {
         sceneName_ = world.scenes().activeName();
         motion_.clear();
         choices_.clear();
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const int vx = static_cast<int>(std::lround(box_.x)), vw = static_cast<int>(std::lround(box_.width));
-    const int vh = static_cast<int>(std::lround(box_.height));
+    const int vx = static_cast<int>(std::lround(box_.x)), vw = std::max(1, static_cast<int>(std::lround(box_.width)));
+    const int vh = std::max(1, static_cast<int>(std::lround(box_.height)));
     const int vy = height - static_cast<int>(std::lround(box_.y)) - vh;
-    glViewport(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
 
     Ref<Camera> cam = drawingCamera(world);
     if (!cam) {
         // Menus draw no world: their own panels cover a dark screen.
+        glViewport(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
         glClearColor(0.06f, 0.08f, 0.11f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
@@ -140,63 +457,29 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     }
     const GameObject& eye = cam->gameObject();
     const float nearP = std::max(0.05f, cam->nearClipPlane), farP = std::max(nearP + 1.0f, cam->farClipPlane);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const float top = nearP * std::tan(cam->fieldOfView * kPi / 360.0f);
-    glFrustum(-top * Letterbox::kRefW / Letterbox::kRefH, top * Letterbox::kRefW / Letterbox::kRefH, -top, top, nearP,
-              farP);
-    glMatrixMode(GL_MODELVIEW);
-
-    // The game's space looks down +z; OpenGL's looks down -z.
-    glLoadIdentity();
-    glScalef(1, 1, -1);
-    Mat4 view = trs(Vec3{}, eye.rotation().inverse(), Vec3::one());
-    glMultMatrixf(view.m);
+    const float aspect = Letterbox::kRefW / Letterbox::kRefH;
+    const float tanY = std::tan(cam->fieldOfView * kPi / 360.0f);
+    const float top = nearP * tanY;
+    const Mat4 proj = frustum(-top * aspect, top * aspect, -top, top, nearP, farP);
+    // The game's space looks down +z; GL's looks down -z.
     const Vec3 p = eye.position();
-    glTranslatef(-p.x, -p.y, -p.z);
+    const Mat4 view = scaling({1, 1, -1}) * trs(Vec3{}, eye.rotation().inverse(), Vec3::one()) * translation(p * -1.0f);
+    viewProj_ = proj * view;
+    eyePos_ = p;
+    fogStart_ = farP * 0.45f;
+    fogEnd_ = farP;
+    fogColor_ = horizonOf(world.scenes().looks().skybox.name);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.04f);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    const float ambient[4] = {0.42f, 0.43f, 0.47f, 1}, diffuse[4] = {0.72f, 0.70f, 0.64f, 1}, none[4] = {0, 0, 0, 1};
-    const float sun[4] = {kSun.x, kSun.y, kSun.z, 0};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, none);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, none);
-    glLightfv(GL_LIGHT0, GL_POSITION, sun);
-    const float fogStart = farP * 0.45f;
-    const Rgba fog = horizonOf(world.scenes().looks().skybox.name);
-    const float fogColor[4] = {fog.r, fog.g, fog.b, 1};
-    glEnable(GL_FOG);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogfv(GL_FOG_COLOR, fogColor);
-    glFogf(GL_FOG_START, fogStart);
-    glFogf(GL_FOG_END, farP);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-
-    // Solid objects nearest first, so software GL skips the pixels they hide, the
-    // ground after them; then what shows through, farthest first, over them.
-    struct Queued {
-        float key;
-        int ground;  // 0: standing; else 1 + how far below the top layer
-        GameObject* o;
-        bool fogged;  // reaches into the fog; nearer, fog changes no pixel and costs one on each
-        bool nearToo;  // and starts nearer than the fog
-    };
-    std::vector<Queued> solid, seeThrough;
+    // What is in view, nearest first; and, with shadows, what stands near enough to cast into it.
+    solid_.clear();
+    clear_.clear();
+    casters_.clear();
+    blobs_.clear();
+    cascades_ = look.cascades;
+    const float shadowReach = quality_ == Quality::High ? std::min(90.0f, farP) : std::min(60.0f, farP);
     const Quat toEye = eye.rotation().inverse();
     const float halfY = cam->fieldOfView * kPi / 360.0f;
-    const float halfX = std::atan(std::tan(halfY) * Letterbox::kRefW / Letterbox::kRefH);
+    const float halfX = std::atan(std::tan(halfY) * aspect);
     const float cx = std::cos(halfX), sx = std::sin(halfX), cy = std::cos(halfY), sy = std::sin(halfY);
     world.forEachObject([&](GameObject& o) {
         const Looks& l = o.looks();
@@ -205,6 +488,7 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
         if (l.shape.empty() && !particles) return;
         const Vec3 rel = o.position() - p;
         const float d = rel.length();
+        bool seen = true;
         float r = 0;
         if (!(particles && l.shape.empty())) {
             // Outside the view: behind, beside, above or below it, or past the far clip.
@@ -212,187 +496,223 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
             const Vec3 v = toEye * rel;
             if (d - r > farP || v.z < -r || v.x * cx - v.z * sx > r || -v.x * cx - v.z * sx > r ||
                 v.y * cy - v.z * sy > r || -v.y * cy - v.z * sy > r)
-                return;
+                seen = false;
         }
-        const ModelChoice& c = choice(o);
-        // Parts stand out of a model's box a little, and doors swing out of it.
-        const float reach = r * 1.5f + 1.0f;
-        const bool fogged = particles || d + reach >= fogStart;
-        const bool nearToo = !particles && d - reach < fogStart;
-        if (particles || parseColor(l.color).a < 0.999f || (c.ground && c.ground->layer >= 2)) {
-            seeThrough.push_back({d, 0, &o, fogged, nearToo});
-            return;
-        }
-        // A large object's near side counts, not its middle.
-        const bool ground = isGround(l, c);
-        solid.push_back({std::max(0.0f, d - r), ground ? 2 - std::min(1, c.ground->layer) : 0, &o, fogged, nearToo});
+        if (!seen && (cascades_ == 0 || particles || d - r > shadowReach)) return;
+        Emit e{&solid_, &clear_, &casters_, seen, std::max(0.0f, d - r)};
+        emitObject(world, o, dt, p, e);
     });
-    std::stable_sort(solid.begin(), solid.end(), [](const Queued& a, const Queued& b) {
-        return a.ground != b.ground ? a.ground < b.ground : a.key < b.key;
-    });
-    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Queued& a, const Queued& b) { return a.key > b.key; });
-    shadows_.clear();
-    // What reaches from near into the fog is drawn in two halves split at the depth
-    // the fog starts: the near half, most of the ground's pixels, without fog, as fog
-    // goes by depth along the view. GL takes that depth at the corners, so a large
-    // plane with a corner behind the eye was fogged right up to it; halves are not.
-    auto clipAt = [&](float side) {
-        glPushMatrix();
-        glLoadIdentity();  // planes given in the eye's space, which looks down -z
-        const double plane[4] = {0, 0, side, side * fogStart};
-        glClipPlane(GL_CLIP_PLANE0, plane);
-        glPopMatrix();
-        glEnable(GL_CLIP_PLANE0);
-    };
-    auto draw = [&](const Queued& q) {
-        if (!q.fogged || !q.nearToo) {
-            if (q.fogged) glEnable(GL_FOG);
-            else glDisable(GL_FOG);
-            drawObject(world, *q.o, dt, p);
-            return;
+
+    // Sun shadows: each cascade's map covers a stretch of the view, fitted round it.
+    if (cascades_ > 0) {
+        ensureShadowMap(look.shadowSize, cascades_);
+        const float ends[2] = {cascades_ == 1 ? shadowReach : std::min(18.0f, shadowReach), shadowReach};
+        const Vec3 zl = kSun;
+        const Vec3 xl = cross(Vec3{0, 1, 0}, zl).normalized();
+        const Vec3 yl = cross(zl, xl);
+        const Vec3 fwd = eye.rotation() * Vec3::forward(), right = eye.rotation() * Vec3::right(),
+                   up = eye.rotation() * Vec3::up();
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, shadowSize_ * cascades_, shadowSize_);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        for (int i = 0; i < cascades_; ++i) {
+            const float a = i == 0 ? nearP : ends[i - 1], b = ends[i];
+            Vec3 center{};
+            Vec3 corner[8];
+            for (int k = 0; k < 8; ++k) {
+                const float z = (k & 4) ? b : a;
+                const Vec3 c = p + fwd * z + right * (((k & 1) ? 1.0f : -1.0f) * z * tanY * aspect) +
+                               up * (((k & 2) ? 1.0f : -1.0f) * z * tanY);
+                corner[k] = c;
+                center = center + c * 0.125f;
+            }
+            float radius = 0;
+            for (const Vec3& c : corner) radius = std::max(radius, (c - center).length());
+            radius = std::ceil(radius * 2.0f) * 0.5f;
+            // Snapped to whole texels, so the edges hold still while the view moves.
+            const float texel = 2 * radius / static_cast<float>(shadowSize_);
+            float lx = dot(center, xl), ly = dot(center, yl);
+            lx = std::floor(lx / texel) * texel;
+            ly = std::floor(ly / texel) * texel;
+            const float lz = dot(center, zl), depth = radius + 120.0f;
+            Mat4 lightView;
+            lightView.m[0] = xl.x; lightView.m[4] = xl.y; lightView.m[8] = xl.z;
+            lightView.m[1] = yl.x; lightView.m[5] = yl.y; lightView.m[9] = yl.z;
+            lightView.m[2] = zl.x; lightView.m[6] = zl.y; lightView.m[10] = zl.z;
+            lightView.m[12] = -lx; lightView.m[13] = -ly; lightView.m[14] = -(lz + depth);
+            const Mat4 lightProj = ortho(-radius, radius, -radius, radius, 0.0f, 2 * depth);
+            const Mat4 lvp = lightProj * lightView;
+            Mat4 bias = scaling({0.5f, 0.5f, 0.5f});
+            bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
+            shadowMat_[static_cast<size_t>(i)] = bias * lvp;
+            shadowEnd_[static_cast<size_t>(i)] = b;
+            shadowOffset_[static_cast<size_t>(i)] = texel * 1.5f;
+            glViewport(i * shadowSize_, 0, shadowSize_, shadowSize_);
+            GLuint dp = depthProgram(false), dpa = depthProgram(true);
+            for (GLuint prog : {dp, dpa}) {
+                if (!prog) continue;
+                glUseProgram(prog);
+                glUniformMatrix4fv(uniformAt(prog, "uLightViewProj"), 1, GL_FALSE, lvp.m);
+                glUniform1i(uniformAt(prog, "uTexture"), 0);
+            }
+            drawBatches(casters_, i == 0, true);
         }
-        clipAt(1);
-        glDisable(GL_FOG);
-        drawObject(world, *q.o, dt, p);
-        clipAt(-1);
-        glEnable(GL_FOG);
-        drawObject(world, *q.o, dt, p, true);
-        glDisable(GL_CLIP_PLANE0);
-    };
-    for (const Queued& q : solid) draw(q);
-    glDisable(GL_CULL_FACE);  // the quads and the dome below are drawn as they come
-    // Shadows once the ground under them is drawn.
-    glEnable(GL_FOG);
-    for (auto& [o, size] : shadows_) drawShadow(*o, size);
-    shadows_.clear();
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // The view: into an offscreen picture at Low (smaller) and High (multisampled), else straight on.
+    Target* target = nullptr;
+    if (look.renderScale < 1.0f) {
+        ensureTarget(low_, std::max(1, static_cast<int>(static_cast<float>(vw) * look.renderScale)),
+                     std::max(1, static_cast<int>(static_cast<float>(vh) * look.renderScale)), 0, false);
+        target = &low_;
+    } else if (look.samples > 0 && maxSamples_ >= look.samples) {
+        ensureTarget(msaa_, vw, vh, look.samples, false);
+        target = &msaa_;
+    } else if (look.samples > 0) {
+        ensureTarget(fxaa_, vw, vh, 0, true);
+        target = &fxaa_;
+    }
+    if (target) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+        glViewport(0, 0, target->width, target->height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const Vec3 sunColor{1.15f, 1.08f, 0.96f}, skyLight{0.22f, 0.25f, 0.31f}, groundLight{0.12f, 0.11f, 0.10f};
+    for (int textured = 0; textured < 2; ++textured)
+        for (int alpha = 0; alpha < 2; ++alpha) {
+            const GLuint prog = sceneProgram(textured, alpha, cascades_);
+            if (!prog) continue;
+            glUseProgram(prog);
+            glUniformMatrix4fv(uniformAt(prog, "uViewProj"), 1, GL_FALSE, viewProj_.m);
+            setVec3(prog, "uEye", p);
+            setVec3(prog, "uSun", kSun);
+            setVec3(prog, "uSunColor", sunColor);
+            setVec3(prog, "uSkyLight", skyLight);
+            setVec3(prog, "uGroundLight", groundLight);
+            setVec3(prog, "uFogColor", {toLinear(fogColor_.r), toLinear(fogColor_.g), toLinear(fogColor_.b)});
+            glUniform2f(uniformAt(prog, "uFog"), fogStart_, fogEnd_);
+            glUniform1i(uniformAt(prog, "uTexture"), 0);
+            if (cascades_ > 0) {
+                glUniform1i(uniformAt(prog, "uShadowMap"), 1);
+                glUniformMatrix4fv(uniformAt(prog, "uShadowMat"), cascades_, GL_FALSE, shadowMat_[0].m);
+                glUniform1fv(uniformAt(prog, "uShadowEnd"), cascades_, shadowEnd_.data());
+                glUniform1fv(uniformAt(prog, "uShadowOffset"), cascades_, shadowOffset_.data());
+                glUniform2f(uniformAt(prog, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_ * cascades_),
+                            1.0f / static_cast<float>(shadowSize_));
+            }
+        }
+    if (cascades_ > 0) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    // Standing objects nearest first, the ground after them (software GL then shades only
+    // the ground nothing covers), then the sky into what is left, then cut-outs and
+    // what shows through, farthest first.
+    drawBatches(solid_, true, false);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    drawBatches(blobs_, true, false);
     drawSky(world, eye, *cam);
-    for (const Queued& q : seeThrough) draw(q);
+    std::stable_sort(clear_.begin(), clear_.end(), [](const Item& a, const Item& b) { return a.dist > b.dist; });
+    drawBatches(clear_, false, false);
+
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
-
-    polygonLayer(0);
-    glDisable(GL_FOG);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_LIGHT0);
-    glDisable(GL_COLOR_MATERIAL);
-    glDisable(GL_NORMALIZE);
-    glDisable(GL_ALPHA_TEST);
-    glEnable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    if (target) {
+        if (target == &fxaa_) {
+            if (!programs_.fxaa && !programFailed_) {
+                std::string error;
+                programs_.fxaa = buildProgram("post.vert", "fxaa.frag", "", error);
+                if (!programs_.fxaa) {
+                    programFailed_ = true;
+                    log_.error("the antialiasing shaders do not build: " + error);
+                }
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(vx, vy, vw, vh);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(vx, vy, vw, vh);
+            glDisable(GL_BLEND);
+            if (programs_.fxaa) {
+                glUseProgram(programs_.fxaa);
+                glUniform1i(uniformAt(programs_.fxaa, "uTexture"), 0);
+                glUniform2f(uniformAt(programs_.fxaa, "uTexel"), 1.0f / static_cast<float>(vw), 1.0f / static_cast<float>(vh));
+                glBindTexture(GL_TEXTURE_2D, target->texture);
+                glBindVertexArray(emptyVao_);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                ++drawCalls_;
+            }
+        } else {
+            // Resolves the samples, or scales the smaller picture up, into the letterbox.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target->fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glDisable(GL_SCISSOR_TEST);
+            glBlitFramebuffer(0, 0, target->width, target->height, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT,
+                              target->width == vw && target->height == vh ? GL_NEAREST : GL_LINEAR);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, width, height);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::drawSky(World& world, const GameObject& eye, const Camera& cam) {
-    std::string name = world.scenes().looks().skybox.name;
-    if (name.empty() || !pictures_.has(name)) name = "sky";
-    const Pictures::Texture& t = pictures_.get(name);
-    glPushMatrix();
-    glLoadIdentity();
-    glScalef(1, 1, -1);
-    Mat4 view = trs(Vec3{}, eye.rotation().inverse(), Vec3::one());
-    glMultMatrixf(view.m);
+    const std::string name = world.scenes().looks().skybox.name;
+    const bool textured = !name.empty() && pictures_.has(name);
+    const GLuint prog = skyProgram(textured);
+    if (!prog) return;
+    glUseProgram(prog);
+    const float tanY = std::tan(cam.fieldOfView * kPi / 360.0f);
+    const float aspect = Letterbox::kRefW / Letterbox::kRefH;
+    setVec3(prog, "uForward", eye.rotation() * Vec3::forward());
+    setVec3(prog, "uRight", eye.rotation() * Vec3::right() * (tanY * aspect));
+    setVec3(prog, "uUp", eye.rotation() * Vec3::up() * tanY);
+    setVec3(prog, "uHorizon", {toLinear(fogColor_.r), toLinear(fogColor_.g), toLinear(fogColor_.b)});
+    setVec3(prog, "uZenith", {toLinear(0.36f), toLinear(0.58f), toLinear(0.86f)});
+    glUniform1i(uniformAt(prog, "uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textured ? pictures_.scene(name).id : white_);
     // At the far plane, after the solid objects: only the pixels nothing covers are filled.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDepthRange(1, 1);
     glDepthMask(GL_FALSE);
-    polygonLayer(0);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_FOG);
     glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    // A dome between the clip planes; below the horizon it keeps the horizon's colour.
-    const float r = std::max(cam.nearClipPlane * 4, std::min(cam.farClipPlane * 0.5f, 100.0f));
-    constexpr int segs = 24, rings = 8;
-    const float low = -30.0f, high = 90.0f;
-    glColor4f(1, 1, 1, 1);
-    for (int i = 0; i < rings; ++i) {
-        float e0 = low + (high - low) * static_cast<float>(i) / rings;
-        float e1 = low + (high - low) * static_cast<float>(i + 1) / rings;
-        glBegin(GL_QUAD_STRIP);
-        for (int j = 0; j <= segs; ++j) {
-            float a = 2 * kPi * static_cast<float>(j) / segs;
-            for (float e : {e0, e1}) {
-                float er = e * kPi / 180.0f;
-                float v = std::clamp(1.0f - e / 75.0f, 0.01f, 0.97f);
-                glTexCoord2f(2.0f * static_cast<float>(j) / segs, v);
-                glVertex3f(r * std::cos(er) * std::sin(a), r * std::sin(er), r * std::cos(er) * std::cos(a));
-            }
-        }
-        glEnd();
-    }
-    glDisable(GL_TEXTURE_2D);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
     glDepthMask(GL_TRUE);
-    glDepthRange(0, 1);
     glDepthFunc(GL_LESS);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_FOG);
-    glPopMatrix();
 }
-
-void Renderer::drawObject(World& world, GameObject& o, float dt, Vec3 eye, bool again) {
-    const Looks& l = o.looks();
-    if (l.hasRect || !o.activeInHierarchy()) return;
-    if (o.getComponent<ParticleSystem>()) {
-        drawParticles(o, scale(lossyScale(o), l.size), parseColor(l.color, Rgba{1, 1, 1, 1}),
-                      static_cast<float>(world.time().time), eye);
-        return;
-    }
-    if (l.shape.empty()) return;
-    Ref<MeshRenderer> mr = o.getComponent<MeshRenderer>();
-    if (mr && !mr->enabled()) return;
-    const Vec3 size = scale(lossyScale(o), l.size);
-    const Vec3 pos = o.position();
-    // From inside an object (a cab view) its far walls are the ones that show.
-    const Vec3 local = o.rotation().inverse() * (eye - pos);
-    constexpr float kMargin = 0.6f;  // parts stand out of the box a little; the near clip cuts in
-    cullBacks_ = std::fabs(local.x) > 0.5f * std::fabs(size.x) + kMargin ||
-                 std::fabs(local.y) > 0.5f * std::fabs(size.y) + kMargin ||
-                 std::fabs(local.z) > 0.5f * std::fabs(size.z) + kMargin;
-    if (!again) ++drawn_;
-    const Rgba color = parseColor(l.color);
-    const ModelChoice& c = choice(o);
-
-    // A renderer's material shows the texture the scripts set on it, else its own.
-    std::string materialTexture;
-    if (mr && !mr->material.name.empty()) {
-        Sprite set = world.scenes().looks().texture(mr->material);
-        materialTexture = set.empty() ? mr->material.name : set.name;
-        if (!pictures_.has(materialTexture)) materialTexture.clear();
-    }
-
-    if (c.model) {
-        if (!again) {
-            updateMotion(o, size, dt);
-            if (c.model != models_.find("door")) shadows_.emplace_back(&o, size);
-        }
-        glPushMatrix();
-        Mat4 m = trs(pos, o.rotation(), Vec3::one());
-        glMultMatrixf(m.m);
-        drawModel(o, *c.model, size, color, dt);
-        glPopMatrix();
-        return;
-    }
-    glPushMatrix();
-    Mat4 m = trs(pos, o.rotation(), Vec3::one());
-    glMultMatrixf(m.m);
-    scaleBy(size);
-    if (!materialTexture.empty()) {
-        GroundLook g = c.ground ? *c.ground : GroundLook{};
-        if (!c.ground) g.tileU = g.tileV = 12;
-        g.texture = materialTexture;
-        drawTextured(l.shape, g, size, color);
-    } else if (c.ground && pictures_.has(c.ground->texture)) {
-        drawTextured(l.shape, *c.ground, size, color);
-    } else {
-        polygonLayer(l.shape == "plane" ? 1 : 0);
-        drawMesh(l.shape, color);
-    }
-    glPopMatrix();
-}
-
-// Called with the object's box scaled to the unit shape.
 
 } // namespace cw

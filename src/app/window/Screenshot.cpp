@@ -1,7 +1,9 @@
 #include "app/window/Screenshot.h"
 
-#include <GL/gl.h>
+#include "app/window/GlApi.h"
 #include <stb/stb_image_write.h>
+
+#include <vector>
 
 namespace cw {
 
@@ -9,9 +11,15 @@ FramePixels readFrame(int w, int h) {
     FramePixels f;
     f.width = w;
     f.height = h;
-    f.rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    // RGBA is the one read every GL has (ES 3.0 included); the picture keeps RGB.
+    std::vector<unsigned char> rgba(n * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, f.rgb.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    f.rgb.resize(n * 3);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = 0; k < 3; ++k) f.rgb[i * 3 + k] = rgba[i * 4 + k];
     return f;
 }
 

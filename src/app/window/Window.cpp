@@ -1,7 +1,7 @@
 #include "app/window/Window.h"
 
 #include <SDL.h>
-#include <GL/gl.h>
+#include "app/window/GlApi.h"
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -112,8 +112,10 @@ int runWindow(const WindowOptions& options) {
         SDL_Quit();
         return 2;
     }
+    // A core profile: the renderer draws with shaders only, as on OpenGL ES / WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_Window* window = SDL_CreateWindow("Coachway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -125,7 +127,7 @@ int runWindow(const WindowOptions& options) {
     }
     SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (!gl) {
-        std::cerr << "coachway: no OpenGL context: " << SDL_GetError() << '\n';
+        std::cerr << "coachway: no OpenGL 3.3 core context: " << SDL_GetError() << '\n';
         SDL_DestroyWindow(window);
         SDL_Quit();
         return 2;
@@ -137,7 +139,7 @@ int runWindow(const WindowOptions& options) {
     ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;  // the D-pad moves the highlight over the menus
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
-    ImGui_ImplOpenGL3_Init("#version 130");
+    ImGui_ImplOpenGL3_Init("#version 330 core");
 
     int code = options.scenario ? playScenarioInWindow(window, options) : 0;
     if (!options.scenario) {
@@ -166,6 +168,7 @@ int runWindow(const WindowOptions& options) {
         world.scenes().load(first);
 
         Renderer renderer(options.contentDir, log);
+        if (options.forceQuality) renderer.forceQuality(static_cast<Quality>(options.quality));
         FramePacer pacer(vsync);
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0;

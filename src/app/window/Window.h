@@ -23,6 +23,9 @@ struct WindowOptions {
     std::filesystem::path screenshot;
     // For the frame bench: time this many frames, print median and 99th percentile, and quit.
     int benchFrames = 0;
+    // --quality: the picture's level (0 Low, 1 Medium, 2 High) instead of the game's own setting.
+    bool forceQuality = false;
+    int quality = 1;
     // A scenario or an autoplay run shown in the window: it runs the replay, given the window's audio
     // and what to do after each frame (draw, keep time; false once the window closed).
     std::function<int(AudioService& audio, std::function<bool(World&)> afterFrame)> scenario;

@@ -5,7 +5,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
-#include <GL/gl.h>
+#include "app/window/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +41,7 @@ struct FrameBench {
             ms.push_back(static_cast<double>(now - last) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()));
         last = now;
     }
-    void report(World& world, int w, int h, int objects) const {
+    void report(World& world, int w, int h, int objects, const char* quality) const {
         std::vector<double> v = ms;
         std::sort(v.begin(), v.end());
         const size_t n = v.size();
@@ -49,9 +49,9 @@ struct FrameBench {
         const double p99 = v[std::min(n - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1)];
         const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         std::printf("bench %s: %zu frames at %dx%d on %s, %d objects drawn\n"
-                    "bench frame time: median %.2f ms (%.0f fps), p99 %.2f ms (%.0f fps)\n",
+                    "bench frame time: median %.2f ms (%.0f fps), p99 %.2f ms (%.0f fps), quality %s\n",
                     world.scenes().activeName().c_str(), n, w, h, gl ? gl : "?", objects, median, 1000.0 / median, p99,
-                    1000.0 / p99);
+                    1000.0 / p99, quality);
         std::fflush(stdout);
     }
 };
@@ -62,6 +62,7 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
     StderrLog log;
     AudioOutput sound(options.contentDir, log);
     Renderer renderer(options.contentDir, log);
+    if (options.forceQuality) renderer.forceQuality(static_cast<Quality>(options.quality));
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 begin = 0;
     long long lastSecond = -1;
@@ -121,7 +122,7 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         if (bench.wanted > 0) {
             bench.frameEnded();
             if (bench.done()) {
-                bench.report(world, w, h, renderer.objectsDrawn());
+                bench.report(world, w, h, renderer.objectsDrawn(), qualityName(renderer.quality()));
                 return false;
             }
         }
