@@ -26,5 +26,20 @@ set_target_properties(PkgConfig::BULLET PROPERTIES
 
 add_library(Threads::Threads INTERFACE IMPORTED)
 
+# The window's libraries: SDL2 (its Emscripten video and audio drivers), WebGL 2, Dear ImGui with
+# its SDL and OpenGL ES 3 backends, stb.
+add_library(SDL2::SDL2 STATIC IMPORTED)
+set_target_properties(SDL2::SDL2 PROPERTIES IMPORTED_LOCATION "${P}/lib/libSDL2.a"
+                      INTERFACE_INCLUDE_DIRECTORIES "${P}/include/SDL2")
+add_library(OpenGL::GL INTERFACE IMPORTED)
+set_target_properties(OpenGL::GL PROPERTIES
+  INTERFACE_LINK_OPTIONS "-sUSE_WEBGL2=1;-sMIN_WEBGL_VERSION=2;-sMAX_WEBGL_VERSION=2;-sFULL_ES3=1")
+add_library(PkgConfig::IMGUI STATIC IMPORTED)
+set_target_properties(PkgConfig::IMGUI PROPERTIES IMPORTED_LOCATION "${P}/lib/libimgui.a"
+                      INTERFACE_INCLUDE_DIRECTORIES "${P}/include/imgui")
+add_library(PkgConfig::STB STATIC IMPORTED)
+set_target_properties(PkgConfig::STB PROPERTIES IMPORTED_LOCATION "${P}/lib/libstb.a"
+                      INTERFACE_INCLUDE_DIRECTORIES "${P}/include/headers")
+
 # The page finds its content where --preload-file puts it.
 set(COACHWAY_CONTENT_DEFAULT "/content")

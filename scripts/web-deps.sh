@@ -11,6 +11,7 @@ SDL2_VERSION="2.26.5+dfsg-1"
 BULLET_VERSION="3.24+dfsg-2"
 SQLITE_VERSION="3.40.1-2+deb12u2"
 IMGUI_VERSION="1.86+ds-1"
+IMGUI_BUILD=2  # bump when the way it is built changes
 
 cache="${COACHWAY_WEB_CACHE:-$HOME/.cache/coachway-web}"
 prefix="$cache/prefix"
@@ -110,7 +111,7 @@ if ! stamp_ok sqlite "$SQLITE_VERSION"; then
   stamp sqlite "$SQLITE_VERSION"
 fi
 
-if ! stamp_ok imgui "$IMGUI_VERSION"; then
+if ! stamp_ok imgui "$IMGUI_VERSION.$IMGUI_BUILD"; then
   echo "web-deps: Dear ImGui $IMGUI_VERSION"
   fetch imgui "$IMGUI_VERSION" imgui
   rm -rf "$work/imgui"
@@ -123,9 +124,11 @@ if ! stamp_ok imgui "$IMGUI_VERSION"; then
     objs+=("$o")
   done
   emar rcs "$prefix/lib/libimgui.a" "${objs[@]}"
-  cp "$src/imgui"/*.h "$src/imgui/backends/imgui_impl_sdl.h" "$src/imgui/backends/imgui_impl_opengl3.h" \
-    "$prefix/include/imgui/"
-  stamp imgui "$IMGUI_VERSION"
+  mkdir -p "$prefix/include/imgui/backends"
+  cp "$src/imgui"/*.h "$prefix/include/imgui/"
+  cp "$src/imgui/backends/imgui_impl_sdl.h" "$src/imgui/backends/imgui_impl_opengl3.h" \
+    "$src/imgui/backends/imgui_impl_opengl3_loader.h" "$prefix/include/imgui/backends/"
+  stamp imgui "$IMGUI_VERSION.$IMGUI_BUILD"
 fi
 
 # Header-only libraries from Debian's binary packages, copied so the build never sees /usr/include.
@@ -136,5 +139,13 @@ done
 mkdir -p "$prefix/include/headers"
 cp -r /usr/include/nlohmann "$prefix/include/headers/"
 cp -r /usr/include/stb "$prefix/include/headers/"
+# stb's implementation (Debian links it as libstb.so): the two parts the window uses.
+if [ ! -f "$prefix/lib/libstb.a" ]; then
+  mkdir -p "$work/stb"
+  printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb/stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb/stb_image_write.h>\n' \
+    > "$work/stb/stb.c"
+  emcc -O2 -c "$work/stb/stb.c" -o "$work/stb/stb.o" -I"$prefix/include/headers"
+  emar rcs "$prefix/lib/libstb.a" "$work/stb/stb.o"
+fi
 
 echo "web-deps: libraries ready in $prefix"

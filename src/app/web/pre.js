@@ -28,3 +28,26 @@ Module.preRun.push(function () {
     });
   };
 })();
+
+// What the page and its checks may read of the game. The exports are called directly: while
+// the game's loop waits for its next frame, ccall would take it for an asynchronous call.
+function coachwayCall(name, arg) {
+  var f = Module['_' + name];
+  if (arg === undefined) return f();
+  var n = lengthBytesUTF8(arg) + 1, p = _malloc(n);
+  stringToUTF8(arg, p, n);
+  try { return f(p); } finally { _free(p); }
+}
+Module.coachwayScene = function () { return UTF8ToString(coachwayCall('coachway_scene')); };
+Module.coachwayPrefInt = function (key) { return coachwayCall('coachway_pref_int', key); };
+Module.coachwayShown = function (path) { return coachwayCall('coachway_shown', path) === 1; };
+// The middle of a UI object in the page's CSS pixels (the game screen is 16:9 with bars), or null.
+Module.coachwayTapTarget = function (path) {
+  var r = UTF8ToString(coachwayCall('coachway_rect', path));
+  if (!r) return null;
+  var v = r.split(' ').map(Number);
+  var box = Module.canvas.getBoundingClientRect();
+  var scale = Math.min(box.width / 1280, box.height / 720);
+  var x0 = box.left + (box.width - 1280 * scale) / 2, y0 = box.top + (box.height - 720 * scale) / 2;
+  return [x0 + (v[0] + v[2] / 2) * scale, y0 + (v[1] + v[3] / 2) * scale];
+};
