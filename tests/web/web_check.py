@@ -8,7 +8,8 @@ menu      the page loads, its loading bar gives way to the splash and the main m
           of the menu is neither blank nor one colour.
 autoplay  ?autoplay=pickup:1 drives pick-up level 1 to its result screen; the page is reloaded and
           the coins earned are still in saved progress (the browser's IndexedDB).
-touch     on a 390x844 phone page with touch, a tap on the main menu's play button opens the garage.
+touch     on a 390x844 phone page with touch, a tap on the main menu's play button opens the garage
+          (after a tap on the instructions' GOT IT).
 """
 import base64
 import json
@@ -134,15 +135,28 @@ def case_autoplay(b, url, picture_check, out):
     shot = os.path.join(out, "web-result.png")
     b.screenshot(shot)
     check_picture(picture_check, shot)
-    coins = b.eval("Module.coachwayPrefInt('TotalCoins')")
-    b.wait_for("Module.coachwaySyncedAfterCommit && Module.coachwaySyncedAfterCommit()", 10, "a sync to IndexedDB")
-    print(f"coins at the result screen: {coins}")
+    # The result screen counts its bonuses into the earnings over a few seconds.
+    b.wait_for("Module.coachwayPrefInt('TotalEarning') > 0", 30, "the level's earnings")
+    time.sleep(6)
+    coins = b.eval("Module.coachwayPrefInt('TotalEarning')")
+    print(f"earnings at the result screen: {coins}")
+    # Saved progress reaches the browser's storage at most a quarter second after it is written.
+    time.sleep(1.0)
     b.call("Page.navigate", url=url)
     b.wait_for(SCENE, 60, "the game after a reload")
-    after = b.eval("Module.coachwayPrefInt('TotalCoins')")
-    print(f"coins after a reload: {after}")
+    after = b.eval("Module.coachwayPrefInt('TotalEarning')")
+    print(f"earnings after a reload: {after}")
     if not coins or after != coins:
-        raise AssertionError(f"coins {coins} before the reload, {after} after")
+        raise AssertionError(f"earnings {coins} before the reload, {after} after")
+
+
+def tap(b, path):
+    """One finger down and up on the middle of a widget."""
+    x, y = b.eval(f"Module.coachwayTapTarget('{path}')")
+    b.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    time.sleep(0.15)
+    b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    time.sleep(0.3)
 
 
 def case_touch(b, url, picture_check, out):
@@ -150,14 +164,19 @@ def case_touch(b, url, picture_check, out):
     b.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
     b.call("Page.navigate", url=url)
     b.wait_for(SCENE + " === 'MainMenu'", 90, "the main menu")
-    b.wait_for("Module.coachwayTapTarget && Module.coachwayTapTarget('PLAY') !== null", 30, "the play button")
-    x, y = b.eval("Module.coachwayTapTarget('PLAY')")
-    for kind in ("touchStart", "touchEnd"):
-        pts = [{"x": x, "y": y}] if kind == "touchStart" else []
-        b.call("Input.dispatchTouchEvent", type=kind, touchPoints=pts)
-        time.sleep(0.15)
-    b.wait_for("Module.coachwayPlayPressed && Module.coachwayPlayPressed()", 10, "the garage after the tap")
-    b.screenshot(os.path.join(out, "web-touch.png"))
+    play = "/Canvas/MainMenuPanel/PlayButton"
+    b.wait_for(f"Module.coachwayTapTarget('{play}') !== null", 30, "the play button")
+    time.sleep(9)  # the menu's own loading panel
+    ok = "/Canvas/InstructionPanel/Box/OkButton"
+    if b.eval(f"Module.coachwayShown('{ok}')"):
+        tap(b, ok)
+        b.wait_for(f"!Module.coachwayShown('{ok}')", 10, "the instructions to close after a tap on GOT IT")
+    b.screenshot(os.path.join(out, "web-touch-menu.png"))
+    tap(b, play)
+    b.wait_for("Module.coachwayShown('/Canvas/GaragePanel')", 10, "the garage after a tap on PLAY")
+    shot = os.path.join(out, "web-touch-garage.png")
+    b.screenshot(shot)
+    check_picture(picture_check, shot)
 
 
 def main():
