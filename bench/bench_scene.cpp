@@ -77,7 +77,26 @@ void BM_BuildLargestScene(benchmark::State& state) {
     if (objects == 0) state.SkipWithError("the scene did not build");
 }
 
+// The content check of a build list that names one small scene N times: each name is
+// checked once and the rest reported, so ten times the entries cost about ten times as much.
+void BM_CheckListedTwice(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / ("coachway-bench-list-" + std::to_string(state.range(0)));
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Menu.json") << R"({"scene": "Menu", "objects": [{"name": "A"}]})";
+    std::string list = R"({"partial": true, "scenes": [)";
+    for (int64_t i = 0; i < state.range(0); ++i) list += std::string(i ? ", " : "") + "\"Menu\"";
+    std::ofstream(dir / "build.json") << list + "]}";
+    std::size_t errors = 0;
+    for (auto _ : state) {
+        cw::Content content = cw::Content::open(dir);
+        errors = content.checkAll().size();
+    }
+    fs::remove_all(dir);
+    if (errors != static_cast<std::size_t>(state.range(0) - 1)) state.SkipWithError("not every repeat was reported");
+}
+
 BENCHMARK(BM_ParseLargestSceneJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckListedTwice)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildLargestScene)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -85,5 +104,7 @@ BENCHMARK(BM_BuildLargestScene)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return bench::runWithGoals(argc, argv,
                                {{"scene load: largest / its JSON parse", "BM_BuildLargestScene", "BM_ParseLargestSceneJson", 2},
-                                {"scene load: largest", "BM_BuildLargestScene", "", 15000}});
+                                {"scene load: largest", "BM_BuildLargestScene", "", 15000},
+                                {"content check: 10,000 / 1,000 entries", "BM_CheckListedTwice/10000",
+                                 "BM_CheckListedTwice/1000", 15}});
 }

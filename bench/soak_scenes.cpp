@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -47,13 +48,37 @@ long long heapInUse() {
     return static_cast<long long>(m.uordblks + m.hblkhd);
 }
 
+const char* const kUsage =
+    "usage: soak_scenes [--minutes M] [--scene-seconds S]\n"
+    "  loads every scene of the build list in turn for M minutes (default 30), S seconds of game\n"
+    "  time each (default 3), and fails when resident size grew by 1 MB or more after warm-up\n";
+
+// A positive number and nothing else: "30min" or "" would read as 0 and end the soak at once.
+bool positive(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0' && std::isfinite(out) && out > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     double minutes = 30, sceneSeconds = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--minutes") == 0) minutes = std::atof(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--scene-seconds") == 0) sceneSeconds = std::atof(argv[i + 1]);
+    for (int i = 1; i < argc; ++i) {
+        const bool isMinutes = std::strcmp(argv[i], "--minutes") == 0;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (!isMinutes && std::strcmp(argv[i], "--scene-seconds") != 0) {
+            std::fprintf(stderr, "soak: unknown argument \"%s\"\n%s", argv[i], kUsage);
+            return 2;
+        }
+        if (i + 1 >= argc || !positive(argv[i + 1], isMinutes ? minutes : sceneSeconds)) {
+            std::fprintf(stderr, "soak: %s needs a positive number\n%s", argv[i], kUsage);
+            return 2;
+        }
+        ++i;
     }
     std::string pattern = (fs::temp_directory_path() / "coachway-soak-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return 2;

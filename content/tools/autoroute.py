@@ -357,7 +357,7 @@ def offroad(index, road, events, vehicles, canvas, speed=35.0):
     return route("offroad", index, vehicles, path, stops,
                  buttons=[f"{canvas}/Instructions/Instruction{index}/OkButton", f"{canvas}/startbtnnn",
                           f"{canvas}/doorclosebtn", f"{canvas}/dropdoorclosebtn", f"{canvas}/fuelpanel/Fuel500"],
-                 completed=[f"{canvas}/CompletePanel"], failed=[f"{canvas}/FailedPanel", f"{canvas}/Ui/TimeUp"])
+                 completed=[f"{canvas}/CompletePanel"], failed=[f"{canvas}/FailedPanel", f"{canvas}/TimeUp"])
 
 
 def routed(index, road, events, vehicles, canvas, ui, speed=35.0):

@@ -31,6 +31,7 @@ LEVELS = [
     [("heart", 0, 30), ("Mpick", 0, 65), ("fail", 14, 90), ("coin", 0, 100), ("mdROP", 0, 130)],
     [("coin", 0, 30), ("gift", 0, 45), ("npick", 0, 70), ("diamond", 0, 100), ("carwash", 0, 140)],
 ]
+LEVELS += scenebuild.extra_levels("city")  # `--extra-levels FILE`: levels of this form, in JSON
 VOLUME_LOOKS = {
     "coin": ("cylinder", [1, 1, 1], "#ffd600"), "gift": ("box", [1.2, 1.2, 1.2], "#ec407a"),
     "diamond": ("box", [1, 1, 1], "#4dd0e1"), "heart": ("box", [1, 1, 0.4], "#e53935"),
@@ -114,9 +115,18 @@ def level(index, plan):
     # Level 4 opens on a camera of its own; under the root, so no other level sees it.
     opening = [obj("Level4Cam", pos=[30, 25, 0], rot=[30, -40, 0],
                    components=[{"type": "Camera", "fieldOfView": 55, "depth": 5}])] if index == 4 else []
-    return obj(f"Level{index}", pos=[base, 0, 0], active=False,
+    return scenebuild.with_play_area(root, obj(f"Level{index}", pos=[base, 0, 0], active=False,
                children=[obj("Path", children=legs), *street, *blocks, *volumes, instruction, align, *opening,
-                         autoroute.city(index, root, plan, ["/" + v[0] for v in VEHICLES])])
+                         autoroute.city(index, root, plan, ["/" + v[0] for v in VEHICLES]), guide(root, plan)]))
+
+
+# Where the arrow over the coach points, stop after stop: the volumes that hold the coach.
+GUIDED = ("npick", "Mpick", "mdROP", "LFuel", "levl02", "l_4gam", "l_3", "carwash")
+
+
+def guide(root, plan):
+    stops = [f"{root}/{tag}{k}" for k, (tag, _, _) in enumerate(plan) if tag in GUIDED]
+    return scenebuild.guide_arrow(f"{root}/GuideArrow", ["/" + v[0] for v in VEHICLES], targets=stops)
 
 
 def vehicle(index, color, size):
@@ -140,7 +150,7 @@ def vehicle(index, color, size):
     ], children=[
         body(size, color),
         obj("Riders", pos=[0, size[1] * 0.7, 0], looks=shape("box", [size[0] - 0.4, 0.6, size[2] - 2], "#ffccbc")),
-        *bus_cameras(name, size, 1),
+        *bus_cameras(name, size, 1, body_hidden_inside=False),
         camera_button(name),
     ])
 
@@ -174,12 +184,12 @@ def hud():
         button("NextButton", [360, 470, 180, 70], "NEXT", "next", color="#43a047"),
         button("RestartButton", [550, 470, 180, 70], "RESTART", "Restart", color="#d08a1e"),
         button("HomeButton", [740, 470, 180, 70], "HOME", "Home", color="#3a6fb0")],
-        extra=[label("EarnCoin", [340, 260, 600, 60], "0", 40, "#ffd54f", active=False),
-               label("TotalCoin", [340, 330, 600, 60], "0", 40, "#ffd54f", active=False)])
-    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ef5350", [
+        extra=[scenebuild.figure("EarnCoin", [340, 260, 600, 60], "EARNED", size=40, active=False),
+               scenebuild.figure("TotalCoin", [340, 330, 600, 60], "TOTAL", size=40, active=False)])
+    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ff7a70", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", "Restart", color="#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", "Home", color="#3a6fb0")])
-    fuel = obj("FUELMAIN", active=False, looks=ui([340, 140, 600, 440], "#263238ee"), children=[
+    fuel = scenebuild.modal("FUELMAIN", [340, 140, 600, 440], "#263238ee", [
         label("Title", [340, 170, 600, 60], "BUY FUEL", 40),
         obj("FullPanel", looks=ui([360, 240, 560, 200]), children=[
             button("Fuel500", [380, 260, 160, 80], "500", "fule500", color="#f57c00"),

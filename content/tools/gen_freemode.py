@@ -17,6 +17,7 @@ sys.dont_write_bytecode = True  # leave no cache beside the generators
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_gameplay as gp  # noqa: E402  (shared builders and the pick-up bus)
 from gen_gameplay import obj, shape, box_collider, ui, label, button  # noqa: E402
+import scenebuild  # noqa: E402
 from scenebuild import write_json  # noqa: E402
 
 MANAGER = "/GameManager"
@@ -151,7 +152,7 @@ def stop(name, side, along, kind, parking_no, waiting=0):
                children=[obj("Target", pos=[0, -1.45, 0], rot=[0, heading, 0],
                              looks=shape("box", [0.8, 0.05, 4], "#ffffff")),
                          obj(plane, pos=[0, -1.48, 0], looks=shape("plane", [size[0], 0.02, size[2]], colour + "aa")),
-                         obj(marker, pos=[0, 4, 0], looks=shape("cylinder", [1, 3, 1], colour + "cc")),
+                         obj(marker, pos=[0, 5, 0], looks=shape("cylinder", gp.BEACON, colour + "cc")),
                          *people])
 
 
@@ -247,6 +248,13 @@ def free_route():
     return autoroute.free(corners, (START[0], START[2]), stops, [BUS], CANVAS)
 
 
+def bounds():
+    """The ring's play area: fenced round the route, set back on the ring's lane."""
+    area = scenebuild.play_area(free_route())
+    area["components"][0]["message"] = "/PlayArea/SetBackMessage"
+    return area
+
+
 def main():
     tmpl, picks, drops, groups = templates()
     manager = {
@@ -279,6 +287,8 @@ def main():
             camera(),
             hud(),
             free_route(),
+            bounds(),
+            scenebuild.guide_arrow("/GuideArrow", [BUS], markers=True),
         ],
         "templates": tmpl,
     }

@@ -11,7 +11,7 @@ SCREEN = "/ResultScreen"
 
 def button(name, rect, caption, op, color):
     # The result screen's buttons are plain text on a colour, without an image.
-    return obj(name, looks=ui(rect, color, 30, "#ffffff"), components=[
+    return obj(name, looks=ui(rect, scenebuild.READABLE.get(color, color), 30, "#ffffff"), components=[
         {"type": "Text", "text": caption},
         {"type": "Button", "onClick": [scenebuild.call(op, None, SCREEN, "GameOverScript")]}])
 
@@ -38,7 +38,7 @@ complete = panel("LevelComplete", "LEVEL COMPLETE", "#8bc34a",
                  + [button("NextButton", [300, 500, 220, 70], "NEXT", "NextBtnClick", "#43a047"),
                     button("RestartButton", [530, 500, 220, 70], "RESTART", "Restart", "#d08a1e"),
                     button("HomeButton", [760, 500, 220, 70], "HOME", "Home", "#3a6fb0")])
-failed = panel("LevelFailed", "LEVEL FAILED", "#ef5350",
+failed = panel("LevelFailed", "LEVEL FAILED", "#ff7a70",
                [text("Message", [290, 260, 700, 60], "The passengers are still waiting.", 30, "#cfd8dc")]
                + retry_and_home(480))
 time_up = panel("TimeUp", "TIME UP", "#ffb74d",

@@ -24,6 +24,7 @@ EAST_Z = 405.0                # centre line of the east road
 EAST_LENGTH = 330.0           # from x = -5 to x = 325
 LANE = 2.5                    # right-hand lane offset from a road's centre line
 PICK_Z = 200.0                # the pick-up bay along the north road
+BEACON = [2.4, 6, 2.4]        # a bay's marker: it stands over the coach's roof seen from the chase camera
 DROP_X = 180.0                # the drop-off bay along the east road
 
 # ---- the level catalogue --------------------------------------------------------------------
@@ -176,7 +177,7 @@ def level_root(index, plan):
                                  looks=shape("box", [0.8, 0.05, 4], "#ffffff")),
                              obj(plane, pos=[0, -1.48, 0],
                                  looks=shape("plane", [size[0], 0.02, size[2]], colour + "aa")),
-                             obj(marker, pos=[0, 4, 0], looks=shape("cylinder", [1, 3, 1], colour + "cc"))])
+                             obj(marker, pos=[0, 5, 0], looks=shape("cylinder", BEACON, colour + "cc"))])
 
     # Pavements beside the bays: passengers wait and get off there.
     children.append(obj("PavementNorth", pos=[7.5, 0.1, PICK_Z],
@@ -242,7 +243,8 @@ def level_root(index, plan):
 
     record = {"levelno": str(n), "PlayerStartPoint": f"{root}/StartPoint",
               "PlayerFinishPoint": f"{root}/FinishPoint", "Time": 120.0, "isPickAndDropMission": pick_and_drop}
-    return obj(f"Level{n}", pos=[LEVEL_SPACING * index, 0, 0], active=False, children=children), record
+    return scenebuild.with_play_area(root, obj(f"Level{n}", pos=[LEVEL_SPACING * index, 0, 0], active=False,
+                                               children=children)), record
 
 
 # ---- the bus -----------------------------------------------------------------------------------------
@@ -338,7 +340,7 @@ def cameras():
 def gauges():
     """The fuel and health bars the bus script refers to."""
     def gauge(name, y, caption, size, colour, fill):
-        return obj(f"{name}Bar", active=False, looks=ui([20, y, 260, 40], "#000000aa"), children=[
+        return obj(f"{name}Bar", active=False, looks=ui([20, y, 260, 40], "#000000dd"), children=[
             label(f"{name}Label", [25, y + 2, 80, 36], caption, size, colour),
             image(f"{name}Fill", [105, y + 8, 165, 24], fill),
         ])
@@ -380,7 +382,8 @@ def notices():
         label("WrongPark", [340, 200, 600, 60], "WRONG WAY: FACE THE ARROW IN THE BAY", 28, "#ff5252", active=False),
         label("OutofFuel", [20, 190, 300, 40], "LOW FUEL!", 26, "#ff5252", active=False),
         label("TankIsFull", [20, 190, 300, 40], "TANK IS FULL", 26, "#76ff03", active=False),
-        image("CoinImg", [600, 130, 80, 80], "#ffd600", active=False, sprite="coin"),
+        # Beside the score, clear of the coach's roof in the chase view.
+        image("CoinImg", [790, 12, 60, 60], "#ffd600", active=False, sprite="coin"),
         image("FadeImg", [0, 0, 1280, 720], "#000000cc", active=False),
     ]
 
@@ -419,9 +422,9 @@ def hud():
                                         label("Text", [380, 280, 520, 140], plan["objective"], 26),
                                         button("OkButton", [540, 440, 200, 70], "OK", click=call("ObjectiveOkClick"),
                                                color="#2e7d32ee", size=30)]))
-    failed = obj("youlos", active=False, looks=ui([390, 220, 500, 240], "#b71c1cee"), children=[
+    failed = scenebuild.modal("youlos", [390, 220, 500, 240], "#b71c1cee", [
         label("Title", [390, 290, 500, 80], "LEVEL FAILED", 48)])
-    complete = obj("congrats", active=False, looks=ui([390, 220, 500, 240], "#1b5e20ee"), children=[
+    complete = scenebuild.modal("congrats", [390, 220, 500, 240], "#1b5e20ee", [
         label("Title", [390, 290, 500, 80], "LEVEL COMPLETE", 48)])
     return obj("Canvas", looks=ui([0, 0, 1280, 720]), children=[
         controls, score_bar, time_bar, *gauges(),
@@ -500,6 +503,7 @@ def main():
             bus(),
             *cameras(),
             hud(),
+            scenebuild.guide_arrow("/GuideArrow", [BUS], markers=True),
         ],
         "templates": tmpl,
     }

@@ -6,8 +6,10 @@ the road. A volume has children 0 marker (or, for the two end-cut tags, its own
 camera), 1 effect, 2 waiting scene. Level 0 opens with the driver walking to the coach,
 level 4 with a camera tour; the clock runs in levels 0 to 9.
 """
-from scenebuild import obj, shape, box, ui, label, body, door, drive, TERRAINS, terrains
+from scenebuild import (obj, shape, box, ui, label, body, door, drive, figure, modal, TERRAINS, terrains,
+                        with_play_area, guide_arrow)
 import autoroute
+import scenebuild
 from gen_gameplay_common import (VEHICLES, VERGE, at, button, call, camera, length, look_at, panel, picture,
                                  pose, road_pieces, rocks, walker)
 
@@ -53,6 +55,7 @@ LEVELS = [
      "events": [("tenlevel", 50), ("gift", 100), ("Fail", 150, -17), ("coin", 190), ("comp", 282)],
      "text": "The high road. Keep away from the edge and reach the summit."},
 ]
+LEVELS += scenebuild.extra_levels("offroad")  # `--extra-levels FILE`: levels of this form, in JSON
 TERRAIN = {0: "maintexture", 1: "deserttexture", 2: "terraintexture", 3: "rockterrain", 4: "rocktern2"}
 ROAD_COLOURS = {1: "#c9a66b", 2: "#e0e0e0", 3: "#8d8d8d", 4: "#7b7b7b"}
 CLOCK_LEVELS = range(10)  # above 9 the clock would start from whatever the last one left
@@ -146,6 +149,7 @@ def level(k):
     parts += [volume(k, i, *e) for i, e in enumerate(d["events"])]
     parts += [passengers(k, "Boarding", "1sttrigger", True), passengers(k, "Alighting", "dropp", False)]
     parts += spinners(k)
+    parts.append(guide(k))
     parts.append(autoroute.offroad(k, road, d["events"], [f"{ROOT}/Vehicles/{v[0]}" for v in VEHICLES], CANVAS))
     for field, lk, tag in CUT_CAMERAS:
         if lk == k:
@@ -161,12 +165,19 @@ def level(k):
     if k in CLOCK_LEVELS:
         parts.append(obj("Clock", components=[{
             "type": "timer", "countdown": f"{CANVAS}/Ui/Clock/Seconds", "mint_txt": f"{CANVAS}/Ui/Clock/Minutes",
-            "fail_panel": f"{CANVAS}/Ui/TimeUp", "time_img": f"{CANVAS}/Ui/Clock"}]))
+            "fail_panel": f"{CANVAS}/TimeUp", "time_img": f"{CANVAS}/Ui/Clock"}]))
     if k == 0:
         parts.append(driver_scene())
     if k == 4:
         parts.append(opening())
-    return obj(f"Level{k}", active=False, pos=[SPACING * k, 0, 0], children=parts), terrain
+    return with_play_area(path, obj(f"Level{k}", active=False, pos=[SPACING * k, 0, 0], children=parts)), terrain
+
+
+def guide(k):
+    """The arrow over the coach to the level's next stop: boarding, drop-off, filling station, the end."""
+    stops = [f"{level_path(k)}/{tag}{i}" for i, (tag, *_) in enumerate(LEVELS[k]["events"])
+             if tag in ("1sttrigger", "dropp", "filling", "comp")]
+    return guide_arrow(f"{level_path(k)}/GuideArrow", [f"{ROOT}/Vehicles/{v[0]}" for v in VEHICLES], targets=stops)
 
 
 def driver_scene():
@@ -246,11 +257,12 @@ def hud():
         boost, normal = SPEED_OPS[v]
         speed.append(button(f"Default{v}", [1140, 420, 120, 60], "BOOST", op(boost), active=False))
         speed.append(button(f"Boost{v}", [1140, 420, 120, 60], "NORMAL", op(normal), active=False))
-    clock = obj("Clock", active=False, looks=ui([560, 10, 160, 56], "#000000aa"), components=[{"type": "Image"}],
+    clock = obj("Clock", active=False, looks=ui([560, 10, 160, 56], "#000000aa"),
+                components=[{"type": "Image", "color": "#000000aa"}],
                 children=[label("Minutes", [570, 14, 60, 48], "0", 36), label("Colon", [630, 14, 20, 48], ":", 36),
                           label("Seconds", [650, 14, 60, 48], "00", 36)])
-    time_up = panel("TimeUp", [340, 140, 600, 440], "#1b2733ee", [
-        label("Title", [340, 170, 600, 70], "TIME UP", 46, "#ef5350"),
+    time_up = modal("TimeUp", [340, 140, 600, 440], "#1b2733", [
+        label("Title", [340, 170, 600, 70], "TIME UP", 46, "#ff7a70"),
         button("RestartButton", [400, 470, 220, 70], "RESTART", op("Retsart"), "#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", op("Home"), "#3a6fb0")])
     controls = obj("Ui", looks=ui([0, 0, 1280, 720]), children=[
@@ -268,30 +280,30 @@ def hud():
         obj("Profile", looks=ui([140, 20, 260, 60], "#00000088"), children=[
             picture("Avatar", [144, 24, 52, 52], "#90a4ae"), label("Name", [204, 24, 190, 52], "", 22)]),
         label("Coins", [420, 20, 140, 50], "0", 30, "#ffd54f"),
-        clock, time_up, *speed,
+        clock, *speed,
     ])
 
     def result(name, title, colour, buttons, extra=()):
-        return panel(name, [340, 140, 600, 440], "#1b2733ee",
+        return modal(name, [340, 140, 600, 440], "#1b2733",
                      [label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
 
     pause = result("PausePanel", "PAUSED", "#ffffff", [
         button("ResumeButton", [360, 470, 180, 70], "RESUME", op("resume"), "#43a047"),
         button("RestartButton", [550, 470, 180, 70], "RESTART", op("Retsart"), "#d08a1e"),
         button("HomeButton", [740, 470, 180, 70], "HOME", op("Home"), "#3a6fb0")])
-    failed = result("FailedPanel", "LEVEL FAILED", "#ef5350", [
+    failed = result("FailedPanel", "LEVEL FAILED", "#ff7a70", [
         button("RetryButton", [360, 470, 180, 70], "RETRY", op("reee"), "#d08a1e"),
         button("RestartButton", [550, 470, 180, 70], "RESTART", op("Retsart"), "#d08a1e"),
         button("HomeButton", [740, 470, 180, 70], "HOME", op("Home"), "#3a6fb0")],
-        extra=[label("FailEarn", [340, 250, 600, 50], "0", 36, "#ffd54f"),
-               label("FailTotal", [340, 310, 600, 50], "0", 36, "#ffd54f"),
-               label("FailDistance", [340, 370, 600, 50], "0", 30)])
+        extra=[figure("FailEarn", [340, 250, 600, 50], "EARNED"),
+               figure("FailTotal", [340, 310, 600, 50], "TOTAL"),
+               figure("FailDistance", [340, 370, 600, 50], "DISTANCE", size=30, color="#ffffff")])
     complete = result("CompletePanel", "LEVEL COMPLETE", "#8bc34a", [
         button("NextButton", [360, 470, 180, 70], "NEXT", op("Next"), "#43a047"),
         button("GarageButton", [550, 470, 180, 70], "GARAGE", op("togarage"), "#d08a1e"),
         button("ModeButton", [740, 470, 180, 70], "MODES", op("GAMEPLAYTOMODE"), "#3a6fb0")],
-        extra=[label("EarnCoin", [340, 260, 600, 50], "0", 36, "#ffd54f"),
-               label("TotalCoin", [340, 330, 600, 50], "0", 36, "#ffd54f")])
+        extra=[figure("EarnCoin", [340, 260, 600, 50], "EARNED"),
+               figure("TotalCoin", [340, 330, 600, 50], "TOTAL")])
     fuel = panel("fuelpanel", [900, 200, 360, 300], "#263238ee", [
         label("Title", [900, 210, 360, 50], "FUEL", 36),
         button("Fuel500", [920, 270, 100, 80], "500", op("FIVEHUMD"), "#f57c00"),
@@ -305,13 +317,15 @@ def hud():
                                        (("Gift", "GIFT +100"), ("Diamond", "DIAMOND!"), ("Coin", "COIN +100"),
                                         ("Heart", "HEART +100"))])
     instructions = obj("Instructions", children=[
-        panel(f"Instruction{k}", [290, 180, 700, 360], "#1b2733ee", [
+        panel(f"Instruction{k}", [290, 180, 700, 360], "#1b2733", [
             label("Text", [310, 220, 660, 200], f"LEVEL {k + 1}: {d['text']}", 28),
             button("OkButton", [540, 450, 200, 70], "OK", op("INFOOK"), "#43a047")]) for k, d in enumerate(LEVELS)])
     ads_panels = obj("AdsPanels", children=[
         panel(f"AdsPanel{k}", [340, 600, 600, 100], "#0d47a1ee", [
             label("Text", [350, 610, 580, 80], "More roads to explore: try the route mode!", 24)])
         for k in range(len(LEVELS))])
+    # The time-up panel outside the driving overlay and over it: time may run out while
+    # the overlay is hidden for a stop or a cut-scene.
     return obj("Canvas", looks=ui([0, 0, 1280, 720]), children=[
         controls,
         button("startbtnnn", [560, 560, 160, 100], "START", op("startbtn"), "#f57c00dd"),
@@ -319,13 +333,15 @@ def hud():
         button("doorclosebtn", [540, 460, 200, 80], "CLOSE DOOR", op("doorclosee"), "#43a047", active=False),
         button("dropdoorclosebtn", [540, 460, 200, 80], "CLOSE DOOR", op("drop"), "#43a047", active=False),
         button("skipbtn", [1140, 100, 120, 60], "SKIP", op("skip"), active=False),
-        notes, notices, instructions, ads_panels, pause, failed, complete, fuel,
+        notes, notices, instructions, ads_panels, fuel,
         picture("imagefilling", [440, 300, 400, 60], "#ff7043", active=False, sprite="filling"),
         picture("lossimage", [0, 0, 1280, 720], "#b71c1c99", active=False),
         picture("fade", [0, 0, 1280, 720], "#000000cc", active=False),
         picture("IntroFade", [0, 0, 1280, 720], "#000000", active=False),
         picture("FADESHUTTER", [0, 0, 1280, 90], "#000000", active=False),
         picture("l8fade", [0, 0, 1280, 720], "#000000ee", active=False),
+        # Over the cut-scenes' fades: a level may end while one shows.
+        pause, failed, complete, time_up,
         panel("LoadingL", [0, 0, 1280, 720], "#000000f0", [label("Text", [340, 320, 600, 60], "LOADING...", 40)]),
     ])
 

@@ -1,13 +1,15 @@
 """The route world of scene "Gameplay" (used by gen_gameplay_scene.py).
 
-Fifteen route levels side by side, each a road given by its centre line, with the
+The route levels side by side, each a road given by its centre line, with the
 tagged volumes the bus's contact script `Main_Buses_Lumbrix` reacts to ("parking",
-"Drop", "Drop1", "Pump", "Coin"), placed by their distance along the road. The stop
-poses (`MIDPOS`), passengers, alighting groups and objects shown after a stop are
-numbered in level order, stop by stop, which is the order the stop tables use.
+"Drop", "Drop1", "Pump", "Coin"), placed by their distance along the road. Each stop
+volume carries its row of the stop tables (`RouteStop`); the stop poses (`MIDPOS`),
+passengers, alighting groups and coaches shown after a stop are numbered from the
+rows in level order, stop by stop, as the scripts number them at set-up.
 """
-from scenebuild import obj, shape, box, ui, label
+from scenebuild import obj, shape, box, ui, label, modal, with_play_area, fallback_camera, guide_arrow
 import autoroute
+import scenebuild
 from gen_gameplay_common import (VEHICLES, VERGE, ROAD_WIDTH, at, button, call, camera, length, look_at, panel,
                                  picture, pose, road_pieces, rocks, walker)
 
@@ -18,50 +20,71 @@ SCRIPT = "Gamemanger_Lumbrix"
 SPACING = 400
 Z0 = 1000  # the route world lies north of the off-road one
 
-# Per level: the road's centre line and its events as (tag, distance along the road).
-# Boarding stops list who boards (indexes into `Pasengers`) and what shows after
-# (`OtherParking`, None for nothing), as the stop table of that level says.
+# Per level: the road's centre line and its events as (tag, distance along the road), a stop
+# with its row of the stop tables as a third item (defaults in STOP_DEFAULTS):
+#   "board": how many passengers get on, "wait": how many more stand there and never do,
+#   "settle": seconds snapped before the door opens, "door": seconds it stays open,
+#   "after": seconds after it closes, "then": "Drive", "DriveWithVehicleCamera" or "Complete",
+#   "shows": the name of a coach shown once the door closes (stops of one level naming the same
+#   coach share it), "stands": how many more coaches stand in the level and are never shown.
+# Passengers, poses, coaches and alighting groups are numbered from these, in level order.
 LEVELS = [
     {"road": [(0, 0), (0, 140), (40, 240), (40, 330)],
-     "events": [("Coin", 50), ("parking", 110), ("Coin", 170), ("cash", 200), ("Coin", 230), ("Drop", 300)]},
+     "events": [("Coin", 50), ("parking", 110, {"board": 2, "wait": 1, "settle": 1.5, "door": 8, "shows": "Coach"}),
+                ("Coin", 170), ("cash", 200), ("Coin", 230), ("Drop", 300, {"door": 5})]},
     {"road": [(0, 0), (0, 120), (-40, 220), (-40, 340)],
-     "events": [("Coin", 40), ("parking", 100), ("cash", 160), ("Coin", 200), ("Drop", 310)]},
+     "events": [("Coin", 40), ("parking", 100, {"board": 3, "door": 8, "shows": "Coach", "stands": 1, "after": 2}),
+                ("cash", 160), ("Coin", 200), ("Drop", 310, {"door": 10})]},
     {"road": [(0, 0), (0, 150), (45, 250), (45, 360)],
-     "events": [("Coin", 50), ("parking", 120), ("Coin", 190), ("Coin", 230), ("Drop", 330)]},
+     "events": [("Coin", 50), ("parking", 120, {"board": 4, "door": 10, "shows": "Coach"}), ("Coin", 190),
+                ("Coin", 230), ("Drop", 330, {"door": 10})]},
     {"road": [(0, 0), (0, 130), (-35, 230), (-35, 300)],
-     "events": [("Coin", 45), ("cash", 90), ("Coin", 150), ("parking", 270)]},
+     "events": [("Coin", 45), ("cash", 90), ("Coin", 150),
+                ("parking", 270, {"board": 2, "door": 8, "after": 4, "then": "Complete"})]},
     {"road": [(0, 0), (0, 120), (40, 210), (40, 300)],
-     "events": [("Coin", 40), ("Coin", 100), ("cash", 160), ("Drop", 270)]},
+     "events": [("Coin", 40), ("Coin", 100), ("cash", 160), ("Drop", 270, {"door": 7})]},
     {"road": [(0, 0), (0, 140), (-40, 240), (-40, 330)],
-     "events": [("Coin", 50), ("parking", 110), ("Coin", 180), ("Pump", 300)]},
+     "events": [("Coin", 50), ("parking", 110, {"board": 3, "door": 10, "shows": "Coach"}), ("Coin", 180),
+                ("Pump", 300)]},
     {"road": [(0, 0), (0, 130), (40, 230), (40, 360)],
-     "events": [("Coin", 40), ("Drop", 110), ("cash", 170), ("Coin", 220), ("Drop1", 330)]},
+     "events": [("Coin", 40), ("Drop", 110, {"door": 8, "then": "Drive", "shows": "Coach"}), ("cash", 170),
+                ("Coin", 220), ("Drop1", 330, {"door": 10})]},
     {"road": [(0, 0), (0, 120), (-45, 215), (-45, 340)],
-     "events": [("Coin", 40), ("parking", 100), ("Coin", 170), ("Coin", 220), ("Drop", 310)]},
+     "events": [("Coin", 40), ("parking", 100, {"board": 3, "door": 10, "shows": "Coach"}), ("Coin", 170),
+                ("Coin", 220), ("Drop", 310, {"door": 10})]},
     {"road": [(0, 0), (0, 150), (35, 250), (35, 350)],
-     "events": [("Coin", 45), ("parking", 120), ("cash", 180), ("Coin", 240), ("Drop", 320)]},
+     "events": [("Coin", 45),
+                ("parking", 120, {"board": 2, "door": 8, "shows": "Coach", "then": "DriveWithVehicleCamera"}),
+                ("cash", 180), ("Coin", 240), ("Drop", 320, {"door": 10})]},
     {"road": [(0, 0), (0, 130), (-40, 230), (-40, 350)],
-     "events": [("Coin", 50), ("parking", 110), ("Coin", 180), ("Coin", 230), ("Drop", 320)]},
+     "events": [("Coin", 50),
+                ("parking", 110, {"board": 4, "door": 15, "shows": "Coach", "then": "DriveWithVehicleCamera"}),
+                ("Coin", 180), ("Coin", 230), ("Drop", 320, {"door": 10})]},
     {"road": [(0, 0), (0, 140), (40, 240), (40, 340)],
-     "events": [("Coin", 40), ("parking", 110), ("cash", 170), ("Coin", 230), ("Drop", 310)]},
+     "events": [("Coin", 40),
+                ("parking", 110, {"board": 3, "door": 8, "shows": "Coach", "then": "DriveWithVehicleCamera"}),
+                ("cash", 170), ("Coin", 230), ("Drop", 310, {"door": 10})]},
     {"road": [(0, 0), (0, 120), (-35, 215), (-35, 290)],
-     "events": [("Coin", 50), ("Coin", 120), ("cash", 170), ("parking", 260)]},
+     "events": [("Coin", 50), ("Coin", 120), ("cash", 170),
+                ("parking", 260, {"board": 1, "wait": 1, "door": 5, "after": 2, "then": "Complete"})]},
     {"road": [(0, 0), (0, 130), (45, 230), (45, 350)],
-     "events": [("Coin", 40), ("parking", 100), ("Coin", 180), ("Coin", 230), ("Drop", 320)]},
+     "events": [("Coin", 40),
+                ("parking", 100, {"board": 1, "door": 5, "shows": "Coach", "then": "DriveWithVehicleCamera"}),
+                ("Coin", 180), ("Coin", 230), ("Drop", 320, {"door": 10})]},
     {"road": [(0, 0), (0, 140), (-40, 240), (-40, 360)],
-     "events": [("Coin", 40), ("parking", 100), ("Coin", 160), ("cash", 200), ("parking", 330)]},
+     "events": [("Coin", 40), ("parking", 100, {"board": 2, "door": 10, "shows": "Coach"}), ("Coin", 160),
+                ("cash", 200), ("parking", 330, {"board": 2, "door": 10, "shows": "Coach", "after": 3,
+                                                 "then": "Complete"})]},
     {"road": [(0, 0), (0, 130), (40, 225), (40, 320)],
-     "events": [("Coin", 45), ("Coin", 110), ("cash", 170), ("Coin", 220), ("Drop", 290)]},
+     "events": [("Coin", 45), ("Coin", 110), ("cash", 170), ("Coin", 220), ("Drop", 290, {"door": 10})]},
 ]
-# The stop tables: who boards at each boarding stop (in level order) and what shows after.
-BOARDING = {0: [([0, 1], 0)], 1: [([3, 4, 5], 1)], 2: [([6, 7, 8, 9], 3)], 3: [([10, 11], None)],
-            5: [([12, 13, 14], 4)], 7: [([15, 16, 17], 6)], 8: [([18, 19], 7)], 9: [([20, 21, 22, 23], 8)],
-            10: [([24, 25, 26], 9)], 11: [([27], None)], 12: [([29], 10)], 13: [([30, 31], 11), ([32, 33], 11)]}
-UNUSED_PASSENGERS = {2: 0, 28: 11}  # the tables never call these two; they wait in these levels
-UNUSED_SHOWN = (2, 1)               # nor object 2 of `OtherParking`; it stands in level 1
-DROP_SHOWN = (5, 6)                 # level 6's first drop-off shows object 5
-PASSENGERS = 34
+# Levels added from a file (`--extra-levels FILE`, {"route": [level, ...]}): the same form, in JSON.
+LEVELS += scenebuild.extra_levels("route")
 STOPS = ("parking", "Drop", "Drop1", "Pump")
+STOP_DEFAULTS = {"parking": {"settle": 2, "after": 0, "then": "Drive"},
+                 "Drop": {"settle": 2, "after": 3, "then": "Complete"},
+                 "Drop1": {"settle": 2, "after": 3, "then": "Complete"},
+                 "Pump": {}}
 LOOKS = {"parking": ("plane", [ROAD_WIDTH, 0.02, 8], "#42a5f599"), "Drop": ("plane", [ROAD_WIDTH, 0.02, 8], "#ffa72699"),
          "Drop1": ("plane", [ROAD_WIDTH, 0.02, 8], "#ff704399"), "Pump": ("plane", [ROAD_WIDTH, 0.02, 8], "#e5393599"),
          "Coin": ("cylinder", [1.2, 1.2, 0.3], "#ffd600"), "cash": ("box", [1.4, 0.8, 0.1], "#66bb6a")}
@@ -81,24 +104,69 @@ def world_pose(k, s, side=0.0, y=0.1):
     return [round(bx + x, 3), y, round(bz + z, 3)], [0, yaw, 0]
 
 
+def events(k):
+    """(tag, distance, row) for each event of level k; a stop's row has its defaults filled in."""
+    out = []
+    for e in LEVELS[k]["events"]:
+        row = dict(STOP_DEFAULTS.get(e[0], {}))
+        row.update(e[2] if len(e) > 2 else {})
+        out.append((e[0], e[1], row))
+    return out
+
+
 def numbering():
-    """Stop poses, alighting groups and boarding stops, numbered in level order."""
-    poses, groups, boards = [], [], []
-    for k, d in enumerate(LEVELS):
-        b = 0
-        for tag, s in d["events"]:
+    """Every stop in level order, with the numbers of its pose, passengers, coaches and group."""
+    stops = []
+    n = {"pose": 0, "passenger": 0, "coach": 0, "group": 0}
+
+    def take(kind, count=1):
+        first = n[kind]
+        n[kind] += count
+        return list(range(first, first + count))
+
+    for k in range(len(LEVELS)):
+        coaches = {}  # stops of one level naming the same coach share it
+        for i, (tag, s, row) in enumerate(events(k)):
             if tag not in STOPS:
                 continue
-            poses.append((k, s))
-            if tag in ("Drop", "Drop1"):
-                groups.append((k, s))
-            if tag == "parking":
-                boards.append((k, s) + BOARDING[k][b])
-                b += 1
-    return poses, groups, boards
+            st = {"level": k, "index": i, "tag": tag, "s": s, "row": row, "pose": take("pose")[0],
+                  "board": take("passenger", row.get("board", 0)), "wait": take("passenger", row.get("wait", 0)),
+                  "group": take("group")[0] if tag in ("Drop", "Drop1") else None, "shown": None, "new": False}
+            name = row.get("shows")
+            if name:
+                st["new"] = name not in coaches
+                if st["new"]:
+                    coaches[name] = take("coach")[0]
+                st["shown"] = coaches[name]
+            st["stands"] = take("coach", row.get("stands", 0))
+            stops.append(st)
+    return stops
 
 
-def volume(k, i, tag, s):
+def stop_row(st):
+    """The row of the stop tables that the stop's volume carries (`RouteStop`)."""
+    k, row, tag = st["level"], st["row"], st["tag"]
+    out = {"type": "RouteStop", "pose": f"{ROOT}/Poses/Pose{st['pose']}"}
+    if tag == "Pump":
+        return out
+    out["settle"] = row["settle"]
+    if tag == "parking":
+        out["passengers"] = [f"{level_path(k)}/Passengers/P{p}" for p in st["board"]]
+        if st["wait"]:
+            out["waiting"] = [f"{level_path(k)}/Passengers/P{p}" for p in st["wait"]]
+    else:
+        out["group"] = f"{level_path(k)}/Downs{st['group']}"
+    out["doorOpen"] = row["door"]
+    if st["shown"] is not None:
+        out["shown"] = f"{level_path(k)}/Shown{st['shown']}"
+    if st["stands"]:
+        out["standing"] = [f"{level_path(k)}/Shown{n}" for n in st["stands"]]
+    out["afterClose"] = row["after"]
+    out["then"] = row["then"]
+    return out
+
+
+def volume(k, i, tag, s, st=None):
     road = LEVELS[k]["road"]
     size = [ROAD_WIDTH, 4, 8] if tag in STOPS else [2.5, 3, 2.5]
     p, r = pose(road, s, 0, size[1] / 2)
@@ -109,7 +177,8 @@ def volume(k, i, tag, s):
                     components=[{"type": "Rttotez"}] if tag == "Coin" else None)]
     if tag in STOPS:  # a shelter on the kerb
         children.append(obj("Shelter", pos=[VERGE + 3, 0.5, 0], looks=shape("box", [2, 3, 5], "#90a4ae")))
-    return obj(f"{tag}{i}", tag=tag, pos=p, rot=r, components=[box(size, trigger=True)], children=children)
+    components = [box(size, trigger=True)] + ([stop_row(st)] if st else [])
+    return obj(f"{tag}{i}", tag=tag, pos=p, rot=r, components=components, children=children)
 
 
 def bus_door(k, s):
@@ -149,7 +218,7 @@ def shown_after(k, n, s):
 
 def clear_spots(k, n, gap=18):
     """n places along the road, spread out, at least `gap` metres from every event."""
-    road, events = LEVELS[k]["road"], [s for _, s in LEVELS[k]["events"]]
+    road, events = LEVELS[k]["road"], [e[1] for e in LEVELS[k]["events"]]
     total = length(road)
     spots = []
     for frac in [i / (n + 1) for i in range(1, n + 1)]:
@@ -198,33 +267,37 @@ def signs(k):
 
 
 def levels():
-    poses, groups, boards = numbering()
+    stops = numbering()
     roots = []
     for k, d in enumerate(LEVELS):
         road = d["road"]
+        mine = [st for st in stops if st["level"] == k]
+        by_index = {st["index"]: st for st in mine}
         kids = road_pieces(road, "#424242", material="route_road") + rocks(road, every=60, color="#8d6e63")
-        kids += [volume(k, i, tag, s) for i, (tag, s) in enumerate(d["events"])]
+        kids += [volume(k, i, tag, s, by_index.get(i)) for i, (tag, s, _) in enumerate(events(k))]
         walkers = []
-        for lk, s, who, _ in boards:
-            if lk == k:
-                walkers += [part for j, p in enumerate(who) for part in passenger(k, p, s, j)]
-        for p, lk in UNUSED_PASSENGERS.items():
-            if lk == k:
-                s = next(s for t, s in d["events"] if t in STOPS)
-                walkers += passenger(k, p, s, 4, walks=False)
+        for st in mine:
+            walkers += [part for j, p in enumerate(st["board"]) for part in passenger(k, p, st["s"], j)]
+            walkers += [part for j, p in enumerate(st["wait"]) for part in passenger(k, p, st["s"], 4 + j, walks=False)]
         kids.append(obj("Passengers", children=walkers))
-        kids += [alighting(k, g, s) for g, (lk, s) in enumerate(groups) if lk == k]
-        kids += [shown_after(k, n, s) for lk, s, _, n in boards if lk == k and n is not None]
-        if UNUSED_SHOWN[1] == k:
-            kids.append(shown_after(k, UNUSED_SHOWN[0], 100))
-        if DROP_SHOWN[1] == k:
-            kids.append(shown_after(k, DROP_SHOWN[0], next(s for t, s in d["events"] if t == "Drop")))
+        kids += [alighting(k, st["group"], st["s"]) for st in mine if st["group"] is not None]
+        for st in mine:
+            if st["new"]:
+                kids.append(shown_after(k, st["shown"], st["s"]))
+            kids += [shown_after(k, n, st["s"]) for n in st["stands"]]
         kids += signs(k)
-        kids.append(autoroute.routed(k, road, d["events"], [f"{ROOT}/Buses/{v[0]}" for v in VEHICLES], CANVAS,
-                                     f"{CANVAS}/UI"))
+        kids.append(autoroute.routed(k, road, [e[:2] for e in d["events"]],
+                                     [f"{ROOT}/Buses/{v[0]}" for v in VEHICLES], CANVAS, f"{CANVAS}/UI"))
+        kids.append(guide(k, [e[:2] for e in events(k)]))
         bx, bz = base(k)
-        roots.append(obj(f"Level{k}", active=False, pos=[bx, 0, bz], children=_dedupe(kids)))
-    return roots, poses
+        roots.append(with_play_area(level_path(k), obj(f"Level{k}", active=False, pos=[bx, 0, bz], children=_dedupe(kids))))
+    return roots, [(st["level"], st["s"]) for st in stops]
+
+
+def guide(k, events):
+    """The arrow over the bus to the level's next stop: its bays, the drop-offs and the pump, in order."""
+    stops = [f"{level_path(k)}/{tag}{i}" for i, (tag, _) in enumerate(events) if tag in STOPS]
+    return guide_arrow(f"{level_path(k)}/GuideArrow", [f"{ROOT}/Buses/{v[0]}" for v in VEHICLES], targets=stops)
 
 
 def _dedupe(kids):
@@ -241,7 +314,6 @@ def _dedupe(kids):
 def bus(v):
     name, colour, size = VEHICLES[v]
     path = f"{ROOT}/Buses/{name}"
-    _, groups, _ = numbering()
     return obj(name, tag="Player", active=False, components=[
         {"type": "Rigidbody", "mass": 6000, "drag": 0.01, "angularDrag": 0.5, "isKinematic": True},
         box([size[0], size[1] + 0.2, size[2]], center=[0, size[1] / 2 + 0.3, 0]),
@@ -249,7 +321,6 @@ def bus(v):
          "wheelbase": size[2] * 0.55, "steerAngle": 38, "engineRunning": True},
         {"type": "Main_Buses_Lumbrix", "Door": f"{path}/Door", "Cam": f"{path}/StopCam",
          "MoveCoin": f"{CANVAS}/MoveCoin", "Coin": f"{path}/Sparkle",
-         "Downs": [f"{level_path(k)}/Downs{g}" for g, (k, _) in enumerate(groups)],
          "buscam": [f"{path}/Behind", f"{path}/Inside", f"{path}/Top"]},
         {"type": "COINS", "cashamount": f"{CANVAS}/UI/Cash"},
     ], children=[
@@ -260,7 +331,7 @@ def bus(v):
         obj("Behind", components=[
             {"type": "ChaseCamera", "playerCar": path, "TPSDistance": 13, "TPSHeight": 5},
             {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": 2}]),
-        obj("Inside", active=False, pos=[0.7, 2.4, size[2] / 2 - 1.2],
+        obj("Inside", active=False, pos=[-0.7, 2.4, size[2] / 2 - 1.2],
             components=[{"type": "Camera", "fieldOfView": 70, "depth": 3}]),
         obj("Top", active=False, pos=[0, 30, -12], rot=[65, 0, 0],
             components=[{"type": "Camera", "fieldOfView": 60, "depth": 3}]),
@@ -296,7 +367,7 @@ def hud():
         controls])
 
     def result(name, title, colour, buttons):
-        return panel(name, [340, 140, 600, 440], "#1b2733ee", [label("Title", [340, 170, 600, 70], title, 46, colour),
+        return modal(name, [340, 140, 600, 440], "#1b2733", [label("Title", [340, 170, 600, 70], title, 46, colour),
                                                               *buttons])
 
     restart = lambda x: button("RestartButton", [x, 470, 180, 70], "RESTART", op("Restart"), "#d08a1e")  # noqa: E731
@@ -306,14 +377,15 @@ def hud():
         # Outside the driving overlay: a coin taken as a stop begins still shows its effect.
         label("MoveCoin", [540, 300, 200, 60], "+25$", 40, "#ffd54f", active=False),
         obj("Instructions", children=[
-            panel(f"Ins{k}", [290, 180, 700, 360], "#1b2733ee", [
+            panel(f"Ins{k}", [290, 180, 700, 360], "#1b2733", [
                 label("Text", [310, 220, 660, 200], f"ROUTE {k + 1}: " + instruction(k), 28),
                 button("OkButton", [540, 450, 200, 70], "OK", op("Insok"), "#43a047")])
             for k in range(len(LEVELS))]),
-        result("FailPanel", "LEVEL FAILED", "#ef5350", [restart(450), home(650)]),
+        # GIVE UP on the pause panel opens the failed panel with the pause panel still up: over it.
         result("PausePanel", "PAUSED", "#ffffff", [
             button("ResumeButton", [360, 470, 180, 70], "RESUME", op("Resume"), "#43a047"), restart(550), home(740),
             button("GiveUpButton", [550, 390, 180, 60], "GIVE UP", op("Fail"), "#6d4c41")]),
+        result("FailPanel", "LEVEL FAILED", "#ff7a70", [restart(450), home(650)]),
         result("CompletePanel", "ROUTE COMPLETE", "#8bc34a", [
             button("NextButton", [360, 470, 180, 70], "NEXT", op("Next"), "#43a047"), restart(550), home(740)]),
         panel("Congrats", [340, 260, 600, 120], "#2e7d32ee", [label("Text", [340, 280, 600, 80], "WELL DONE!", 48)]),
@@ -322,7 +394,7 @@ def hud():
 
 
 def instruction(k):
-    tags = [t for t, _ in LEVELS[k]["events"]]
+    tags = [e[0] for e in LEVELS[k]["events"]]
     steps = []
     if "parking" in tags:
         steps.append("stop in the blue bay to pick up the passengers")
@@ -333,16 +405,8 @@ def instruction(k):
     return ", ".join(steps).capitalize() + ". Collect the coins on the way."
 
 
-def manager(poses):
-    _, _, boards = numbering()
-    passengers = {}
-    for k, _, who, _ in boards:
-        for p in who:
-            passengers[p] = k
-    passengers.update(UNUSED_PASSENGERS)
-    shown = {n: k for k, _, _, n in boards if n is not None}
-    shown[UNUSED_SHOWN[0]] = UNUSED_SHOWN[1]
-    shown[DROP_SHOWN[0]] = DROP_SHOWN[1]
+def manager():
+    # `Pasengers`, `MIDPOS` and `OtherParking` are read from the stop rows at set-up.
     return {
         "type": SCRIPT,
         "panels": [f"{CANVAS}/FailPanel", f"{CANVAS}/PausePanel", f"{CANVAS}/CompletePanel"],
@@ -350,9 +414,6 @@ def manager(poses):
         "levels": [level_path(k) for k in range(len(LEVELS))],
         "Starpos": [f"{ROOT}/Starts/Start{k}" for k in range(len(LEVELS))],
         "Inspnl": [f"{CANVAS}/Instructions/Ins{k}" for k in range(len(LEVELS))],
-        "Pasengers": [f"{level_path(passengers[p])}/Passengers/P{p}" for p in range(PASSENGERS)],
-        "MIDPOS": [f"{ROOT}/Poses/Pose{n}" for n in range(len(poses))],
-        "OtherParking": [f"{level_path(shown[n])}/Shown{n}" for n in range(len(shown))],
         "UI": f"{CANVAS}/UI", "Rcc_Cam": f"{ROOT}/RccCamera", "Door_Sound": f"{ROOT}/Sounds/Door",
         "plyar_mesh": [f"{ROOT}/Buses/{v[0]}/Body" for v in VEHICLES],
         "LODING": f"{CANVAS}/LODING", "UI1": f"{CANVAS}/UI/UI1", "congrats": f"{CANVAS}/Congrats",
@@ -376,13 +437,14 @@ def world():
         p, r = world_pose(k, s, 2)
         stop_poses.append(obj(f"Pose{j}", pos=p, rot=r))
     return obj("Route", active=False, children=[
-        obj("Gamemanger_Lumbrix", components=[manager(poses)]),
+        obj("Gamemanger_Lumbrix", components=[manager()]),
         obj("Ground", pos=[width / 2 - SPACING / 2, -0.5, Z0 + 150], tag="ground",
             looks=shape("box", [width, 1, 500], "#7cb342"), components=[box([width, 1, 500])]),
         obj("Starts", children=starts),
         obj("Poses", children=stop_poses),
         *roots,
         obj("Buses", tag="PlayerCar", children=[bus(v) for v in range(len(VEHICLES))]),
+        fallback_camera(),
         obj("RccCamera", pos=[0, 8, Z0 - 14], components=[
             {"type": "ChaseCamera", "TPSDistance": 13, "TPSHeight": 5},
             {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": 1}]),

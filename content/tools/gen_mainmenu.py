@@ -12,8 +12,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_citymode  # noqa: E402  the city and mode-3 lists offer one button per level of their scene
+import gen_citymode  # noqa: E402  each list offers one button per level of its mode's scene
+import gen_gameplay  # noqa: E402
+import gen_gameplay_route  # noqa: E402
 import gen_mode3  # noqa: E402
+import gen_parking  # noqa: E402
 from scenebuild import write_json  # noqa: E402
 from menubuild import *  # noqa: E402,F401,F403  (the other menu generators read the palette and builders here)
 
@@ -28,7 +31,9 @@ def have(script):
 WITH_LODING = have("loding")
 WITH_PROFILE = have("PROFILE")
 
-LEVELS = 15
+PICKUP_LEVELS = len(gen_gameplay.LEVELS)
+ROUTE_LEVELS = len(gen_gameplay_route.LEVELS)
+PARKING_LEVELS = len(gen_parking.LEVELS)
 
 # ---- scene ---------------------------------------------------------------------
 
@@ -117,9 +122,13 @@ def build():
 
     controls = tabs[1]
     label(controls, "Hint", (220, 240, 840, 32), "Steering", 26)
-    control_buttons = [button(controls, name, (260 + i * 400, 320, 360, 160), caption, [], GREY)
-                       for i, (name, caption) in enumerate([("ButtonsControl", "Buttons"),
-                                                            ("WheelControl", "Steering wheel")])]
+    # The chosen steering is lit behind its button, as the chosen quality is.
+    c_bgs, control_buttons = [], []
+    for i, (name, caption) in enumerate([("Buttons", "Buttons"), ("Wheel", "Steering wheel")]):
+        rect = (260 + i * 400, 320, 360, 160)
+        c_bgs.append(panel(controls, f"{name}BG", (rect[0] - 8, rect[1] - 8, rect[2] + 16, rect[3] + 16),
+                           ACCENT, active=(i == 0)))
+        control_buttons.append(button(controls, f"{name}Control", rect, caption, [], GREY))
 
     quality = tabs[2]
     label(quality, "Hint", (220, 240, 840, 32), "Graphics quality", 26)
@@ -146,7 +155,8 @@ def build():
     no_btn = button(box, "No", (670, 400, 180, 64), "NO", [], GREEN)
 
     # ---- profile (first use and Edit) ----
-    profile = panel(canvas, "ProfilePanel", (0, 0, 1280, 720), None, active=False)
+    # Over the menu it opens on: nothing under it can be pressed.
+    profile = panel(canvas, "ProfilePanel", (0, 0, 1280, 720), DIM, active=False)
     form = panel(profile, "ProfileForm", (290, 120, 700, 480), BG)
     label(form, "Title", (490, 136, 300, 44), "YOUR PROFILE", 34, ACCENT)
     form_avatars_root = form.add(Node("Avatars", True, ui_looks((330, 200, 120, 120))))
@@ -213,15 +223,18 @@ def build():
         specs.append(card)
     prices = [1000, 8000, 15000, 25000, 40000]
     tags_root = panel(garage, "PriceTags", (440, 560, 400, 140))
-    tags = []
+    tags, for_sale = [], []
     for i in range(len(vehicles)):
-        tag = panel(tags_root, f"PriceTag{i}", (440, 560, 400, 140), BAR, active=(i == 0))
-        picture(tag, "Lock", (456, 576, 48, 48), "lock", ACCENT)
+        tag = panel(tags_root, f"PriceTag{i}", (440, 560, 400, 140), active=(i == 0))
+        # What only a coach not yet owned shows, card and all; the garage hides it once owned.
+        sale = panel(tag, "ForSale", (440, 560, 400, 140), BAR)
+        picture(sale, "Lock", (456, 576, 48, 48), "lock", ACCENT)
         tags.append(tag)
+        for_sale.append(sale)
     price_label = label(garage, "PriceLabel", (520, 580, 240, 40), "", 32, ACCENT)
-    buy_buttons = [button(tags[i], "BuyButton", (520, 630, 240, 56), "BUY", [], GREEN)
+    buy_buttons = [button(for_sale[i], "BuyButton", (520, 630, 240, 56), "BUY", [], GREEN)
                    for i in range(len(vehicles))]
-    free_btn = button(tags[0], "FreeButton", (780, 630, 120, 56), "FREE", [], ACCENT, text_size=22)
+    free_btn = button(for_sale[0], "FreeButton", (780, 630, 120, 56), "FREE", [], ACCENT, text_size=22)
     messages = []
     for i, text in enumerate(["Not enough cash", "Coach bought!"]):
         m = panel(garage, f"Message{i}", (440, 260, 400, 200), BG, active=False)
@@ -259,20 +272,21 @@ def build():
         label(p, "Title", (440, 24, 400, 40), title, 34, ACCENT)
         return p
 
-    def level_buttons(p, target, script, call, with_selection=False, first_open=1, count=LEVELS):
+    def level_buttons(p, target, script, call, count, with_selection=False, first_open=1):
         buttons, selected = [], []
-        for n in range(count):
-            x, y = 190 + (n % 5) * 190, 170 + (n // 5) * 160
+        for n, (x, y, k) in enumerate(level_grid(count, (190, 170), (160, 130), (190, 160))):
             is_open = n < first_open
+            r = lambda dx, dy, w, h, x=x, y=y, k=k: (x + round(dx * k), y + round(dy * k), round(w * k), round(h * k))  # noqa: E731
 
-            def children(b, x=x, y=y, is_open=is_open):
-                picture(b, "Lock", (x + 55, y + 30, 50, 60), "lock", ACCENT, active=not is_open)
+            def children(b, r=r, is_open=is_open):
+                # In the corner, clear of the number.
+                picture(b, "Lock", r(114, 6, 40, 40), "lock", ACCENT, active=not is_open)
 
-            b = button(p, f"Level{n + 1}", (x, y, 160, 130), str(n + 1),
-                       [on(target, script, call, n)], CARD, interactable=is_open, text_size=40,
+            b = button(p, f"Level{n + 1}", r(0, 0, 160, 130), str(n + 1),
+                       [on(target, script, call, n)], CARD, interactable=is_open, text_size=round(40 * k),
                        first_child=children)
             if with_selection:
-                selected.append(picture(b, "Selected", (x - 4, y - 4, 168, 138), "frame", ACCENT, active=False))
+                selected.append(picture(b, "Selected", r(-4, -4, 168, 138), "frame", ACCENT, active=False))
             buttons.append(b)
         return buttons, selected
 
@@ -281,31 +295,33 @@ def build():
 
     pickup_list = level_list("PickupLevels", "PASSENGER PICK-UP")
     pickup_script = pickup_list.add(Node("Script", active=False))
-    pickup_buttons, _ = level_buttons(pickup_list, pickup_script, "PickupLevelList", "SelectLevel")
+    pickup_buttons, _ = level_buttons(pickup_list, pickup_script, "PickupLevelList", "SelectLevel",
+                                      PICKUP_LEVELS)
     pickup_back = list_back(pickup_list)
 
     route_list = level_list("RouteLevels", "ROUTE DRIVING")
     route_strip = profile_strip(route_list)
     route_script = route_list.add(Node("Script", active=False))
-    route_buttons, _ = level_buttons(route_list, route_script, "LevelSelection_Lumbrix", "SelectLevel")
+    route_buttons, _ = level_buttons(route_list, route_script, "LevelSelection_Lumbrix", "SelectLevel",
+                                     ROUTE_LEVELS)
     route_back = list_back(route_list)
 
     parking_list = level_list("ParkingLevels", "PARKING")
     park_strip = profile_strip(parking_list)
     parking_script = parking_list.add(Node("Script", active=False))
-    park_buttons, park_selected = level_buttons(parking_list, parking_script, "Levels2_Lumbrix", "SLevel", True)
+    park_buttons, park_selected = level_buttons(parking_list, parking_script, "Levels2_Lumbrix", "SLevel",
+                                                 PARKING_LEVELS, True)
     park_back = list_back(parking_list)
 
     offroad_list = level_list("OffroadLevels", "OFF-ROAD")
     off_strip = profile_strip(offroad_list)
-    off_buttons, off_selected = level_buttons(offroad_list, offroad_list, "Levels3_Lumbrix", "SLevel", True,
-                                               count=len(gen_mode3.LEVELS))
+    off_buttons, off_selected = level_buttons(offroad_list, offroad_list, "Levels3_Lumbrix", "SLevel",
+                                               len(gen_mode3.LEVELS), True)
     off_back = list_back(offroad_list)
 
     city_list = level_list("CityLevels", "CITY")
     city_strip = profile_strip(city_list)
-    city_buttons, _ = level_buttons(city_list, city_list, "Levels4_Lumbrix", "SLevel",
-                                   count=len(gen_citymode.LEVELS))
+    city_buttons, _ = level_buttons(city_list, city_list, "Levels4_Lumbrix", "SLevel", len(gen_citymode.LEVELS))
     city_back = list_back(city_list)
 
     # ---- loading covers (drawn last, on top) ----
@@ -313,7 +329,7 @@ def build():
     label(level_loading, "Text", (440, 330, 400, 60), "LOADING...", 48, ACCENT)
     bar_loading = panel(canvas, "LoadingBarPanel", (0, 0, 1280, 720), BG, active=False)
     label(bar_loading, "Title", (440, 280, 400, 60), "LOADING", 48, ACCENT)
-    bar_slider = slider(bar_loading, "Slider", (290, 380, 700, 28), 0)
+    bar_slider = slider(bar_loading, "Slider", (290, 380, 700, 28), 0, interactable=False)
     bar_text = label(bar_loading, "Percent", (590, 420, 100, 36), "0%", 28)
     menu_loading = panel(canvas, "MenuLoadingPanel", (0, 0, 1280, 720), BG, active=WITH_LODING)
     label(menu_loading, "Title", (440, 300, 400, 80), "COACHWAY", 64, ACCENT)
@@ -339,6 +355,7 @@ def build():
         "profile_pnl": profile, "instration_pnl": instruction, "main_profile_pnl": form,
         "MainmenuScript": menu_obj,
         "LowBG": q_bgs[0], "MediumBG": q_bgs[1], "HighBG": q_bgs[2],
+        "ButtonsBG": c_bgs[0], "WheelBG": c_bgs[1],
         "SoundOn": sound_on, "SoundOff": sound_off,
         "ExitDialogAnimator": exit_dialog,
         "ButtonsSound": menu_obj, "MusicSound": music,
@@ -397,6 +414,7 @@ def build():
     garage_script.components.append({
         "type": VS,
         "Panel": [m for m, _ in messages], "Vehicle": vehicles, "Spec": specs, "price_tag": tags,
+        "buy_pnl": for_sale,
         "VehiclePrice": prices, "next_button": g_next,
         "EarningTxt": g_cash, "user_name": g_name, "price": price_label,
         "Profile_Pic": g_avatars, "Flag_pic": g_flags,
@@ -404,8 +422,10 @@ def build():
     })
     bind(g_left, on(garage_script, VS, "Left"))
     bind(g_right, on(garage_script, VS, "Right"))
+    # A coach that can be afforded is bought the moment it is shown, so BUY is only ever pressed
+    # short of cash: it says so.
     for b in buy_buttons:
-        bind(b, on(garage_script, VS, "Buy"))
+        bind(b, on(garage_script, VS, "Buy"), on(canvas, "PanelSwitch", "Show", messages[0][0]))
     bind(free_btn, on(garage_script, VS, "skp"))
     for _, ok in messages:
         bind(ok, on(garage_script, VS, "Ok"))

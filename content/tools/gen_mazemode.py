@@ -55,6 +55,7 @@ LEVELS = [
      "start": (-28, 0, 0), "finish": (28, 98, 22, 8),
      "wrong": [(-28, -8, 22, 3), (-8, 46, 15, 11)], "fire": [(0, 70), (28, 50)], "drum": [(-28, 60), (0, 20)]},
 ]
+LEVELS += scenebuild.extra_levels("maze")  # `--extra-levels FILE`: levels of this form, in JSON
 
 
 def picture(name, rect, sprite, color="#ffffff", active=True):
@@ -120,7 +121,10 @@ def level(index, plan):
         children.append(obj("ShutterGate", pos=[x, 6.5, z], looks=shape("box", [19, 1, 0.5], "#90a4ae"),
                             components=[{"type": "Animator", "enabled": False}]))
     children.append(autoroute.maze(index, plan, ["/" + v[0] for v in VEHICLES]))
-    return obj(f"Level{index + 1}", pos=[base, 0, 0], active=False, children=children)
+    x0, z0 = cx - sx / 2, cz - sz / 2  # the maze's own walls close it
+    return scenebuild.with_play_area(f"/Level{index + 1}", obj(f"Level{index + 1}", pos=[base, 0, 0], active=False,
+                                                               children=children),
+                                     fence=False, clip=(x0, z0, x0 + sx, z0 + sz))
 
 
 def destination_camera(index, plan):
@@ -184,7 +188,7 @@ def hud():
         obj("Buttons", active=False, looks=ui([340, 460, 600, 90]), children=[
             button("NextButton", [360, 470, 180, 70], "NEXT", click=[call("next")], color="#43a047"),
             restart(550), home(740)])])
-    failed = result_panel("FailedPanel", "TIME UP!", "#ef5350", [restart(400), home(660)])
+    failed = result_panel("FailedPanel", "TIME UP!", "#ff7a70", [restart(400), home(660)])
     return obj("Canvas", looks=ui([0, 0, 1280, 720]), components=[{"type": "PanelSwitch"}], children=[
         controls,
         label("Timer", [560, 20, 160, 60], "00:00", 40, "#ffffff"),

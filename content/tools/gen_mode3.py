@@ -28,6 +28,7 @@ LEVELS = [
     [("coin", 30), ("L__8CAM", 60), ("comp", 130)],
     [("tenlevel", 30), ("1sttrigger", 60), ("coin", 95), ("dropp", 130)],
 ]
+LEVELS += scenebuild.extra_levels("mode3")  # `--extra-levels FILE`: levels of this form, in JSON
 STOPS = ("dropp", "filling", "comp")
 VOLUME_LOOKS = {
     "coin": ("cylinder", [1, 1, 1], "#ffd600"), "diamond": ("box", [1, 1, 1], "#4dd0e1"),
@@ -76,9 +77,16 @@ def level(index, plan):
     instruction = obj("Instruction", active=False, looks=ui([290, 180, 700, 360], "#1b2733ee"), children=[
         label("Text", [310, 220, 660, 200], f"OFF-ROAD LEVEL {index + 1}: pick up the passengers and reach the end", 28),
         button("OkButton", [540, 450, 200, 70], "OK", "INFOOK", color="#43a047")])
-    return obj(f"Level{index}", pos=[LEVEL_SPACING * index, 0, 0], active=False,
+    return scenebuild.with_play_area(f"/Level{index}", obj(f"Level{index}", pos=[LEVEL_SPACING * index, 0, 0], active=False,
                children=[*track, *volumes, instruction,
-                         autoroute.mode3(index, f"/Level{index}", plan, ["/" + v[0] for v in VEHICLES])])
+                         autoroute.mode3(index, f"/Level{index}", plan, ["/" + v[0] for v in VEHICLES]),
+                         guide(index, plan)]))
+
+
+def guide(index, plan):
+    """The arrow over the coach to the level's next stop: the passengers, then the end."""
+    stops = [f"/Level{index}/{tag}{k}" for k, (tag, _) in enumerate(plan) if tag == "1sttrigger" or tag in STOPS]
+    return scenebuild.guide_arrow(f"/Level{index}/GuideArrow", ["/" + v[0] for v in VEHICLES], targets=stops)
 
 
 def poses(name, pick):
@@ -145,14 +153,14 @@ def hud():
         button("NextButton", [360, 470, 180, 70], "NEXT", "Next", color="#43a047"),
         button("GarageButton", [550, 470, 180, 70], "GARAGE", "togarage", color="#d08a1e"),
         button("ModeButton", [740, 470, 180, 70], "MODES", "GAMEPLAYTOMODE", color="#3a6fb0")],
-        extra=[label("EarnCoin", [340, 250, 600, 50], "0", 36, "#ffd54f"),
-               label("TotalCoin", [340, 310, 600, 50], "0", 36, "#ffd54f"),
-               label("TotalCoins", [340, 370, 600, 50], "0", 36, "#8bc34a")])
-    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ef5350", [
+        extra=[scenebuild.figure("EarnCoin", [340, 250, 600, 50], "EARNED"),
+               scenebuild.figure("TotalCoin", [340, 310, 600, 50], "TOTAL"),
+               scenebuild.figure("TotalCoins", [340, 370, 600, 50], "REWARD", color="#8bc34a")])
+    failed = result_panel("FailedPanel", "LEVEL FAILED", "#ff7a70", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", "Retsart", color="#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", "Home", color="#3a6fb0")],
-        extra=[label("FailEarn", [340, 260, 600, 50], "0", 36, "#ffd54f"),
-               label("FailTotal", [340, 320, 600, 50], "0", 36, "#ffd54f")])
+        extra=[scenebuild.figure("FailEarn", [340, 260, 600, 50], "EARNED"),
+               scenebuild.figure("FailTotal", [340, 320, 600, 50], "TOTAL")])
     fuel = obj("fuelpanel", active=False, looks=ui([900, 200, 360, 300], "#263238ee"), children=[
         label("Title", [900, 210, 360, 50], "FUEL", 36),
         button("Fuel500", [920, 270, 100, 80], "500", "FIVEHUMD", color="#f57c00"),
@@ -249,6 +257,7 @@ def main():
             poses("EndPos", lambda plan: next((z for tag, z in plan if tag in STOPS), 130)),
             *[level(k, plan) for k, plan in enumerate(LEVELS)],
             *[vehicle(k, v[1], v[2]) for k, v in enumerate(VEHICLES)],
+            scenebuild.fallback_camera(),
             # Follows whichever vehicle is driven: vehicle 3's refuelling stop hands the view to it.
             obj("RccCamera", active=False, pos=[0, 8, -14], components=[
                 {"type": "ChaseCamera", "TPSDistance": 12, "TPSHeight": 4.5},

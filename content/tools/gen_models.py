@@ -11,6 +11,7 @@ Run: python3 content/tools/gen_models.py
 """
 import json
 import os
+import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "models", "models.json")
 
@@ -252,10 +253,15 @@ RULES = [
 
 
 def main():
+    text = json.dumps({"rules": RULES, "models": models()}, indent=1) + "\n"
+    if "--check" in sys.argv:
+        with open(OUT, encoding="utf-8") as f:
+            if f.read() != text:
+                sys.exit(f"{OUT} is out of date: run {sys.argv[0]}")
+        return
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     with open(OUT, "w") as f:
-        json.dump({"rules": RULES, "models": models()}, f, indent=1)
-        f.write("\n")
+        f.write(text)
     print(f"gen_models: {len(models())} models, {len(RULES)} rules in {os.path.normpath(OUT)}")
 
 

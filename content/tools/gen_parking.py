@@ -53,6 +53,7 @@ LEVELS = [
      "obstacles": [("car", -6, 85, 0), ("car", 6, 85, 0), ("barrier", 0, 40, 0), ("barrier", -20, 60, 20),
                    ("barrier", 20, 60, -20), ("cone", 0, 110, 0)]},
 ]
+LEVELS += scenebuild.extra_levels("parking")  # `--extra-levels FILE`: levels of this form, in JSON
 OBSTACLE_LOOKS = {
     "cone": ("cylinder", [0.6, 1.0, 0.6], "#ff6d00"),
     "barrier": ("box", [6, 1.2, 0.5], "#eeeeee"),
@@ -87,7 +88,8 @@ def level(index, plan):
                looks=shape("plane", [4, 0.02, 13], "#00e67699"),
                children=[obj("Goal", pos=[0, 1.5, 0], tag="complet", components=[box([3.5, 3, 12.5], trigger=True)]),
                          obj("Arrow", pos=[0, 6, 0], looks=shape("cylinder", [1, 3, 1], "#00e676cc"))])
-    return obj(f"Level{index + 1}", pos=[base, 0, 0], active=False, children=[
+    # The yard's walls close it: the play area is the yard.
+    return scenebuild.with_play_area(f"/Level{index + 1}", obj(f"Level{index + 1}", pos=[base, 0, 0], active=False, children=[
         obj("Start", pos=[0, 0.1, 5]),
         obj("StarCam", pos=[30, 40, -20], rot=[40, -30, 0],
             components=[{"type": "Camera", "fieldOfView": 55, "farClipPlane": 1500, "depth": 2}]),
@@ -96,13 +98,15 @@ def level(index, plan):
         *walls,
         *obstacles,
         autoroute.parking(index, plan, OBSTACLE_LOOKS, ["/" + v[0] for v in VEHICLES]),
-    ])
+    ]), fence=False, clip=(-40, -5, 40, 125))
 
 
 def vehicle(index, color, size):
     name = VEHICLES[index][0]
+    driven = drive(size, 50)
+    driven[2]["engineRunning"] = False  # started by the ENGINE button
     return obj(name, tag="PlayerCar", active=False, components=[
-        *drive(size, 50),
+        *driven,
         {"type": "Player_Lumbrix", "game": MANAGER, "endcam": "/EndCam"},
     ], children=[
         body(size, color),
@@ -126,7 +130,7 @@ def hud():
         obj(f"Heart{k + 1}", looks=ui([520 + 80 * k, 20, 60, 60], "#e53935"),
             components=[{"type": "Image", "color": "#e53935", "sprite": "heart"}]) for k in range(3)])
 
-    fail = result_panel("FailPanel", "LEVEL FAILED", "#ef5350", [
+    fail = result_panel("FailPanel", "LEVEL FAILED", "#ff7a70", [
         button("RestartButton", [400, 470, 220, 70], "RESTART", click="Restart", color="#d08a1e"),
         button("HomeButton", [660, 470, 220, 70], "HOME", click="Home", color="#3a6fb0")])
     pause = result_panel("PausePanel", "PAUSED", "#ffffff", [
@@ -146,8 +150,11 @@ def hud():
         obj("RCCCanvas", active=False, looks=ui([20, 500, 300, 200], "#00000055"), children=[
             scenebuild.picture("SteeringWheel", [95, 525, 150, 150], "#eceff1", sprite="wheel0")]),
         button("EngineButton", [560, 560, 160, 100], "ENGINE", click="StartEngineClick", color="#f57c00dd"),
-        label("Youloss", [290, 260, 700, 120], "YOU LOSE", 72, "#ff1744"),
-        label("Congrates", [290, 260, 700, 120], "CONGRATULATIONS", 64, "#ffea00"),
+        # The banners take the screen too: the level is over while they show.
+        scenebuild.modal("Youloss", [290, 260, 700, 120], "#1b2733",
+                         [label("Text", [290, 260, 700, 120], "YOU LOSE", 72, "#ff5c6c")]),
+        scenebuild.modal("Congrates", [290, 260, 700, 120], "#1b2733",
+                         [label("Text", [290, 260, 700, 120], "CONGRATULATIONS", 64, "#ffea00")]),
         fail, pause, complete, loading,
     ])
 

@@ -120,14 +120,16 @@ def build():
         lst = panel(hub, name, (0, 0, 1280, 720), None, active=False)
         label(lst, "Title", (440, 40, 400, 50), title, 38, mm.ACCENT)
         buttons = []
-        for k in range(count):
-            x, y = 140 + (k % 5) * 210, 160 + (k // 5) * 200
-            def marks(b, x=x, y=y):
-                picture(b, "Lock", (x + 60, y + 100, 60, 60), "lock", active=True)
-                picture(b, "Open", (x + 60, y + 100, 60, 60), "play", active=False)
-                picture(b, "Done", (x + 60, y + 100, 60, 60), "tick", mm.GREEN, active=False)
-            buttons.append(button(lst, f"Level{k + 1}", (x, y, 180, 170), str(k + 1), [], mm.CARD,
-                                  interactable=False, text_size=40, first_child=marks))
+        for k, (x, y, s) in enumerate(mm.level_grid(count, (140, 160), (180, 170), (210, 200))):
+            r = lambda dx, dy, w, h, x=x, y=y, s=s: (x + round(dx * s), y + round(dy * s), round(w * s), round(h * s))  # noqa: E731
+
+            # The marks in the corner, clear of the number.
+            def marks(b, r=r):
+                picture(b, "Lock", r(130, 8, 40, 40), "lock", active=True)
+                picture(b, "Open", r(130, 8, 40, 40), "play", active=False)
+                picture(b, "Done", r(130, 8, 40, 40), "tick", mm.GREEN, active=False)
+            buttons.append(button(lst, f"Level{k + 1}", r(0, 0, 180, 170), str(k + 1), [], mm.CARD,
+                                  interactable=False, text_size=round(40 * s), first_child=marks))
         back = button(lst, "BackButton", (16, 20, 120, 56), "Back", [], mm.GREY, text_size=22)
         return lst, buttons, back, call, back_op
 
@@ -135,18 +137,19 @@ def build():
              level_list("CityLevels", "CITY LEVELS", CITY_LEVELS, "selectlevelss", "back2"),
              level_list("MazeLevels", "MAZE LEVELS", MAZE_LEVELS, "SELECTMODE3LEVELS", "back3")]
 
-    loading = panel(hub, "LoadingPanel", (0, 0, 1280, 720), mm.DIM, active=False)
+    # Opaque: the list it opens over would show through "Loading...".
+    loading = panel(hub, "LoadingPanel", (0, 0, 1280, 720), mm.BG, active=False)
     label(loading, "Text", (440, 330, 400, 60), "Loading...", 40)
 
     # ---- profile card, second card and edit form ----
-    card = panel(hub, "ProfileCard", (390, 140, 500, 440), mm.CARD, active=False)
+    card = mm.modal(hub, "ProfileCard", (390, 140, 500, 440), mm.CARD, active=False)
     card_image = image(card, "Avatar", (580, 170, 120, 120), "avatar_0")
     card_name = label(card, "PlayerName", (410, 310, 460, 44), "", 30)
     card_edit = button(card, "EditButton", (410, 500, 140, 56), "EDIT", [], mm.GREEN, text_size=22)
-    card_more = button(card, "MoreButton", (570, 500, 140, 56), "MORE", [], text_size=22)
+    card_more = button(card, "MoreButton", (570, 500, 140, 56), "MORE", [], mm.GREY, text_size=22)  # not the card's own colour
     card_close = button(card, "CloseButton", (730, 500, 140, 56), "CLOSE", [], mm.RED, text_size=22)
 
-    card2 = panel(hub, "ProfileCard2", (390, 140, 500, 440), mm.CARD, active=False)
+    card2 = mm.modal(hub, "ProfileCard2", (390, 140, 500, 440), mm.CARD, active=False)
     card2_image = image(card2, "Avatar", (580, 170, 120, 120), "avatar_0")
     label(card2, "Text", (410, 310, 460, 100), "Drive safely and\ncollect every coin!", 26)
     card2_back = button(card2, "BackButton", (570, 500, 140, 56), "BACK", [], text_size=22)

@@ -58,11 +58,11 @@ def build():
     flag_grid, flag_frames, flag_cells, flag_done = grid("FlagGrid", "flag", mm.FLAGS, "CHOOSE YOUR COUNTRY")
 
     # Switched on by the last step; loads the next screen after its own delay.
-    leaving = audio(Node("Leaving", False, ui_looks((0, 0, 1280, 720), mm.DIM)), "loading_music", 1.0, loop=True)
-    leaving.components[0:0] = [{"type": "Image", "color": mm.DIM}]
+    # Opaque: the form it covers would show through "Loading...".
+    leaving = audio(Node("Leaving", False, ui_looks((0, 0, 1280, 720), mm.BG)), "loading_music", 1.0, loop=True)
+    leaving.components[0:0] = [{"type": "Image", "color": mm.BG}]
     leaving.components.append({"type": "Loading", "sound": leaving, "scenename": "Splash_LOdings2"})
     label(leaving, "Text", (440, 330, 400, 60), "Loading...", 40)
-    canvas.add(leaving)
 
     script = Node("ProfileScript", components=[{
         "type": P, "profile_pnls": avatar_grid, "flag_pnls": flag_grid, "main_profile_pnl": form,
@@ -84,6 +84,7 @@ def build():
     to_hub.components.append({"type": "FirstLoading", "loading": to_hub})
     offroad = button(canvas, "OffroadButton", (1000, 30, 240, 56), "OFF-ROAD", [], mm.GREY, text_size=24)
     canvas.add(to_hub)
+    canvas.add(leaving)  # over the OFF-ROAD button too: nothing is pressed while it loads
     bind(offroad, on(canvas, "PanelSwitch", "Show", to_hub))
 
     camera = Node("Camera", components=[{"type": "Camera"}])

@@ -8,10 +8,12 @@ rerun writes the same bytes. Files are mono, 16-bit, 22050 Hz; music tracks are 
 meets their start, and the engine loop is a whole number of firing cycles so its pitch can be bent
 by resampling without a click at the seam.
 """
+import io
 import math
 import os
 import random
 import struct
+import sys
 import wave
 
 RATE = 22050
@@ -105,12 +107,21 @@ def fade_edges(samples, seconds=0.004):
 
 
 def write(name, samples):
+    """Writes one clip; with --check, only says whether the committed one is current."""
     path = os.path.join(OUT, name + ".wav")
-    with wave.open(path, "wb") as w:
+    data = io.BytesIO()
+    with wave.open(data, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, v)) * 32767)) for v in samples))
+    if "--check" in sys.argv:
+        with open(path, "rb") as f:
+            if f.read() != data.getvalue():
+                sys.exit(f"{path} is out of date: run {sys.argv[0]}")
+        return
+    with open(path, "wb") as f:
+        f.write(data.getvalue())
 
 
 def note(n):
@@ -144,7 +155,8 @@ def engine_start(rng):
     idle = engine_loop()
     catch = [v * min(1.0, i / (0.1 * RATE)) for i, v in enumerate((idle * 4)[: int(0.6 * RATE)])]
     catch = [v * (1 - 0.7 * i / len(catch)) for i, v in enumerate(catch)]
-    return fade_edges(normalise(mix(crank, catch, at=[0, 0.62]), 0.8))
+    # It plays over the running engine's own note: kept low enough that the two never clip.
+    return fade_edges(normalise(mix(crank, catch, at=[0, 0.62]), 0.5))
 
 
 def horn(freqs, seconds):
@@ -311,6 +323,9 @@ def music():
         "music2": track(92, 4, [53, 60, -57, 58],
                         [77, 0, 0, 72, 74, 0, 77, 0, 79, 0, 76, 0, 72, 0, 0, 0,
                          72, 0, 76, 0, 77, 0, 74, 0, 70, 0, 74, 77, 0, 0, 0, 0], lead_shape="tri", seed=37),
+        # Under the start-up splashes, which would otherwise be silent until the menu's loader.
+        "splash_music": track(96, 2, [60, 65], [67, 0, 72, 0, 76, 0, 74, 0, 72, 0, 69, 0, 67, 0, 0, 0],
+                              lead_shape="tri", drums=False, seed=5),
         "opening": track(90, 2, [60, 67], [72, 0, 0, 79, 0, 0, 84, 0, 83, 0, 79, 0, 76, 0, 0, 0],
                          lead_shape="tri", drums=False, seed=9),
     }
@@ -354,7 +369,7 @@ def main():
     sounds.update(music())
     for name, samples in sorted(sounds.items()):
         write(name, samples)
-    print("wrote %d sounds to %s" % (len(sounds), os.path.normpath(OUT)))
+    print("%s %d sounds in %s" % ("checked" if "--check" in sys.argv else "wrote", len(sounds), os.path.normpath(OUT)))
 
 
 if __name__ == "__main__":

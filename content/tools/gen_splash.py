@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes content/scenes/SPLASH.json: the splash the garage's Home button opens. A
-progress bar runs for 3 s (and resets the sound and quality settings); after 6 s
+progress bar runs for 3 s (and writes the sound and quality defaults on a first start); after 6 s
 the profile screen follows. A top-left banner shows while it is up on a device
 with the memory for it.
 
@@ -25,8 +25,7 @@ def build():
                   [{"type": "Image", "color": mm.BG}, {"type": "ractangal"}])
     label(canvas, "Title", (340, 230, 600, 100), "COACHWAY", 84, mm.ACCENT)
     label(canvas, "Subtitle", (340, 340, 600, 40), "Coach bus driving", 28, "#9fb3c8ff")
-    bar = slider(canvas, "Slider", (290, 480, 700, 28), 0)
-    bar.components[0]["interactable"] = False
+    bar = slider(canvas, "Slider", (290, 480, 700, 28), 0, interactable=False)
     percent = label(canvas, "Percent", (590, 520, 100, 36), "0%", 28)
     splash = Node("Splash", components=[{"type": "Splash", "slider": bar, "LoadingText": percent},
                                         {"type": "splash2_Lumbrix"}])

@@ -10,7 +10,7 @@ BG = "#14202cff"
 BAR = "#0d1620e6"
 CARD = "#22364aff"
 ACCENT = "#f2a516ff"
-GREEN = "#2e9e57ff"
+GREEN = "#1f7a40ff"  # white captions on it at 5:1
 RED = "#c0392bff"
 GREY = "#556270ff"
 DIM = "#000000b3"
@@ -95,6 +95,14 @@ def panel(parent, name, rect, color=None, active=True, components=None):
     return parent.add(Node(name, active, ui_looks(rect, color), comps))
 
 
+def modal(parent, name, rect, color, active=True):
+    """A card that takes the screen: a dimmed backdrop over all under it, which no
+    press then reaches, with the card first; its parts are added to what it returns."""
+    node = panel(parent, name, (0, 0, 1280, 720), DIM, active=active)
+    panel(node, "Card", rect, color)
+    return node
+
+
 def label(parent, name, rect, text, size=24, color=WHITE, active=True):
     return parent.add(Node(name, active, ui_looks(rect, None, size, color), [{"type": "Text", "text": text}]))
 
@@ -116,13 +124,18 @@ def button(parent, name, rect, caption, clicks, color=CARD, interactable=True, a
         first_child(b)
     if caption:
         x, y, w, h = rect
-        label(b, "Caption", (x, y + (h - text_size) / 2, w, text_size + 4), caption, text_size)
+        # Dark on the light accent, white on the rest.
+        label(b, "Caption", (x, y + (h - text_size) / 2, w, text_size + 4), caption, text_size,
+              BG[:7] if color == ACCENT else WHITE)
     return b
 
 
-def slider(parent, name, rect, value):
-    return parent.add(Node(name, True, ui_looks(rect, GREY),
-                           [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": value}]))
+def slider(parent, name, rect, value, interactable=True):
+    """A slider; a loading bar is one the player cannot drag (interactable False)."""
+    s = {"type": "Slider", "minValue": 0, "maxValue": 1, "value": value}
+    if not interactable:
+        s["interactable"] = False
+    return parent.add(Node(name, True, ui_looks(rect, GREY), [s]))
 
 
 def audio(node, clip, volume=1.0, loop=False):
@@ -153,3 +166,33 @@ def profile_strip(parent):
     """The badge and cash of a list's top bar, keyed as the list scripts name them."""
     avatars, flags, name = badge(parent, 16, 8)
     return {"Profile_Pic": avatars, "Flag_pic": flags, "user_name": name, "EarningTxt": cash(parent, 1044, 16)}
+
+
+# ---- level lists --------------------------------------------------------------
+
+def level_grid(count, first, size, step, cols=5, bottom=710, left=16, right=1264):
+    """Places a level list's `count` buttons on the screen, row by row: `cols` columns from
+    `first` (x, y of the first button) at `step` (dx, dy), `size` (w, h) each, while the rows
+    fit above `bottom`; more columns about the same centre while they fit between `left` and
+    `right`; then smaller. Yields (x, y, scale) per button, scale for sizes inside a button."""
+    centre = first[0] + ((cols - 1) * step[0] + size[0]) / 2
+
+    def fits(c, s):
+        rows = -(-count // c)
+        width = (c - 1) * step[0] * s + size[0] * s
+        return (first[1] + (rows - 1) * step[1] * s + size[1] * s <= bottom
+                and centre - width / 2 >= left and centre + width / 2 <= right), width
+
+    scale, columns, width = 1.0, cols, None
+    while width is None:
+        for c in range(cols, max(cols, count) + 1):
+            ok, w = fits(c, scale)
+            if ok:
+                columns, width = c, w
+                break
+        else:
+            scale = round(scale - 0.05, 2)
+    x0 = first[0] if columns == cols and scale == 1.0 else round(centre - width / 2)
+    for n in range(count):
+        col, row = n % columns, n // columns
+        yield round(x0 + col * step[0] * scale), round(first[1] + row * step[1] * scale), scale

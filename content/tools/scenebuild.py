@@ -73,17 +73,42 @@ def picture(name, rect, color, active=True, sprite=None, children=None):
                components=[put({"type": "Image", "color": color}, sprite=sprite)])
 
 
+# Button colours too light for their white caption (under 4.5:1), and the darker shade
+# of each drawn in their place.
+READABLE = {"#43a047": "#2e7d32", "#2e7d32dd": "#1b5e20dd", "#d08a1e": "#a35f00", "#f57c00": "#a84f00",
+            "#f57c00dd": "#9a4a00dd"}
+
+
 def button(name, rect, caption, click=(), down=(), up=(), color="#37474fdd", size=24, active=True, children=None):
     """A captioned button; click, down and up are lists of bindings (see call)."""
+    color = READABLE.get(color, color)
     btn = put({"type": "Button"}, onClick=list(click), onDown=list(down), onUp=list(up))
     return obj(name, active=active, looks=ui(rect, color, size, "#ffffff"), children=children,
                components=[{"type": "Text", "text": caption}, {"type": "Image", "color": color}, btn])
 
 
+def option(name):
+    """The value after `name` on the command line, or None."""
+    args = sys.argv[1:]
+    return args[args.index(name) + 1] if name in args and args.index(name) + 1 < len(args) else None
+
+
+def extra_levels(mode):
+    """Levels of `mode` added from the JSON file given by `--extra-levels FILE` ({"route": [...]}),
+    in the form of the mode's own level table; none without the option."""
+    path = option("--extra-levels")
+    if not path:
+        return []
+    with open(path, encoding="utf-8") as f:
+        return json.load(f).get(mode, [])
+
+
 def write_json(out, data):
     """Writes a content file with a one-space indent and a final newline; with --check, only says
-    whether the committed one is current."""
+    whether the committed one is current; with `--out DIR`, writes it into DIR instead."""
     text = json.dumps(data, indent=1) + "\n"
+    if option("--out"):
+        out = os.path.join(option("--out"), os.path.basename(out))
     if "--check" in sys.argv:
         with open(out, encoding="utf-8") as f:
             if f.read() != text:
@@ -119,13 +144,17 @@ def door(size):
                components=[{"type": "Animator"}])
 
 
-def bus_cameras(name, size, chase_depth):
-    """Chase, Inside and Top: the vehicle's own cameras, so only the driven vehicle's are live."""
+def bus_cameras(name, size, chase_depth, body_hidden_inside=True):
+    """Chase, Inside and Top: the vehicle's own cameras, so only the driven vehicle's are live.
+    Inside sits at the driver's seat where the rules hide the body for it; where the body stays
+    drawn, a lens at the seat would see only the inside of the body, so it sits at the driver's
+    eye height just past the windscreen."""
+    inside_z = size[2] / 2 - 1.2 if body_hidden_inside else size[2] / 2 + 0.5
     return [
         obj("Chase", components=[
             {"type": "ChaseCamera", "playerCar": f"/{name}", "TPSDistance": 12, "TPSHeight": 4.5},
             {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": chase_depth}]),
-        obj("Inside", active=False, pos=[0.7, 2.4, size[2] / 2 - 1.2],
+        obj("Inside", active=False, pos=[-0.7, 2.4, inside_z],
             components=[{"type": "Camera", "fieldOfView": 70, "depth": 3}]),
         obj("Top", active=False, pos=[0, 30, -10], rot=[70, 0, 0],
             components=[{"type": "Camera", "fieldOfView": 60, "depth": 3}]),
@@ -133,10 +162,29 @@ def bus_cameras(name, size, chase_depth):
 
 
 # ---- the level managers' panels -------------------------------------------------------------------
+BACKDROP = "#0000008c"
+
+
+def modal(name, rect, colour, children, active=False):
+    """A panel that takes the screen: a dimmed backdrop over all under it (which no press
+    then reaches, and which hides the window's driving controls), its card, its parts."""
+    return obj(name, active=active, looks=ui([0, 0, 1280, 720], BACKDROP),
+               children=[obj("Card", looks=ui(rect, colour)), *children])
+
+
+def figure(name, rect, caption, value="0", size=36, color="#ffd54f", active=True):
+    """A number on a result card with what it counts beside it: the number on the right
+    half of the row, its caption (a child, so it shows and hides with it) on the left."""
+    x, y, w, h = rect
+    return obj(name, active=active, looks=ui([x + w // 2, y, w // 2 - 40, h], size=size, text_color=color),
+               components=[{"type": "Text", "text": value}],
+               children=[label("Caption", [x + 40, y, w // 2 - 40, h], caption, 26, "#cfd8dc")])
+
+
 def result_panel(name, title, colour, buttons, extra=()):
     """Pause, complete and failed panels: a titled card with its buttons last."""
-    return obj(name, active=False, looks=ui([340, 140, 600, 440], "#1b2733ee"),
-               children=[label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
+    return modal(name, [340, 140, 600, 440], "#1b2733",
+                 [label("Title", [340, 170, 600, 70], title, 46, colour), *extra, *buttons])
 
 
 def loading():
@@ -155,12 +203,89 @@ def svg(w, h, body, defs=None):
 
 
 def render_pngs(drawings, what, tool):
-    """Renders {name: svg text} to content/pictures with rsvg-convert (Debian package librsvg2-bin)."""
+    """Renders {name: svg text} to content/pictures with rsvg-convert (Debian package librsvg2-bin);
+    with --check, renders them aside and only says whether the committed ones are current."""
+    check = "--check" in sys.argv
     os.makedirs(PICTURES, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         for name, text in sorted(drawings.items()):
             src = os.path.join(tmp, name + ".svg")
             with open(src, "w") as f:
                 f.write(text)
-            subprocess.run(["rsvg-convert", "-o", os.path.join(PICTURES, name + ".png"), src], check=True)
+            out = os.path.join(PICTURES, name + ".png")
+            subprocess.run(["rsvg-convert", "-o", os.path.join(tmp, name + ".png") if check else out, src], check=True)
+            if check:
+                with open(os.path.join(tmp, name + ".png"), "rb") as new, open(out, "rb") as old:
+                    if new.read() != old.read():
+                        sys.exit(f"{out} is out of date: run {sys.argv[0]}")
     print(f"{tool}: {len(drawings)} {what} in {os.path.normpath(PICTURES)}", file=sys.stderr)
+
+
+# ---- world bounds ---------------------------------------------------------------------------------
+BOUNDS_MARGIN = 40     # m of open ground kept round a level's route
+FENCE_HEIGHT = 2.0
+
+
+def play_area(route, margin=BOUNDS_MARGIN, fence=True, road_width=12, floor=-3.0, clip=None):
+    """The play area of a level, from its autoplay route: the route's points (the way the level is
+    driven) are the road a coach is set back on, and the area is their extent with `margin` round it,
+    cut to `clip` (x0, z0, x1, z1) where the level's own walls already stand. With `fence` a fence
+    stands on each edge, so a player meets the edge rather than the set-back."""
+    comp = next(c for c in route["components"] if c["type"] == "AutoRoute")
+    pts = [(p["position"][0], p["position"][2]) for p in comp["points"]]
+    x0, x1 = min(p[0] for p in pts) - margin, max(p[0] for p in pts) + margin
+    z0, z1 = min(p[1] for p in pts) - margin, max(p[1] for p in pts) + margin
+    if clip:
+        x0, z0, x1, z1 = max(x0, clip[0]), max(z0, clip[1]), min(x1, clip[2]), min(z1, clip[3])
+    cx, cz, w, d = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+    children = [label("SetBackMessage", [440, 210, 400, 56], "Back on the road", 30, active=False)]
+    children[0]["looks"]["color"] = "#000000cc"
+    if fence:
+        t, h = 0.5, FENCE_HEIGHT
+        for name, pos, size in (("WallBoundNorth", [cx, h / 2, z1], [w + t, h, t]),
+                                ("WallBoundSouth", [cx, h / 2, z0], [w + t, h, t]),
+                                ("WallBoundEast", [x1, h / 2, cz], [t, h, d + t]),
+                                ("WallBoundWest", [x0, h / 2, cz], [t, h, d + t])):
+            children.append(obj(name, pos=[round(v, 3) for v in pos], looks=shape("box", [round(v, 3) for v in size],
+                                                                                   "#8d6e63"),
+                                components=[box([round(v, 3) for v in size])]))
+    area = {"type": "PlayArea", "vehicles": list(comp["vehicles"]), "center": [round(cx, 3), 0, round(cz, 3)],
+            "size": [round(w, 3), 0, round(d, 3)], "floor": floor,
+            "road": [[round(x, 3), 0, round(z, 3)] for x, z in pts], "roadWidth": road_width}
+    o = obj("PlayArea", pos=route.get("position"), rot=route.get("rotation"), components=[area], children=children)
+    # The message is this object's child: a path the scene file resolves once the parent is placed.
+    return o
+
+
+def with_play_area(parent_path, level, **kw):
+    """Adds the play area beside the autoplay route among `level`'s children (a level object)."""
+    route = next(c for c in level["children"] if any(k.get("type") == "AutoRoute" for k in c.get("components", [])))
+    area = play_area(route, **kw)
+    area["components"][0]["message"] = f"{parent_path}/PlayArea/SetBackMessage"
+    level["children"].append(area)
+    return level
+
+
+# ---- guidance ---------------------------------------------------------------------------------------
+def guide_arrow(path, vehicles, targets=(), markers=False, colour="#ffd600a0", height=4.4, reach=12.0):
+    """An arrow floating over the driven coach, turned towards the next of `targets` (object paths,
+    in driving order) or, with `markers`, the nearest stop with a minimap marker. `path` is where
+    this object will sit in the scene."""
+    # Nose up, so the chase camera, about level with it, sees its face rather than its edge; see-through,
+    # so the stop it points at (right behind it, seen from the chase camera) still shows.
+    head = [obj("GuideTilt", rot=[-50, 0, 0], children=[
+        obj("GuideShaft", pos=[0, 0, -0.8], looks=shape("box", [0.7, 0.25, 2.6], colour)),
+        obj("GuideHeadLeft", pos=[-0.55, 0, 0.6], rot=[0, 40, 0], looks=shape("box", [0.6, 0.25, 2.0], colour)),
+        obj("GuideHeadRight", pos=[0.55, 0, 0.6], rot=[0, -40, 0], looks=shape("box", [0.6, 0.25, 2.0], colour))])]
+    comp = put({"type": "GuideArrow", "vehicles": list(vehicles), "pointer": f"{path}/Pointer", "height": height,
+                "reach": reach}, targets=list(targets), markers=markers)
+    return obj(path.rsplit("/", 1)[1], components=[comp], children=[obj("Pointer", active=False, children=head)])
+
+
+def fallback_camera():
+    """A chase view below every other camera: it draws only while the level's own cameras are all
+    off (a stop that switches the coach's camera off before its cut-scene one comes), so the screen
+    never shows an empty frame. With no `playerCar` it follows the coach being driven."""
+    return obj("FallbackCamera", pos=[0, 8, -14], components=[
+        {"type": "ChaseCamera", "TPSDistance": 14, "TPSHeight": 6},
+        {"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500, "depth": -10}])

@@ -6,12 +6,16 @@
 #include <new>
 
 #include "app/AutoplayRun.h"
+#include "app/ContentLevels.h"
+#include "app/ContentBounds.h"
 #include "app/ContentReach.h"
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
 #include "app/ScenarioSyntax.h"
 #include "app/StoreFiles.h"
 #include "platform/SceneFile.h"
+#include "platform/Services.h"
+#include "state/PrefKeys.h"
 #include "state/PrefStore.h"
 
 namespace cw::app {
@@ -35,6 +39,8 @@ int checkContent(const std::string& dir, std::ostream& out, std::ostream& err) {
     std::vector<std::string> errors = content.checkAll();
     std::vector<std::string> reach = checkReach(content, gameReachRules());
     errors.insert(errors.end(), reach.begin(), reach.end());
+    for (std::string& e : checkLevelRows(content)) errors.push_back(std::move(e));
+    for (std::string& e : checkBounds(content)) errors.push_back(std::move(e));
     for (auto& e : errors) out << e << '\n';
     if (!errors.empty()) {
         out << "content " << dir << ": " << errors.size() << " error" << (errors.size() == 1 ? "" : "s") << '\n';
@@ -188,6 +194,10 @@ int runMain(int argc, char** argv) {
         std::cerr << "coachway: " << excerpt(e.what(), 200) << std::endl;
     }
     return 2;
+}
+
+void applySavedSoundSwitch(AudioService& audio) {
+    if (PrefStore::GetInt(Keys::SoundSetting) == 1) audio.listenerVolume = 0;
 }
 
 } // namespace cw::app

@@ -9,7 +9,15 @@
 
 #include "app/CommandLine.h"
 
+namespace cw {
+class AudioService;
+}
+
 namespace cw::app {
+
+// A saved "sound off" holds from the first frame of a session: the splash and loading music
+// play for seconds before the main menu applies the saved settings.
+void applySavedSoundSwitch(AudioService& audio);
 
 // The window front end. It registers itself (from a static initialiser, hence the
 // bool), and is used whenever --headless is not given.

@@ -128,7 +128,7 @@ void AutoplayDriver::pressButtons(double now) {
         }
         // Pressed once each time it shows, as a player would.
         if (!s.armed) continue;
-        if (s.seen < 0) s.seen = now + (jitter_ ? u(random_) : 0.2);
+        if (s.seen < 0) s.seen = now + reaction_ + (jitter_ ? u(random_) : 0.2);
         if (now < s.seen) continue;
         note("press " + o->path());
         s.armed = false;
@@ -200,6 +200,8 @@ bool AutoplayDriver::stopDone(const AutoStop& stop, StopState& st, double now) {
 }
 
 void AutoplayDriver::pedals(float target, float signedSpeed, bool reverse, VehicleController& car) {
+    wish_.speed = target;
+    wish_.reverse = reverse;
     float v = std::fabs(signedSpeed);
     bool inReverse = car.direction < 0;
     float push = 0, brk = 0;
@@ -219,6 +221,8 @@ void AutoplayDriver::pedals(float target, float signedSpeed, bool reverse, Vehic
 
 void AutoplayDriver::drive(double now) {
     throttle_ = brake_ = 0;
+    wish_.speed = 0;
+    wish_.steer = 0;
     VehicleController* car = vehicle();
     if (!car || n_ < 2) return;
     const GameObject& body = car->gameObject();
@@ -342,6 +346,7 @@ void AutoplayDriver::drive(double now) {
         steer += steerNoise_;
     }
     steer_ = std::clamp(reverse ? -steer : steer, -1.0f, 1.0f);
+    wish_.steer = steer_;
 
     // Speed: the leg's target, what the bends allow, and what still stops in time.
     float target = std::fabs(speedOf(seg_ + 1)) / kKmh;
@@ -354,7 +359,10 @@ void AutoplayDriver::drive(double now) {
     }
     float endSpeed = 0;
     if (!final && !haltAt(end) && (speedOf(end) < 0) == (speedOf(end + 1) < 0)) endSpeed = std::fabs(speedOf(end + 1)) / kKmh;
-    float stopIn = std::sqrt(endSpeed * endSpeed + 2 * kDecel * std::max(0.0f, rem - 0.4f));
+    // A late player brakes as if the halt were nearer by what it covers before it reacts.
+    float room = std::max(0.0f, rem - 0.4f - v * static_cast<float>(reaction_));
+    float stopIn = std::sqrt(endSpeed * endSpeed + 2 * kDecel * room);
+    if (sight_ > 0 && distance(pos, flat(point(end))) > sight_) stopIn = target;  // not in view yet
     target = std::min(target, std::max(stopIn, rem > kArrive ? kCreep : 0.0f));
     pedals(target, signedSpeed, reverse, *car);
 }

@@ -42,6 +42,20 @@ public:
     void setMode(std::string mode) { mode_ = std::move(mode); }
     bool hasRoute() const { return static_cast<bool>(route_); }
 
+    // What the driver wants this frame, for a driver that works the keys instead
+    // (KeyboardDriver): the speed to hold (0: stop and stay), in which gear, and the steer.
+    struct Wish {
+        float speed = 0;  // m/s
+        bool reverse = false;
+        float steer = 0;
+    };
+    const Wish& wish() const { return wish_; }
+    // A slower player: buttons are pressed no sooner than `seconds` after they show,
+    // and halts are braked for that much earlier.
+    void setReaction(double seconds) { reaction_ = seconds; }
+    // Halts farther than this are not seen, so not braked for yet (0: everything is seen).
+    void setSight(float metres) { sight_ = metres; }
+
 private:
     enum class Phase { Drive, Settle, Wait, Done };
     struct StopState {
@@ -95,6 +109,9 @@ private:
     double leaveAt_ = -1;
     float offset_ = 0, steerNoise_ = 0;
     float throttle_ = 0, brake_ = 0, steer_ = 0;
+    Wish wish_;
+    double reaction_ = 0;
+    float sight_ = 0;
 };
 
 } // namespace cw::app

@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "app/AutoplayDriver.h"
 #include "app/HeadlessRunner.h"
+#include "app/KeyboardDriver.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/LevelSelection_Lumbrix.h"
 #include "frontend/Levels2_Lumbrix.h"
@@ -82,17 +83,27 @@ AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Optio
         r.trace = trace.str() + error + "\n";
         return r;
     }
-    AutoplayDriver driver(runner.world(), o.seed);
-    driver.setMode(mode.route);
-    driver.setNotes([&](const std::string& line) { trace << Trace::stamp(runner.now()) << ' ' << line << '\n'; });
     double limit = o.seconds.value_or(kLimit);
     AutoOutcome outcome = AutoOutcome::Playing;
-    while (outcome == AutoOutcome::Playing && runner.now() < limit && !runner.stopped()) {
-        driver.beforeFrame();
-        runner.step();
-        outcome = driver.outcome();
+    bool routed = false;
+    auto play = [&](auto& driver) {
+        driver.setMode(mode.route);
+        driver.setNotes([&](const std::string& line) { trace << Trace::stamp(runner.now()) << ' ' << line << '\n'; });
+        while (outcome == AutoOutcome::Playing && runner.now() < limit && !runner.stopped()) {
+            driver.beforeFrame();
+            runner.step();
+            outcome = driver.outcome();
+        }
+        driver.release();
+        routed = driver.hasRoute();
+    };
+    if (o.keyboard) {
+        KeyboardDriver driver(runner.world(), o.seed);
+        play(driver);
+    } else {
+        AutoplayDriver driver(runner.world(), o.seed);
+        play(driver);
     }
-    driver.release();
     r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     r.game = runner.now();
     bool closed = runner.stopped();
@@ -104,7 +115,7 @@ AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Optio
     runner.finish();
     r.outcome = outcome == AutoOutcome::Completed ? "completed" : outcome == AutoOutcome::Failed ? "failed"
               : closed                            ? "closed"
-              : driver.hasRoute()                 ? "timed out"
+              : routed                            ? "timed out"
                                                   : "no route";
     r.trace = trace.str();
     return r;

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <set>
 #include <sstream>
 
 #include "app/Scenario.h"
@@ -26,12 +27,17 @@ const std::vector<OptionInfo>& optionTable() {
                              "program (../share/coachway/content), else the built-in folder)"},
         {"--seed", "N", "seed of the random generator (default: the scenario's, else 1)"},
         {"--fresh", "", "remove the saved-progress file in the data folder before starting"},
+        {"--verbose", "", "window: show the game's console prints on the terminal\n"
+                          "(otherwise only warnings and errors)"},
         {"--screenshot", "FILE", "window: after --seconds S of play (or at the end of --scenario),\n"
                                  "save the picture as PNG and quit"},
         {"--autoplay", "MODE", "the driver plays MODE's LEVEL (or all), given after MODE:\n"
                                "pickup, free, offroad, mode3, city, maze, parking, route;\n"
                                "MODE all: every level of every mode (headless); --seed N\n"
                                "makes the driver a little late and unsteady"},
+        {"--keyboard", "MODE", "as --autoplay MODE [LEVEL|all], with a driver that plays like a\n"
+                               "person at a keyboard: W, A, S, D held at least 0.1 s, a quarter\n"
+                               "of a second late, seeing as far as the chase camera"},
         {"--bench-frames", "N", "window: time N frames of the scene (or of the autoplayed level)\n"
                                 "and print the median and 99th percentile frame time"},
         {"--quality", "LEVEL", "window: draw at Low, Medium or High instead of the game's own\n"
@@ -52,8 +58,9 @@ std::string helpText() {
            "       coachway --check-content [--content DIR]\n"
            "       coachway [--headless] --autoplay MODE [LEVEL|all] [--seed N]\n"
            "       coachway --headless --autoplay all [--seed N]\n"
+           "       coachway [--headless] --keyboard MODE [LEVEL|all] [--seed N]\n"
            "       coachway --bench-frames N (--scene NAME | --autoplay MODE LEVEL)\n\n"
-           "Options:\n";
+           "Options (each at most once):\n";
     for (const OptionInfo& o : optionTable()) {
         std::string left = std::string("  ") + o.name + (*o.value ? std::string(" ") + o.value : "");
         out << left << std::string(left.size() < 22 ? 22 - left.size() : 1, ' ');
@@ -94,6 +101,7 @@ bool text(const std::string& opt, const std::string& value, std::string& error) 
 } // namespace
 
 bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
         bool inlineValue = false;
@@ -106,6 +114,11 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         const OptionInfo* info = findOption(name);
         if (!info) {
             error = name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument \"" + name + "\"";
+            return false;
+        }
+        // The last of two values would win without a word.
+        if (!given.insert(info->name).second) {
+            error = std::string(info->name) + " is given twice";
             return false;
         }
         bool takesValue = *info->value != '\0';
@@ -122,6 +135,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         }
         if (name == "--headless") o.headless = true;
         else if (name == "--fresh") o.fresh = true;
+        else if (name == "--verbose") o.verbose = true;
         else if (name == "--check-content") o.checkContent = true;
         else if (name == "--help") o.help = true;
         else if (name == "--version") o.version = true;
@@ -169,14 +183,15 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
                     return false;
                 }
             }
-            else if (name == "--autoplay") {
+            else if (name == "--autoplay" || name == "--keyboard") {
                 o.autoplay = value;
+                o.keyboard = name == "--keyboard";
                 if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) {
                     const std::string& level = args[++i];
                     int n = 0;
                     auto [p, ec] = std::from_chars(level.data(), level.data() + level.size(), n);
                     if (level != "all" && (ec != std::errc() || p != level.data() + level.size() || n < 1)) {
-                        error = "--autoplay: \"" + level + "\" is not a level (a whole number from 1, or all)";
+                        error = name + ": \"" + level + "\" is not a level (a whole number from 1, or all)";
                         return false;
                     }
                     if (level != "all") o.autoplayLevel = n;

@@ -13,6 +13,7 @@ struct Options {
     bool headless = false;
     bool checkContent = false;
     bool fresh = false;
+    bool verbose = false;  // window: the game's console prints reach the terminal too
     std::optional<std::string> scenario;
     std::optional<std::string> record;    // window session written as a scenario
     std::optional<std::string> scene;
@@ -25,6 +26,7 @@ struct Options {
     std::optional<std::string> autoplay;  // mode the driver plays
     std::optional<int> autoplayLevel;     // 1-based; none: every level
     std::optional<int> quality;           // window: 0 Low, 1 Medium, 2 High instead of the game's setting
+    bool keyboard = false;                // --keyboard: the driver works the keys, as a person would
     std::optional<int> benchFrames;       // window: time this many frames, print the figures, quit
 };
 

@@ -1,7 +1,7 @@
 #include "app/ContentReach.h"
+#include "app/ContentJson.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -25,23 +25,29 @@ struct SceneUses {
     std::map<std::string, std::string> namedScenes;  // scene -> "Class.field in SCENE"
 };
 
-void walk(const json& objects, const std::string& scene, const ReachRules& rules, SceneUses& uses) {
-    if (!objects.is_array()) return;
-    for (const json& o : objects) {
-        if (!o.is_object()) continue;
-        if (o.contains("components") && o["components"].is_array()) {
-            for (const json& c : o["components"]) {
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
-                const std::string type = c["type"].get<std::string>();
-                uses.classes.insert(type);
-                for (auto& [cls, field] : rules.sceneFields) {
-                    if (cls != type || !c.contains(field) || !c[field].is_string()) continue;
-                    const std::string name = c[field].get<std::string>();
-                    if (!name.empty()) uses.namedScenes.emplace(name, cls + "." + field + " in " + scene);
+// Walked with a list, not by recursion: a file may nest its objects as deep as it likes.
+void walk(const json& roots, const std::string& scene, const ReachRules& rules, SceneUses& uses) {
+    std::vector<const json*> todo{&roots};
+    while (!todo.empty()) {
+        const json& objects = *todo.back();
+        todo.pop_back();
+        if (!objects.is_array()) continue;
+        for (const json& o : objects) {
+            if (!o.is_object()) continue;
+            if (auto cs = o.find("components"); cs != o.end() && cs->is_array()) {
+                for (const json& c : *cs) {
+                    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
+                    const std::string type = c["type"].get<std::string>();
+                    uses.classes.insert(type);
+                    for (auto& [cls, field] : rules.sceneFields) {
+                        if (cls != type || !c.contains(field) || !c[field].is_string()) continue;
+                        const std::string name = c[field].get<std::string>();
+                        if (!name.empty()) uses.namedScenes.emplace(name, cls + "." + field + " in " + scene);
+                    }
                 }
             }
+            if (auto ch = o.find("children"); ch != o.end()) todo.push_back(&*ch);
         }
-        if (o.contains("children")) walk(o["children"], scene, rules, uses);
     }
 }
 
@@ -64,19 +70,22 @@ std::vector<std::string> checkReach(const Content& content, const ReachRules& ru
     std::vector<std::string> errors;
     if (content.partial) return errors;
     SceneUses uses;
+    std::set<std::string> built;
     for (const std::string& scene : content.buildList) {
-        std::ifstream in(content.sceneFile(scene));
-        json j = json::parse(in, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) continue;  // the scene check reports it
+        // Each scene once, in build-list order; a name that is no plain name is the scene check's.
+        if (!built.insert(scene).second || scene.find('/') != std::string::npos || scene.find("..") != std::string::npos)
+            continue;
+        json j = sceneForChecks(content, scene);
+        if (j.is_discarded()) continue;  // the scene check reports it
         if (j.contains("objects")) walk(j["objects"], scene, rules, uses);
         if (j.contains("templates")) walk(j["templates"], scene, rules, uses);
     }
     const std::string list = (content.dir / "build.json").string();
     for (const std::string& name : rules.loadedByCode)
-        if (!contains(content.buildList, name) && !contains(rules.scenesAllowed, name))
+        if (!built.count(name) && !contains(rules.scenesAllowed, name))
             errors.push_back(list + ": scene \"" + name + "\", which the scripts load, is not in the build list");
     for (auto& [name, where] : uses.namedScenes)
-        if (!contains(content.buildList, name))
+        if (!built.count(name))
             errors.push_back(list + ": scene \"" + name + "\", named by " + where + ", is not in the build list");
     for (const std::string& cls : rules.classes)
         if (!uses.classes.count(cls) && !contains(rules.classesAllowed, cls))

@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <optional>
 
 #include "app/ScenarioSyntax.h"
 #include "app/StoreFiles.h"
@@ -180,6 +181,32 @@ void HeadlessRunner::runCommand(const Command& c) {
                 if (now() + kEps >= deadline || stopped_) return record(c, false, c.source, o.detail + " (gave up after " + formatNumber(c.seconds) + " s)");
                 step();
             }
+        }
+        case Op::ExpectHeld: {
+            // Checked now and after every frame of the span; the span is stepped in full
+            // either way, so the lines after it run at the same time whatever it found.
+            trace_.line(c.source);
+            const double from = now(), until = from + c.seconds;
+            std::optional<std::string> broke;
+            for (;;) {
+                if (!broke) {
+                    Outcome o = check(c.expect);
+                    if (!o.ok) {
+                        broke = o.detail + " at " + Trace::stamp(now()) + ", " + formatNumber(now() - from) + " s into the " +
+                                formatNumber(c.seconds) + " s it must hold";
+                        record(c, false, c.source, *broke);
+                    }
+                }
+                if (now() + kEps >= until) break;
+                if (stopped_) {
+                    // The window closed: what it did not see did not hold.
+                    if (!broke) record(c, false, c.source, "the run ended at " + Trace::stamp(now()) + ", before the span did");
+                    return;
+                }
+                step();
+            }
+            if (!broke) record(c, true, c.source, {});
+            return;
         }
         case Op::Autoplay:
             trace_.line(c.source);

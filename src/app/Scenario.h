@@ -44,7 +44,8 @@ struct Expectation {
 enum class Op {
     At, Wait, WaitUntil, Press, Down, Up, Slide, Call, StartSequence, KeyBack, Touch, Drive, Place,
     SetPref, DeletePref, SetStatic, SetField, Activate, Deactivate, Contact, Timescale,
-    RamOk, Memory, Expect, Enable, Disable, SetAnimator, Autoplay
+    RamOk, Memory, Expect, Enable, Disable, SetAnimator, Autoplay,
+    ExpectHeld  // `expect held ... for S`: `seconds` is the span
 };
 
 enum class PrefType { Int, Float, String };
@@ -62,7 +63,7 @@ struct Command {
     PrefType prefType = PrefType::Int;
     TouchPhase phase = TouchPhase::Began;
     std::vector<double> numbers;
-    double seconds = 0;          // at, wait, within, drive ... for
+    double seconds = 0;          // at, wait, within, drive ... for, expect held ... for
     bool hasSeconds = false;
     bool flag = false;
     int integer = 0;

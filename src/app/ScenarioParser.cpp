@@ -149,6 +149,7 @@ const std::map<std::string, CommandParser, std::less<>>& commandTable() {
              if (!a.takeLastPair("within", c.seconds)) a.fail("expected \"... within S\" at the end");
              if (c.seconds < 0 || c.seconds > kMaxScenarioSeconds) a.fail("within S must be 0 to 3600 s");
              if (a.peekWord() == "expect") a.skip();
+             if (a.peekWord() == "held") a.fail("\"held\" cannot be waited for; use \"expect held ... for S\"");
              c.expect = parseExpectation(a);
          }},
         {"autoplay", [](Args& a, Command& c) {
@@ -223,7 +224,7 @@ const std::map<std::string, CommandParser, std::less<>>& commandTable() {
                  if (c.prefType == PrefType::Int && !parseInt(c.argText, i))
                      a.fail("\"" + c.argText + "\" is not a whole number");
                  if (c.prefType == PrefType::Float && !parseNumber(c.argText, d))
-                     a.fail("\"" + c.argText + "\" is not a number");
+                     a.fail("\"" + c.argText + "\" is not a number a float can hold");
              } else if (what == "static") {
                  c.op = Op::SetStatic;
                  parseSetValue(a, c, true);
@@ -261,7 +262,18 @@ const std::map<std::string, CommandParser, std::less<>>& commandTable() {
              c.integer = a.integer("MB");
              if (c.integer < 0) a.fail("MB must not be negative");
          }},
-        {"expect", [](Args& a, Command& c) { c.op = Op::Expect; c.expect = parseExpectation(a); }},
+        {"expect", [](Args& a, Command& c) {
+             c.op = Op::Expect;
+             if (a.peekWord() == "held") {
+                 // The expectation must hold on every frame of the next S seconds.
+                 a.skip();
+                 c.op = Op::ExpectHeld;
+                 if (!a.takeLastPair("for", c.seconds)) a.fail("expected \"expect held EXPECTATION for S\"");
+                 if (c.seconds < 0 || c.seconds > kMaxScenarioSeconds) a.fail("for S must be 0 to 3600 s");
+                 if (a.peekWord() == "held") a.fail("\"held\" is given once");
+             }
+             c.expect = parseExpectation(a);
+         }},
         {"enable", [](Args& a, Command& c) { parseEnable(a, c, Op::Enable); }},
         {"disable", [](Args& a, Command& c) { parseEnable(a, c, Op::Disable); }},
     };
@@ -388,7 +400,7 @@ int stepLimitLine(const Scenario& sc, double frame) {
     double t = frame;  // the first frame is stepped before the first command
     for (const Command& c : sc.commands) {
         if (c.op == Op::At) t = std::max(t, c.seconds);
-        else if (c.op == Op::Wait || c.op == Op::WaitUntil) t += c.seconds;
+        else if (c.op == Op::Wait || c.op == Op::WaitUntil || c.op == Op::ExpectHeld) t += c.seconds;
         if (t / frame > static_cast<double>(kMaxSteps)) return c.line;
     }
     return 0;
@@ -443,7 +455,13 @@ ParseResult loadScenario(const fs::path& file) {
     ss << in.rdbuf();
     fs::path base = file.parent_path();
     if (base.empty()) base = ".";
-    return parseScenario(ss.str(), name, base);
+    r = parseScenario(ss.str(), name, base);
+    // A file of headers alone would run and report "0 passed, 0 failed".
+    if (r.scenario && r.scenario->commands.empty()) {
+        r.scenario.reset();
+        r.errors.push_back(name + ": no commands or expectations; a scenario must do or check something");
+    }
+    return r;
 }
 
 } // namespace cw::scenario

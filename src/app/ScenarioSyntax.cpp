@@ -69,7 +69,9 @@ bool tokenize(const std::string& line, std::vector<Token>& out, std::string& pro
     return true;
 }
 
-bool parseNumber(const std::string& text, double& out) {
+namespace {
+
+bool parseDouble(const std::string& text, double& out) {
     if (text.empty()) return false;
     const char* b = text.data();
     const char* e = b + text.size();
@@ -77,6 +79,13 @@ bool parseNumber(const std::string& text, double& out) {
     auto [p, ec] = cw::fromChars(b, e, out);
     return ec == std::errc() && p == e && std::isfinite(out);
 }
+
+} // namespace
+
+// Below half a step past the largest float: such a number rounds to a finite float.
+bool fitsFloat(double v) { return std::fabs(v) < 0x1.ffffffp127; }
+
+bool parseNumber(const std::string& text, double& out) { return parseDouble(text, out) && fitsFloat(out); }
 
 bool parseInt(const std::string& text, int& out) {
     if (text.empty()) return false;
@@ -121,6 +130,8 @@ std::string Args::key() {
 double Args::number(const char* what) {
     const Token& t = need(what);
     double v = 0;
+    if (!t.quoted && parseDouble(t.text, v) && !fitsFloat(v))
+        fail("\"" + t.text + "\" is beyond the range of a float (" + what + ")");
     if (t.quoted || !parseNumber(t.text, v)) fail("\"" + t.text + "\" is not a number (" + what + ")");
     return v;
 }

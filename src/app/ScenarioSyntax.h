@@ -24,7 +24,9 @@ struct BadLine {
     std::string message;
 };
 
-bool parseNumber(const std::string& text, double& out);  // finite decimal numbers only
+// Finite decimal numbers that a float can hold (the game keeps its numbers as floats).
+bool parseNumber(const std::string& text, double& out);
+bool fitsFloat(double v);
 bool parseInt(const std::string& text, int& out);
 bool printable(const std::string& text);
 std::string formatNumber(double v);

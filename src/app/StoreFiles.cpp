@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/World.h"
+#include "state/FolderLock.h"
 #include "state/PrefStore.h"
 
 namespace cw::app {
@@ -67,9 +68,19 @@ bool removeStoreFile(const fs::path& storeFile, const fs::path& dataDir, std::st
         message = "refusing to remove " + storeFile.string() + ": it is not inside the data folder " + dataDir.string();
         return false;
     }
-    // Side files (and the last good copy, which would otherwise come back) go first: a stale write-ahead log next to a fresh file would be replayed into it.
+    // Another running copy's progress is never removed under it; the lock file itself stays,
+    // or a third copy could lock a new one beside the holder's.
+    FolderLock::Result lock = FolderLock::take(storeFile);
+    if (lock.outcome == FolderLock::Outcome::Held) {
+        message = "refusing to remove " + storeFile.string() + ": the folder " + dataDir.string() +
+                  " is in use by another running copy of the game (" + lock.holder + ")";
+        return false;
+    }
+    // Side files (and the last good copy and the changes kept for the next start, which would
+    // otherwise come back) go first: a stale write-ahead log next to a fresh file would be
+    // replayed into it.
     std::vector<fs::path> files;
-    for (const char* side : {"-wal", "-shm", "-journal", ".backup"}) {
+    for (const char* side : {"-wal", "-shm", "-journal", ".backup", ".unsaved"}) {
         fs::path f = storeFile;
         f += side;
         files.push_back(f);

@@ -33,8 +33,9 @@ private:
     BackupAtSceneChange backups_;
 };
 
-// Removes the store file, the side files SQLite keeps next to it and its last good copy,
-// which belong to it, and nothing else. The store file must sit directly inside `dataDir`; a directory or a special file
+// Removes the store file, the side files SQLite keeps next to it, its last good copy and the
+// changes kept for the next start, which belong to it, and nothing else; never while another
+// running copy holds the folder. The store file must sit directly inside `dataDir`; a directory or a special file
 // in its place is refused. A missing file is fine. False with a message on refusal.
 bool removeStoreFile(const std::filesystem::path& storeFile, const std::filesystem::path& dataDir,
                      std::string& message);

@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <csignal>
+
 #ifdef COACHWAY_HAS_WINDOW
 #include "app/AutoplayRun.h"
 #include "app/HeadlessRunner.h"
@@ -17,6 +19,7 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
     w.storeFile = PrefStore::defaultFile(o.dataDir ? o.dataDir->c_str() : nullptr);
     w.scene = o.scene.value_or("");
     w.seed = o.seed.value_or(1);
+    w.verbose = o.verbose;
     if (o.record) {
         std::string error;
         std::unique_ptr<cw::app::Recorder> recorder = cw::app::Recorder::open(*o.record, w.seed, error);
@@ -61,4 +64,9 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
 } // namespace
 #endif
 
-int main(int argc, char** argv) { return cw::app::runMain(argc, argv); }
+int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a write then fails with EFBIG, which the saved
+    // progress reports and survives, instead of the signal ending the game unannounced.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return cw::app::runMain(argc, argv);
+}

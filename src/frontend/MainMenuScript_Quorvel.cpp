@@ -17,13 +17,17 @@ void MainMenuScript_Quorvel::start() {
     menu::showNumber(EarningTxt, PrefStore::GetInt(Keys::TotalCash));
     app().sleepTimeout = -1;
 
-    PrefStore::SetInt(Keys::QualityIndex, 1);
+    // Medium on a first start; a quality the player saved is kept.
+    if (!PrefStore::HasKey(Keys::QualityIndex)) PrefStore::SetInt(Keys::QualityIndex, 1);
 
     MusicSound->clip = MainMenuMusic;
     MusicSound->play();
 
     SoundSlider->setValue(PrefStore::GetFloat(Keys::SoundVolume, ButtonsSound->volume));
     MusicSlider->setValue(PrefStore::GetFloat(Keys::MusicVolume, MusicSound->volume));
+    // The saved volumes are heard at once, not only once the settings panel has been opened.
+    ButtonsSound->volume = SoundSlider->value();
+    MusicSound->volume = MusicSlider->value();
 
     QIndex = PrefStore::GetInt(Keys::QualityIndex);
     app().qualityLevel = QIndex;
@@ -34,6 +38,11 @@ void MainMenuScript_Quorvel::start() {
 
     CIndex = PrefStore::GetInt(Keys::ControlIndex);
     applyControlScheme(CIndex);
+
+    // The settings panel opens on what is in force, so saving it again keeps it.
+    showQuality(QIndex);
+    showSoundMarks(SIndex);
+    showControls(CIndex);
 
     menu::hideAll(Profile_Pic);
     menu::hideAll(Flag_pic);
@@ -71,6 +80,26 @@ void MainMenuScript_Quorvel::playClickSound() {
 void MainMenuScript_Quorvel::applyControlScheme(int index) {
     if (index == 0) cw::VehicleSettings::controlScheme = cw::ControlScheme::Buttons;
     else if (index == 1) cw::VehicleSettings::controlScheme = cw::ControlScheme::Wheel;
+}
+
+void MainMenuScript_Quorvel::showQuality(int index) {
+    if (index < 0 || index > 2) return;
+    LowBG->setActive(index == 0);
+    MediumBG->setActive(index == 1);
+    HighBG->setActive(index == 2);
+}
+
+void MainMenuScript_Quorvel::showSoundMarks(int index) {
+    if (index != 0 && index != 1) return;
+    SoundOn->child(0)->setActive(index == 0);
+    SoundOff->child(0)->setActive(index == 1);
+}
+
+// Scenes without the two highlights keep working.
+void MainMenuScript_Quorvel::showControls(int index) {
+    if (index != 0 && index != 1) return;
+    if (cw::GameObject* b = ButtonsBG.get()) b->setActive(index == 0);
+    if (cw::GameObject* w = WheelBG.get()) w->setActive(index == 1);
 }
 
 void MainMenuScript_Quorvel::showSettingsTab(int tab) {
@@ -127,11 +156,7 @@ void MainMenuScript_Quorvel::UpdateMusic() { audio().listenerVolume = MusicSlide
 void MainMenuScript_Quorvel::GameQuality(int QNum) {
     QIndex = QNum;
     playClickSound();
-    if (QNum >= 0 && QNum <= 2) {
-        LowBG->setActive(QNum == 0);
-        MediumBG->setActive(QNum == 1);
-        HighBG->setActive(QNum == 2);
-    }
+    showQuality(QNum);
     app().qualityLevel = QIndex;
 }
 
@@ -139,26 +164,22 @@ void MainMenuScript_Quorvel::GameControls(int CNum) {
     CIndex = CNum;
     playClickSound();
     applyControlScheme(CIndex);
+    showControls(CIndex);
     PrefStore::SetInt(Keys::ControlIndex, CIndex);
 }
 
 void MainMenuScript_Quorvel::SoundControl(int SoundIndex) {
     SIndex = SoundIndex;
-    if (SoundIndex == 0) {
-        audio().listenerVolume = 1;
-        SoundOn->child(0)->setActive(true);
-        SoundOff->child(0)->setActive(false);
-    } else if (SoundIndex == 1) {
-        audio().listenerVolume = 0;
-        SoundOn->child(0)->setActive(false);
-        SoundOff->child(0)->setActive(true);
-    }
+    if (SoundIndex == 0) audio().listenerVolume = 1;
+    else if (SoundIndex == 1) audio().listenerVolume = 0;
+    showSoundMarks(SoundIndex);
 }
 
 void MainMenuScript_Quorvel::SettingSave() {
     playClickSound();
     PrefStore::SetFloat(Keys::SoundVolume, ButtonsSound->volume);
-    PrefStore::SetFloat(Keys::MusicVolume, SoundSlider->value());
+    // The music slider's own position: saving the sound slider's here lost every music change.
+    PrefStore::SetFloat(Keys::MusicVolume, MusicSlider->value());
     PrefStore::SetInt(Keys::QualityIndex, QIndex);
     PrefStore::SetInt(Keys::ControlIndex, CIndex);
     PrefStore::SetInt(Keys::SoundSetting, SIndex);
@@ -194,6 +215,7 @@ void MainMenuScript_Quorvel::describe(cw::ClassBuilder<MainMenuScript_Quorvel>& 
         .field("profile_pnl", &M::profile_pnl).field("instration_pnl", &M::instration_pnl)
         .field("main_profile_pnl", &M::main_profile_pnl).field("MainmenuScript", &M::MainmenuScript)
         .field("LowBG", &M::LowBG).field("MediumBG", &M::MediumBG).field("HighBG", &M::HighBG)
+        .field("ButtonsBG", &M::ButtonsBG).field("WheelBG", &M::WheelBG)
         .field("SoundOn", &M::SoundOn).field("SoundOff", &M::SoundOff)
         .field("ExitDialogAnimator", &M::ExitDialogAnimator)
         .field("ButtonsSound", &M::ButtonsSound).field("MusicSound", &M::MusicSound)

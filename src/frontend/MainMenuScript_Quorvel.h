@@ -17,6 +17,7 @@ public:
     cw::ObjectRef profile_pnl, instration_pnl, main_profile_pnl;
     cw::ObjectRef MainmenuScript;
     cw::ObjectRef LowBG, MediumBG, HighBG;
+    cw::ObjectRef ButtonsBG, WheelBG;  // highlight of the chosen steering, as the quality's
     cw::ObjectRef SoundOn, SoundOff;  // child 0 of each is its check mark
     cw::Ref<cw::Animator> ExitDialogAnimator;
     cw::Ref<cw::AudioSource> ButtonsSound, MusicSound;
@@ -58,4 +59,7 @@ private:
     void playClickSound();
     void applyControlScheme(int index);
     void showSettingsTab(int tab);
+    void showQuality(int index);
+    void showSoundMarks(int index);
+    void showControls(int index);
 };

@@ -8,7 +8,13 @@
 #include "state/PrefStore.h"
 #include "state/SceneId.h"
 
-void ModeSelection::start() {
+void ModeSelection::start() { openAllModes(); }
+
+// Choosing a mode closes the other two; coming back to this panel (Back from a level list or
+// from the highway panel) opens them again, else they stayed dead until the menu reloaded.
+void ModeSelection::onEnable() { openAllModes(); }
+
+void ModeSelection::openAllModes() {
     PrefStore::SetInt(Keys::PickUp, 1);
     PrefStore::SetInt(Keys::FreeMode, 1);
     PrefStore::SetInt(Keys::HighwayRacerMode, 1);

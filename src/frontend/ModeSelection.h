@@ -18,6 +18,7 @@ public:
     cw::Ref<cw::AudioSource> ClickSource;
 
     void start() override;
+    void onEnable() override;
 
     void LoadLevelSelection();
     void LoadFreeMode();
@@ -31,4 +32,5 @@ public:
 
 private:
     void playClick();
+    void openAllModes();
 };

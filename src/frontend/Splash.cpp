@@ -10,8 +10,9 @@
 
 void Splash::start() {
     app().sleepTimeout = -1;
-    PrefStore::SetInt(Keys::SoundSetting, 0);
-    PrefStore::SetInt(Keys::QualityIndex, 1);
+    // Sound on and medium quality on a first start; what the player saved in the settings stays.
+    if (!PrefStore::HasKey(Keys::SoundSetting)) PrefStore::SetInt(Keys::SoundSetting, 0);
+    if (!PrefStore::HasKey(Keys::QualityIndex)) PrefStore::SetInt(Keys::QualityIndex, 1);
     startRoutine(LoadBar(kBarTime), "LoadBar");
 }
 

@@ -54,6 +54,8 @@ void VehicleSelection_Lumbrix::SetVehicle() {
     Vehicle[_index]->setActive(true);
     Spec[_index]->setActive(true);
     price_tag[_index]->setActive(true);
+    const bool forSale = !owned(_index);
+    for (int i = 0; i < buy_pnl.size(); ++i) buy_pnl[i]->setActive(forSale && i == _index);
 }
 
 void VehicleSelection_Lumbrix::Left() {
@@ -120,6 +122,7 @@ void VehicleSelection_Lumbrix::describe(cw::ClassBuilder<VehicleSelection_Lumbri
         .field("Vehicle", &VehicleSelection_Lumbrix::Vehicle)
         .field("Spec", &VehicleSelection_Lumbrix::Spec)
         .field("price_tag", &VehicleSelection_Lumbrix::price_tag)
+        .field("buy_pnl", &VehicleSelection_Lumbrix::buy_pnl)
         .field("VehiclePrice", &VehicleSelection_Lumbrix::VehiclePrice)
         .field("next_button", &VehicleSelection_Lumbrix::next_button)
         .field("EarningTxt", &VehicleSelection_Lumbrix::EarningTxt)

@@ -14,6 +14,9 @@ public:
     cw::Array<cw::ObjectRef> Vehicle;
     cw::Array<cw::ObjectRef> Spec;
     cw::Array<cw::ObjectRef> price_tag;
+    // Per vehicle, optional: what only a vehicle not yet owned shows on its price tag (padlock,
+    // buy and free buttons). The tag itself stays shown for an owned vehicle, its price empty.
+    cw::Array<cw::ObjectRef> buy_pnl;
     cw::Array<int> VehiclePrice;
     cw::ObjectRef next_button;
     cw::Ref<cw::Text> EarningTxt;

@@ -62,6 +62,17 @@ bool showClock(const cw::Ref<cw::Text>& timer, float totalSeconds) {
     return clock.atZero();
 }
 
+bool shown(const cw::ObjectRef& panel) {
+    const cw::GameObject* o = panel.get();
+    return o != nullptr && o->activeInHierarchy();
+}
+
+bool anyShown(const cw::Array<cw::ObjectRef>& panels) {
+    for (int k = 0; k < panels.size(); ++k)
+        if (shown(panels[k])) return true;
+    return false;
+}
+
 void reload(const cw::Script& manager) { manager.scenes().load(manager.scenes().activeBuildIndex()); }
 
 bool nextLevel(const cw::Script& manager, int& level, int levelCount) {

@@ -46,6 +46,11 @@ struct GearLook {
 void showGear(const GearLook& look);
 // Writes the level clock; true once it reads zero.
 bool showClock(const cw::Ref<cw::Text>& timer, float totalSeconds);
+// Whether any of these panels is up (an empty handle counts as not shown). A level's clock
+// stands still while the player reads a panel (pause, instructions, the level's end): the
+// game keeps running behind them, and a clock that ran on could lose a paused or won level.
+bool anyShown(const cw::Array<cw::ObjectRef>& panels);
+bool shown(const cw::ObjectRef& panel);
 
 // ---- leaving the level
 

@@ -18,6 +18,35 @@ namespace {
 constexpr float kTouch = 0.001f;
 constexpr float kSupportNormal = 0.5f;  // a contact normal this upright carries a vehicle
 
+// Cameras look past the moving things (the vehicle itself, people, other cars) and
+// through triggers; what stands still stops them.
+class SweptView final : public ViewBlocker {
+public:
+    explicit SweptView(const btCollisionWorld& world) : world_(world) {}
+    float clearFraction(Vec3 from, Vec3 to, float radius, const GameObject&) const override {
+        if ((to - from).length() < 1e-3f) return 1;
+        struct Solid : btCollisionWorld::ClosestConvexResultCallback {
+            Solid(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b) {
+                m_collisionFilterGroup = kBodyGroup;
+                m_collisionFilterMask = kStaticGroup;
+            }
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return o->hasContactResponse() && o->getUserIndex() == kColliderTag;
+            }
+        };
+        btSphereShape lens(radius);
+        btTransform a(btQuaternion::getIdentity(), toBt(from)), b(btQuaternion::getIdentity(), toBt(to));
+        Solid hit(a.getOrigin(), b.getOrigin());
+        world_.convexSweepTest(&lens, a, b, hit);
+        return hit.hasHit() ? static_cast<float>(hit.m_closestHitFraction) : 1.0f;
+    }
+
+private:
+    const btCollisionWorld& world_;
+};
+
 bool belongsToDying(const GameObject* o) {
     for (; o; o = o->parent().get())
         if (o->pendingDestroy()) return true;
@@ -161,7 +190,8 @@ void BulletPhysics::step(World& world, float dt) {
     const bool quiet = GameObject::placementClock() == syncedClock;
     writeBack();
     quietClock = quiet ? GameObject::placementClock() : kNever;
-    vehicles.afterStep();
+    SweptView view(dynamics);
+    vehicles.afterStep(&view);
     // Last, so what the scripts do cannot disturb the step; from a list of its own,
     // as a script may even take this physics away.
     std::vector<ContactEvent> events;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 #include "platform/GameObject.h"
@@ -170,9 +171,32 @@ void Content::attach(World& world) const {
 
 std::vector<std::string> Content::checkAll() const {
     std::vector<std::string> all = errors;
-    for (auto& name : buildList) {
-        ScenePrepared p = prepareSceneFile(sceneFile(name));
-        all.insert(all.end(), p.errors.begin(), p.errors.end());
+    // Each scene is checked once, however often it is listed.
+    std::unordered_map<std::string, std::size_t> firstAt;
+    for (std::size_t i = 0; i < buildList.size(); ++i) {
+        const std::string& name = buildList[i];
+        auto [it, fresh] = firstAt.try_emplace(name, i);
+        if (!fresh) {
+            all.push_back((dir / "build.json").string() + ": scene \"" + excerpt(name) + "\" is listed again at entry " +
+                          std::to_string(i + 1) + " (first at entry " + std::to_string(it->second + 1) + ")");
+            continue;
+        }
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+            all.push_back((dir / "build.json").string() + ": scene name \"" + excerpt(name) + "\" is not a plain name");
+            continue;
+        }
+        const std::filesystem::path file = sceneFile(name);
+        std::string text, error;
+        try {
+            if (!readContentFile(file, text, error)) {
+                all.push_back(error);
+                continue;
+            }
+            std::vector<std::string> found = checkSceneText(text, file.string(), name);
+            all.insert(all.end(), found.begin(), found.end());
+        } catch (const std::bad_alloc&) {
+            all.push_back(file.string() + ": out of memory while loading it");
+        }
     }
     return all;
 }

@@ -1,6 +1,7 @@
 #include "platform/SceneFile.h"
 
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -93,16 +94,20 @@ bool jsonFits(ArgKind kind, const json& a) {
     return false;
 }
 
-// The operation a binding calls: the overload whose argument list fits. Object
-// arguments may be left out (an empty reference), as they always could.
+// The operation a binding calls, chosen as a call by name chooses it: the overload that
+// takes exactly the arguments given, whatever was registered first. Object arguments may
+// be left out (an empty reference) where the name has one operation, as they always could.
 const OpInfo* bindingOp(const ClassInfo& info, const std::string& call, const std::vector<const json*>& args) {
-    for (const OpInfo& op : info.ops) {
-        if (op.name != call || args.size() > op.args.size()) continue;
-        bool fits = true;
-        for (size_t i = 0; i < op.args.size() && fits; ++i)
-            fits = i < args.size() ? jsonFits(op.args[i], *args[i]) : op.args[i] == ArgKind::Object;
-        if (fits) return &op;
-    }
+    const auto named = std::count_if(info.ops.begin(), info.ops.end(), [&](const OpInfo& op) { return op.name == call; });
+    for (bool exact : {true, false})
+        for (const OpInfo& op : info.ops) {
+            if (!exact && named > 1) break;
+            if (op.name != call || args.size() > op.args.size() || (exact && args.size() != op.args.size())) continue;
+            bool fits = true;
+            for (size_t i = 0; i < op.args.size() && fits; ++i)
+                fits = i < args.size() ? jsonFits(op.args[i], *args[i]) : op.args[i] == ArgKind::Object;
+            if (fits) return &op;
+        }
     return nullptr;
 }
 
@@ -328,6 +333,142 @@ void checkNode(Doc& d, const Node& n) {
     for (auto& c : n.children) checkNode(d, *c);
 }
 
+// ---- content rules ---------------------------------------------------------
+// What the content check asks of a scene beyond what loading it needs: values that
+// load but make no physical sense (a negative mass, a box of no size, a bus at 1e30 m).
+
+enum class Bound { Positive, NonNegative, Speed, VelocityKmh, PositiveVec };
+
+struct FieldBound {
+    const char* type;
+    const char* field;
+    Bound bound;
+    double max;  // the largest value allowed
+    const char* unit;
+};
+
+const FieldBound kFieldBounds[] = {
+    {"Rigidbody", "mass", Bound::Positive, kMaxContentMass, "kg"},
+    {"Rigidbody", "drag", Bound::NonNegative, 1e6, ""},
+    {"Rigidbody", "angularDrag", Bound::NonNegative, 1e6, ""},
+    {"Rigidbody", "velocity", Bound::VelocityKmh, kMaxContentSpeed, "km/h"},
+    {"BoxCollider", "size", Bound::PositiveVec, kMaxContentDistance, "m"},
+    {"SphereCollider", "radius", Bound::Positive, kMaxContentDistance, "m"},
+    {"CapsuleCollider", "radius", Bound::Positive, kMaxContentDistance, "m"},
+    {"CapsuleCollider", "height", Bound::Positive, kMaxContentDistance, "m"},
+    {"VehicleController", "maxspeed", Bound::Speed, kMaxContentSpeed, "km/h"},
+    {"VehicleController", "maxReverseSpeed", Bound::NonNegative, kMaxContentSpeed, "km/h"},
+    {"VehicleController", "wheelRadius", Bound::Positive, kMaxContentDistance, "m"},
+};
+
+std::string number(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+std::string limitText(double max, const char* unit) { return number(max) + (*unit ? std::string(" ") + unit : ""); }
+
+// Any vector an editor sets is a place, an offset or a size in metres: none lies this far out.
+void checkFar(Doc& d, const json& v, const std::string& where) {
+    for (auto& x : v)
+        if (std::fabs(x.get<double>()) > kMaxContentDistance) {
+            d.error(where, number(x.get<double>()) + " is beyond " + limitText(kMaxContentDistance, "m"));
+            return;
+        }
+}
+
+// Vectors anywhere in a field's value: in it, its array elements or its record fields.
+void checkVectors(Doc& d, const TypeDesc& t, const json& v, const std::string& where) {
+    switch (t.kind) {
+        case Kind::Vec3: checkFar(d, v, where); break;
+        case Kind::Array:
+            for (size_t i = 0; i < v.size(); ++i) checkVectors(d, *t.element, v[i], where + "[" + std::to_string(i) + "]");
+            break;
+        case Kind::Record:
+            for (auto& [k, fv] : v.items())
+                if (const FieldInfo* f = t.record->field(k)) checkVectors(d, *f->type, fv, where + "." + k);
+            break;
+        default: break;
+    }
+}
+
+void checkBound(Doc& d, const FieldBound& b, const json& v, const std::string& where) {
+    const std::string limit = limitText(b.max, b.unit);
+    if (b.bound == Bound::PositiveVec || b.bound == Bound::VelocityKmh) {
+        double sum = 0;
+        for (auto& x : v) {
+            const double c = x.get<double>();
+            if (b.bound == Bound::PositiveVec && !(c > 0 && c <= b.max)) {
+                d.error(where, "each size must be above 0 and at most " + limit + ", not " + number(c));
+                return;
+            }
+            sum += c * c;
+        }
+        if (b.bound == Bound::VelocityKmh && std::sqrt(sum) * 3.6 > b.max)
+            d.error(where, "a speed of " + number(std::sqrt(sum) * 3.6) + " km/h is beyond " + limit);
+        return;
+    }
+    const double x = v.get<double>();
+    const bool above = b.bound == Bound::NonNegative ? x >= 0 : x > 0;
+    if (!above || x > b.max)
+        d.error(where, "must be " + std::string(b.bound == Bound::NonNegative ? "0 or more" : "above 0") + " and at most " +
+                           limit + ", not " + number(x));
+}
+
+void checkRules(Doc& d, const Node& n) {
+    const json& j = *n.doc;
+    if (const json* p = member(j, "position")) checkFar(d, *p, n.path + " position");
+    if (const json* r = member(j, "rotation")) {
+        for (auto& x : *r)
+            if (std::fabs(x.get<double>()) > kMaxContentAngle) {
+                d.error(n.path + " rotation", number(x.get<double>()) + " degrees is beyond " + number(kMaxContentAngle));
+                break;
+            }
+    }
+    if (const json* sc = member(j, "scale"))
+        for (auto& x : *sc)
+            if (!(x.get<double>() > 0) || x.get<double>() > kMaxContentDistance) {
+                d.error(n.path + " scale", "each factor must be above 0 and at most " + number(kMaxContentDistance) +
+                                               ", not " + number(x.get<double>()));
+                break;
+            }
+    const json* components = member(j, "components");
+    if (!components) return;
+    for (auto& c : *components) {
+        const std::string type = c["type"].get<std::string>();
+        const ClassInfo* info = Registry::get().find(type);
+        const std::string where = n.path + " (" + type + ")";
+        for (auto& [k, v] : c.items()) {
+            const FieldInfo* f = k == "type" || k == "enabled" ? nullptr : info->field(k);
+            if (!f) continue;
+            bool bounded = false;
+            for (const FieldBound& b : kFieldBounds)
+                if (type == b.type && k == b.field) {
+                    checkBound(d, b, v, where + "." + k);
+                    bounded = true;
+                }
+            if (!bounded) checkVectors(d, *f->type, v, where + "." + k);
+        }
+    }
+}
+
+void checkContentRules(Doc& d, const std::string& name) {
+    if (const json* s = member(d.root, "scene"); s && s->get<std::string>() != name)
+        d.error("scene", quotedExcerpt(s->get<std::string>()) + " does not match the file, which holds scene " +
+                             quotedExcerpt(name));
+    // Walked with a list, not by recursion, though the loader bounds the depth.
+    std::vector<const Node*> todo;
+    for (auto it = d.templates.rbegin(); it != d.templates.rend(); ++it) todo.push_back(it->get());
+    for (auto it = d.objects.rbegin(); it != d.objects.rend(); ++it) todo.push_back(it->get());
+    while (!todo.empty()) {
+        const Node* n = todo.back();
+        todo.pop_back();
+        checkRules(d, *n);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) todo.push_back(it->get());
+    }
+}
+
 // ---- build -----------------------------------------------------------------
 
 struct Builder {
@@ -505,6 +646,16 @@ std::shared_ptr<Doc> parse(const std::string& text, const std::string& file) {
 }
 
 } // namespace
+
+std::vector<std::string> checkSceneText(const std::string& text, const std::string& file, const std::string& name) {
+    try {
+        std::shared_ptr<Doc> d = parse(text, file);
+        if (d->errors.empty()) checkContentRules(*d, name);
+        return d->errors;
+    } catch (const std::bad_alloc&) {
+        return {file + ": out of memory while loading it"};
+    }
+}
 
 ScenePrepared prepareSceneText(const std::string& text, const std::string& file) {
     ScenePrepared out;

@@ -27,6 +27,16 @@ ScenePrepared prepareSceneFile(const std::filesystem::path& file);
 // The same, for text already in memory (`file` names it in messages).
 ScenePrepared prepareSceneText(const std::string& text, const std::string& file);
 
+// Beyond what loading needs, the content check holds every scene to these: masses,
+// sizes and scales above 0, and nothing past these bounds.
+inline constexpr double kMaxContentDistance = 1e5;  // m: any position, vector, size or scale factor
+inline constexpr double kMaxContentSpeed = 1000;    // km/h: a vehicle's top speed, a body's velocity
+inline constexpr double kMaxContentMass = 1e6;      // kg
+inline constexpr double kMaxContentAngle = 1e5;     // degrees
+// Every error of a scene file as the content check sees it: what loading finds, the
+// bounds above, and a "scene" field that names another scene than `name`.
+std::vector<std::string> checkSceneText(const std::string& text, const std::string& file, const std::string& name);
+
 // The content folder: build.json (the build list), scenes/NAME.json, resources/NAME.json.
 struct Content {
     std::filesystem::path dir;
@@ -40,7 +50,8 @@ struct Content {
     std::filesystem::path sceneFile(const std::string& name) const { return dir / "scenes" / (name + ".json"); }
     // Wires the build list, the scene source and named resources into a world.
     void attach(World& world) const;
-    // Validates every scene of the build list; returns every error found.
+    // Validates every scene of the build list once (a name listed twice is an error) with
+    // checkSceneText; returns every error found.
     std::vector<std::string> checkAll() const;
 };
 

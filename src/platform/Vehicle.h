@@ -14,6 +14,16 @@
 namespace cw {
 
 class World;
+class GameObject;
+
+// What stands between a camera and the vehicle it shows: the fraction (0..1) of the
+// way from `from` to `to` a sphere of `radius` travels before it meets something
+// solid that is not part of `ignore`. The physics answers it.
+class ViewBlocker {
+public:
+    virtual ~ViewBlocker() = default;
+    virtual float clearFraction(Vec3 from, Vec3 to, float radius, const GameObject& ignore) const = 0;
+};
 
 // How player input reaches the controller. Package values: Buttons 0, Tilt 1, Wheel 2.
 enum class ControlScheme { Buttons = 0, Tilt = 1, Wheel = 2 };
@@ -32,9 +42,12 @@ struct VehicleMotion {
 
 // An arcade model: the engine pushes along the vehicle's heading
 // (maxEngineTorque / wheelRadius newtons at full throttle) up to maxspeed, the brakes
-// slow it (brakeTorque / wheelRadius), the tyres hold it against sliding sideways,
-// and it turns at a yaw rate proportional to its speed. Holding the brake at a
-// standstill selects reverse; throttle at a standstill selects forward again.
+// slow it (brakeTorque / wheelRadius, and never less than kMinBrake at full pedal),
+// rolling resistance slows it whenever it is not driven, the tyres hold it against
+// sliding sideways, and it turns at a yaw rate proportional to its speed.
+// Gears: a pedal held while the vehicle comes to a stop only holds it there; let go
+// and pressed again at the standstill, the brake selects reverse (and in reverse the
+// throttle selects forward), so stopping and backing up are two presses.
 class VehicleController : public ComponentOf<VehicleController> {
 public:
     float maxspeed = 120;           // km/h
@@ -60,13 +73,25 @@ public:
     // One fixed step of the model on a dynamic body.
     void drive(VehicleMotion& m, float dt);
     static void describe(ClassBuilder<VehicleController>& c);
+
+    static constexpr float kMinBrake = 4.0f;      // m/s² at full pedal: 40 km/h stops in about 15 m
+    static constexpr float kRolling = 0.5f;       // m/s² slowing a vehicle that is not driven...
+    static constexpr float kRollingDrag = 0.03f;  // ...and 1/s more of its speed (engine braking)
+
+private:
+    void changeGear(float along);
+    // The pedal that changes gear was up at the standstill since the vehicle stopped.
+    bool gearArmed_ = true;
 };
 
 // Follows the vehicle `playerCar` after each physics step. Chase mode (TPS): behind
-// the vehicle at TPSDistance, TPSHeight above it, shifted by TPSOffset in the
-// vehicle's frame, looking along its heading; with TPSAutoReverse it moves in front
-// while reverse is selected. The orbit (degrees, from touch drags in the window
-// build) turns it about the vehicle when useOrbitInTPSCameraMode is on.
+// the vehicle at TPSDistance (below 0: in front), TPSHeight above it, looking along
+// its heading, or at the point TPSOffset (in the vehicle's frame) when one is set;
+// with TPSAutoReverse it moves in front while reverse is selected. The orbit
+// (degrees, from touch drags in the window build) turns it about the vehicle when
+// useOrbitInTPSCameraMode is on. It never sits inside the vehicle's own hull (it
+// moves out past its nose or tail), and a wall between it and the vehicle pulls it
+// in front of the wall. FPS sits at the driver's seat, looking ahead.
 class ChaseCamera : public ComponentOf<ChaseCamera> {
 public:
     enum class Mode { TPS = 0, FPS = 1, Wheel = 2, Fixed = 3, Cinematic = 4, TopDown = 5 };
@@ -84,7 +109,7 @@ public:
     // Places this object for the current mode (Fixed, Cinematic and Wheel leave it alone).
     // Without a `playerCar` it follows `fallback`, the player's vehicle: one camera
     // serves whichever of a scene's vehicles was chosen.
-    void follow(VehicleController* fallback = nullptr);
+    void follow(VehicleController* fallback = nullptr, const ViewBlocker* blocker = nullptr);
     static void describe(ClassBuilder<ChaseCamera>& c);
 
 private:
@@ -110,8 +135,9 @@ public:
     VehicleController* player() const;
     // The world's driving input into the player's vehicle, when it can be controlled.
     void readInput(World& world);
-    // After the bodies moved: cameras follow, gear buttons show the player's gear.
-    void afterStep();
+    // After the bodies moved: cameras follow (kept in front of walls by `blocker`),
+    // gear buttons show the player's gear.
+    void afterStep(const ViewBlocker* blocker = nullptr);
     const std::vector<Ref<VehicleController>>& vehicles() const { return vehicles_; }
 
 private:

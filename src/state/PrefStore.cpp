@@ -5,8 +5,10 @@
 #include <bit>
 #include <cstdlib>
 #include <iostream>
+#include <system_error>
 #include <utility>
 
+#include "state/FolderLock.h"
 #include "state/PrefStoreSql.h"
 
 namespace fs = std::filesystem;
@@ -58,8 +60,18 @@ PrefStore::~PrefStore() {
     busyMs_ = kQuitBusyMs;
     if (db_) sqlite3_busy_timeout(db_.get(), busyMs_);
     retryIn_ = 0;
-    commit();  // a failure is already on stderr; nothing more to do at quit
+    commit();
+    if (mode_ == Mode::InUse && !unsaved_.empty()) {
+        report("This copy of the game did not save " + std::to_string(unsaved_.size()) +
+               (unsaved_.size() == 1 ? " changed value" : " changed values") + ": saved progress folder " +
+               quoted(file_.parent_path()) + " is in use by another running copy (" + holder_ + ").");
+    } else if (dirty() && mode_ != Mode::Memory) {
+        keepUnsaved();
+    }
     backup();
+    // Closed before the folder is let go: closing may still fold the log into the file.
+    closeDb();
+    lock_.reset();
     if (g_current == this) {
         g_current = previous_;
     } else {
@@ -350,6 +362,7 @@ bool PrefStore::foldOpened(const ValueMap& values, const KeySet& keys, const std
     }
     if (ok) ok = run(end_.get());
     if (!ok) {
+        noteError();
         if (sqlite3_get_autocommit(db_.get()) == 0) run(rollback_.get());
         return false;
     }
@@ -360,6 +373,12 @@ bool PrefStore::foldOpened(const ValueMap& values, const KeySet& keys, const std
 bool PrefStore::commit() {
     if (changed_.empty()) return true;
     settleChanged();  // bounded by the keys, however long writes stay pending
+    if (mode_ == Mode::InUse) {
+        // The folder is another copy's: counted for the message at quit, never written.
+        unsaved_.insert(changed_.begin(), changed_.end());
+        changed_.clear();
+        return false;
+    }
     if (mode_ == Mode::ReadOnly) {
         // Said once when the store was opened; no message per try.
         if (retryIn_ > 0) {
@@ -381,12 +400,15 @@ bool PrefStore::writeFrame(bool fold) {
     };
     if (!db_) {
         if (!failing_) report(where() + " cannot be written: the store is not open.");
+        writeError_ = "the store is not open";
         failing_ = true;
         return false;
     }
     if (!writeChanges(fold)) {
-        const std::string text = where() + " could not be written (" + sqlite3_errmsg(db_.get()) +
-                                 "); the changes are kept and written at the next commit.";
+        // Read before the rollback, which would leave "not an error" in its place.
+        writeError_ = sqlite3_errmsg(db_.get());
+        const std::string text = where() + " could not be written (" + writeError_ +
+                                 "); the changes are kept and tried again with the next frames.";
         if (sqlite3_get_autocommit(db_.get()) == 0) run(rollback_.get());
         if (!failing_ || text != message_)
             report(text);
@@ -395,7 +417,14 @@ bool PrefStore::writeFrame(bool fold) {
     }
     if (failing_) {
         failing_ = false;
+        notice_.clear();
         report(where() + " is written again.");
+    }
+    if (unsavedPending_ && changed_.empty()) {
+        // What the last session left beside the file is in it now.
+        std::error_code ec;
+        fs::remove(unsavedFile(), ec);
+        unsavedPending_ = false;
     }
     return true;
 }

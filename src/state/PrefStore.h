@@ -11,6 +11,9 @@
 // At every scene change and at quit the file is copied, with SQLite's online backup,
 // to a last good copy beside it; a store later found damaged is replaced by that copy.
 //
+// One running copy owns a folder (an OS lock on "<file>.lock"); a second copy reads the
+// progress, says so, and plays without saving: it never writes into the folder.
+//
 // Scripts use the static functions, which act on the current store.
 #include <array>
 #include <cstdint>
@@ -26,6 +29,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+class FolderLock;
+
 class PrefStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -35,14 +40,20 @@ public:
     // - Rows that cannot be read are dropped and named; the file as it was is first
     //   copied to "<file>.damaged-<UTC time>" and the other rows are served.
     // - A file damaged as a whole (or that is no file) is moved aside to that name with
-    //   its side files as they were (never overwritten or deleted), and the last good
-    //   copy takes its place; without a sound copy the store starts empty.
+    //   its side files as they were (never overwritten or deleted); every value that can
+    //   still be read from it or from the last good copy is kept (the newer file's where
+    //   both hold a key), and a damaged copy is copied aside too.
     // - A file that exists but cannot be written (another program's lock, a full disk, a
-    //   read-only folder) is read, and writes are kept and retried until it can.
+    //   read-only folder) is read, and writes are kept and retried while the game runs.
+    // - A folder another running copy holds is read and never written (inUse()).
+    // - Changes that could not be written by the end of the last session were kept in
+    //   unsavedFile(); they are folded in.
     explicit PrefStore(std::filesystem::path file);
     // A store that lives and dies with the process.
     static std::unique_ptr<PrefStore> inMemory();
     // Commits what is pending (waiting a moment for a lock) and refreshes the last good copy.
+    // What still cannot be written is kept in unsavedFile() for the next start, or, when
+    // even that fails, said to be lost; nothing is dropped without a message.
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
@@ -75,7 +86,8 @@ public:
 
     // Writes every change since the last commit in one transaction; nothing to write,
     // no transaction. On failure returns false, sets lastMessage() and keeps the changes
-    // pending for the next commit.
+    // pending for the next commit. In a folder another copy holds nothing is written:
+    // false, and the changes are counted for the message at quit.
     bool commit();
     bool dirty() const { return !changed_.empty(); }
     // Copies the file to backupFile() with SQLite's online backup (written beside it and
@@ -84,6 +96,14 @@ public:
     bool backup();
     std::filesystem::path backupFile() const { return backupFileFor(file_); }
     static std::filesystem::path backupFileFor(const std::filesystem::path& file);
+    // Changes a session could not write, kept for the next start to fold in.
+    std::filesystem::path unsavedFile() const { return unsavedFileFor(file_); }
+    static std::filesystem::path unsavedFileFor(const std::filesystem::path& file);
+    // Another running copy of the game holds the folder: this one reads and never writes.
+    bool inUse() const { return mode_ == Mode::InUse; }
+    // While this session's progress is not being saved, what the player should keep seeing
+    // (the window shows it); empty otherwise.
+    const std::string& notice() const { return notice_; }
     // The file is read but cannot be written yet; changes are kept and retried.
     bool readOnly() const { return mode_ == Mode::ReadOnly; }
     // Keys of rows found unreadable at open, as messages name them.
@@ -92,7 +112,7 @@ public:
     std::uint64_t commitCount() const { return commitCount_; }
     // False when the file could not be used at all and this session's progress lives
     // in memory only (lastMessage() says why).
-    bool persistent() const { return mode_ != Mode::Memory; }
+    bool persistent() const { return mode_ != Mode::Memory && mode_ != Mode::InUse; }
     const std::string& lastMessage() const { return message_; }
     const std::filesystem::path& file() const { return file_; }
     // Every key with its value, as reads see them (a session recorder compares them).
@@ -110,17 +130,26 @@ public:
     };
 
 private:
+    using KeySet = std::set<std::string, std::less<>>;
+    using ValueMap = std::map<std::string, Value, std::less<>>;
     using Db = std::unique_ptr<sqlite3, DbCloser>;
     using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
     struct MemoryTag {};
     explicit PrefStore(MemoryTag);
-    enum class Mode { Writable, ReadOnly, Memory };
+    enum class Mode { Writable, ReadOnly, Memory, InUse };
     struct Attempt;
 
     void open();
     Attempt openFile();
     bool openReadOnly(const std::string& why);
-    bool restoreBackup(std::string& age);
+    void openInUse(const std::string& holder);
+    bool restoreBackup();
+    // A file damaged as a whole: what can be read of it and of the last good copy.
+    void salvage(const std::filesystem::path& aside, const std::string& what, const ValueMap& fromMain,
+                 std::filesystem::file_time_type mainWritten);
+    void foldUnsaved();
+    void keepUnsaved();
+    void noteError();
     bool retryWrites();
     bool accept(Db db, bool hasTable, bool hasLog);
     void openMemory();
@@ -136,8 +165,6 @@ private:
     bool writeRow(sqlite3_stmt* st, const std::string& key, const Value& v);
     // The statement updating `rows` rows at once (a power of two up to kRowsPerStatement).
     sqlite3_stmt* updateMany(std::size_t rows);
-    using KeySet = std::set<std::string, std::less<>>;
-    using ValueMap = std::map<std::string, Value, std::less<>>;
     // Writes the rows of `keys` as `values` hold them (absent: deleted), inside a transaction.
     template <class Keys>
     bool writeRows(const Keys& keys, const ValueMap& values);
@@ -180,5 +207,13 @@ private:
     int retryIn_ = 0;  // commits to skip before the next write attempt in read-only mode
     bool failing_ = false;  // last commit failed; report recovery once
     std::string message_;
+    std::string notice_;
+    std::string writeError_;  // why the last write failed, for the message at quit
+    std::string dbError_;     // SQLite's message and code at a failure, read before any rollback
+    int dbCode_ = 0;
+    std::shared_ptr<FolderLock> lock_;
+    std::string holder_;  // InUse: the copy that holds the folder
+    KeySet unsaved_;      // InUse: keys changed and not saved
+    bool unsavedPending_ = false;  // unsavedFile() was folded in and is not written yet
     PrefStore* previous_ = nullptr;
 };

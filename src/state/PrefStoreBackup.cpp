@@ -1,6 +1,4 @@
 // The last good copy of the store, and putting it back when the store is found damaged.
-#include <chrono>
-#include <ctime>
 #include <system_error>
 
 #include "state/PrefStore.h"
@@ -8,33 +6,6 @@
 
 namespace fs = std::filesystem;
 using namespace prefsql;
-
-namespace {
-
-std::string plural(long long n, const char* unit) {
-    return std::to_string(n) + " " + unit + (n == 1 ? "" : "s");
-}
-
-// "12 minutes ago (2026-12-24 17:01 UTC)"
-std::string ageOf(fs::file_time_type written) {
-    using namespace std::chrono;
-    // Through now() on both clocks: not every library has file_clock::to_sys.
-    const auto when = time_point_cast<seconds>(system_clock::now() + duration_cast<system_clock::duration>(
-                                                                          written - fs::file_time_type::clock::now()));
-    const long long s = std::max<long long>(0, duration_cast<seconds>(system_clock::now() - when).count());
-    std::string ago = s < 90       ? plural(s, "second")
-                      : s < 5400   ? plural(s / 60, "minute")
-                      : s < 172800 ? plural(s / 3600, "hour")
-                                   : plural(s / 86400, "day");
-    const std::time_t t = system_clock::to_time_t(when);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    const std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &tm);
-    return ago + " ago (" + std::string(buf, n) + ")";
-}
-
-}  // namespace
 
 fs::path PrefStore::backupFileFor(const fs::path& file) { return withSuffix(file, ".backup"); }
 
@@ -90,27 +61,16 @@ bool PrefStore::backup() {
     return true;
 }
 
-bool PrefStore::restoreBackup(std::string& age) {
-    const fs::path copy = backupFile();
-    std::error_code ec;
-    if (fs::symlink_status(copy, ec).type() != fs::file_type::regular) return false;
-    {
-        int rc = SQLITE_OK;
-        Db db = openDb(copy, SQLITE_OPEN_READONLY, rc);
-        if (rc != SQLITE_OK) return false;
-        const Loaded l = load(db.get());
-        if (l.outcome != Loaded::Ok || !l.dropped.empty()) return false;
-    }
-    const fs::file_time_type written = fs::last_write_time(copy, ec);
-    if (ec) return false;
+// The copy has been read and found sound.
+bool PrefStore::restoreBackup() {
     // Copied beside the store and renamed into place, so a crash leaves the copy or nothing.
     const fs::path part = withSuffix(file_, ".restoring");
-    fs::copy_file(copy, part, fs::copy_options::overwrite_existing, ec);
+    std::error_code ec;
+    fs::copy_file(backupFile(), part, fs::copy_options::overwrite_existing, ec);
     if (!ec) fs::rename(part, file_, ec);
     if (ec) {
         fs::remove(part, ec);
         return false;
     }
-    age = ageOf(written);
     return true;
 }

@@ -1,8 +1,10 @@
 // Opening the store file: what is found wrong with it, and what the player keeps.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <system_error>
 
+#include "state/FolderLock.h"
 #include "state/PrefStore.h"
 #include "state/PrefStoreSql.h"
 
@@ -17,14 +19,6 @@ constexpr int kOpenBusyMs = 100;
 constexpr int kLongLogPages = 4000;
 // Messages name at most this many dropped keys.
 constexpr std::size_t kKeysNamed = 8;
-
-fs::path unusedAsideName(const fs::path& file) {
-    const fs::path base = withSuffix(file, ".damaged-" + utcStamp());
-    fs::path aside = base;
-    for (int n = 2; existsNoFollow(aside) || existsNoFollow(withSuffix(aside, "-wal")); ++n)
-        aside = withSuffix(base, "-" + std::to_string(n));
-    return aside;
-}
 
 // Renames the file and SQLite's side files, as they are (a stale write-ahead log next to
 // a fresh file would be replayed into it), to an unused "damaged" name.
@@ -46,11 +40,6 @@ bool moveAside(const fs::path& file, fs::path& aside, std::string& why) {
         return false;
     }
     return true;
-}
-
-bool isRegular(const fs::path& p) {
-    std::error_code ec;
-    return fs::symlink_status(p, ec).type() == fs::file_type::regular;
 }
 
 // Copies the file and its log, byte for byte, to `to` (which gets the same side names).
@@ -75,6 +64,16 @@ std::string namedKeys(const std::vector<std::string>& keys) {
 
 std::string valuesWord(std::size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
 
+// What was dropped: keys, and log rows that each held a frame's changes.
+std::string droppedWord(const std::vector<std::string>& dropped) {
+    const auto frames = static_cast<std::size_t>(std::count_if(dropped.begin(), dropped.end(), [](const std::string& k) {
+        return k.starts_with("(the changes of one frame");
+    }));
+    const std::string f = std::to_string(frames) + (frames == 1 ? " frame of changes" : " frames of changes");
+    if (frames == 0) return valuesWord(dropped.size());
+    return frames == dropped.size() ? f : valuesWord(dropped.size() - frames) + " and " + f;
+}
+
 // A private copy of the file, for reading it without touching it or its locks.
 class Snapshot {
 public:
@@ -95,6 +94,8 @@ public:
             why = "no folder for a private copy";
             return false;
         }
+        std::error_code ec;
+        for (const char* side : {"", "-wal", "-shm", "-journal"}) fs::remove(withSuffix(dir_ / "progress.db", side), ec);
         return copyWithLog(file, dir_ / "progress.db", why);
     }
     fs::path file() const { return dir_ / "progress.db"; }
@@ -118,7 +119,21 @@ void PrefStore::open() {
     if (ec) {
         report("Saved progress folder " + quoted(file_.parent_path()) + " cannot be created (" + ec.message() +
                "); progress will not be saved this session.");
+        notice_ = message_;
         openMemory();
+        return;
+    }
+
+    FolderLock::Result lock = FolderLock::take(file_);
+    if (lock.outcome == FolderLock::Outcome::Held) {
+        openInUse(lock.holder);
+        return;
+    }
+    lock_ = std::move(lock.lock);
+    if (!lock_) {
+        // Nothing is written without the lock: it is tried again with the writes.
+        if (!openReadOnly("its lock file " + quoted(FolderLock::lockFileFor(file_)) + " cannot be made: " + lock.why))
+            openMemory();
         return;
     }
 
@@ -126,14 +141,17 @@ void PrefStore::open() {
     switch (r.outcome) {
         case Attempt::Ok:
             if (!r.note.empty()) report(r.note);
+            foldUnsaved();
             return;
         case Attempt::Missing:
             report("Saved progress file " + quoted(file_) + " cannot be created (" + r.detail +
                    "); progress will not be saved this session.");
+            notice_ = message_;
             openMemory();
             return;
         case Attempt::Unwritable:
             if (!openReadOnly(r.detail)) openMemory();
+            else foldUnsaved();
             return;
         case Attempt::Damaged:
         case Attempt::NotAFile: break;
@@ -141,25 +159,114 @@ void PrefStore::open() {
     const std::string what = "Saved progress file " + quoted(file_) +
                              (r.outcome == Attempt::Damaged ? " was damaged (" : " could not be opened (") + r.detail +
                              ")";
+    // What can still be read of it, from a private copy: the file itself is set aside as it is.
+    ValueMap fromMain;
+    if (r.outcome == Attempt::Damaged) {
+        Snapshot snap;
+        std::string why;
+        if (snap.take(file_, why)) {
+            int rc = SQLITE_OK;
+            Db db = openDb(snap.file(), SQLITE_OPEN_READWRITE, rc);
+            if (rc == SQLITE_OK) {
+                Loaded l = prefsql::salvage(db.get(), r.detail);
+                fromMain = std::move(l.values);
+            }
+        }
+    }
+    const fs::file_time_type mainWritten = newestWrite(file_);
     fs::path aside;
     std::string why;
     if (!moveAside(file_, aside, why)) {
         report(what + " and could not be moved aside (" + why +
                "); it is left untouched and progress will not be saved this session.");
+        notice_ = message_;
         openMemory();
         return;
     }
-    std::string age;
-    const bool restored = restoreBackup(age);
-    r = openFile();
-    if (r.outcome == Attempt::Ok) {
-        report(what + " and was moved aside to " + quoted(aside) + "; " +
-               (restored ? "the last good copy, saved " + age + ", was restored." : "starting with fresh progress."));
+    salvage(aside, what, fromMain, mainWritten);
+}
+
+void PrefStore::salvage(const fs::path& aside, const std::string& what, const ValueMap& fromMain,
+                        fs::file_time_type mainWritten) {
+    std::string text = what + " and was moved aside to " + quoted(aside) + "; ";
+    // The last good copy, read as the store is: a row or a log row it cannot read costs
+    // that row, and a copy damaged as a whole gives what can still be read of it.
+    const fs::path copy = backupFile();
+    const bool copyThere = isRegular(copy);
+    Loaded fromCopy;
+    fromCopy.outcome = Loaded::Failed;
+    std::string copyAge;
+    fs::file_time_type copyWritten = fs::file_time_type::min();
+    if (copyThere) {
+        int rc = SQLITE_OK;
+        Db db = openDb(copy, SQLITE_OPEN_READONLY, rc);
+        if (rc == SQLITE_OK) {
+            fromCopy = load(db.get());
+            if (fromCopy.outcome == Loaded::Damaged) fromCopy = prefsql::salvage(db.get(), fromCopy.detail);
+        } else {
+            fromCopy.detail = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+        }
+        if (fromCopy.outcome == Loaded::Failed && fromCopy.detail.empty()) fromCopy.detail = "it cannot be read";
+        std::error_code ec;
+        copyWritten = fs::last_write_time(copy, ec);
+        copyAge = ec ? std::string("at a time not known") : ageOf(copyWritten);
+    }
+    const bool copySound = copyThere && fromCopy.outcome == Loaded::Ok && fromCopy.dropped.empty();
+    fs::path copyAside;
+    std::string copyWhy;
+    if (copyThere && !copySound) {
+        // Kept as it is: the copy taken at the next scene change or quit goes in its place.
+        copyAside = unusedAsideName(copy);
+        std::error_code ec;
+        fs::copy_file(copy, copyAside, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            copyWhy = ec.message();
+            copyAside.clear();
+        }
+    }
+    // Per key, the value of the file written last; the damaged store was written last unless
+    // its copy is newer.
+    const bool mainNewer = !copyThere || mainWritten >= copyWritten;
+    ValueMap merged = fromCopy.values;
+    for (const auto& [key, v] : fromMain)
+        if (mainNewer || merged.find(key) == merged.end()) merged.insert_or_assign(key, v);
+
+    if (copySound) restoreBackup();  // else a fresh file, and the values go in below
+    Attempt r = openFile();
+    if (r.outcome != Attempt::Ok) {
+        report(text + "a fresh file cannot be used either (" + r.detail +
+               "), so the values still readable are kept for this session only and progress will not be saved.");
+        notice_ = message_;
+        openMemory();
+        values_ = std::move(merged);
         return;
     }
-    report(what + " and was moved aside to " + quoted(aside) + "; a fresh file cannot be used either (" + r.detail +
-           "), so progress will not be saved this session.");
-    openMemory();
+    for (auto& [key, v] : merged) put(key, std::move(v));
+    if (dirty()) writeFrame(false);
+
+    if (copySound && fromMain.empty()) {
+        text += "the last good copy, saved " + copyAge + ", was restored.";
+    } else if (copySound) {
+        text += "the " + valuesWord(fromMain.size()) + " still readable in it and the last good copy, saved " + copyAge +
+                ", are kept (" + valuesWord(values_.size()) + ", the newer file's where both hold a key).";
+    } else if (copyThere) {
+        text += "the last good copy " + quoted(copy) + ", saved " + copyAge + ", is damaged too (";
+        if (fromCopy.outcome != Loaded::Ok) text += fromCopy.detail;
+        if (fromCopy.outcome != Loaded::Ok && !fromCopy.dropped.empty()) text += "; ";
+        if (!fromCopy.dropped.empty())
+            text += valuesWord(fromCopy.dropped.size()) + " in it cannot be read: " + namedKeys(fromCopy.dropped);
+        text += ") and " + (copyAside.empty() ? "could not be copied aside (" + copyWhy + ")"
+                                              : "is copied to " + quoted(copyAside)) + "; ";
+        text += values_.empty() ? "nothing could be read from either, so starting with fresh progress."
+                                : "every value still readable in either is kept (" + valuesWord(values_.size()) +
+                                      ", the newer file's where both hold a key).";
+    } else {
+        text += fromMain.empty() ? "starting with fresh progress."
+                                 : "there is no last good copy; the " + valuesWord(values_.size()) +
+                                       " still readable in it are kept.";
+    }
+    report(text);
+    foldUnsaved();
 }
 
 PrefStore::Attempt PrefStore::openFile() {
@@ -196,7 +303,7 @@ PrefStore::Attempt PrefStore::openFile() {
     std::string note;
     bool copiedAside = false;
     if (!l.dropped.empty()) {
-        note = "Saved progress file " + quoted(file_) + " held " + valuesWord(l.dropped.size()) +
+        note = "Saved progress file " + quoted(file_) + " held " + droppedWord(l.dropped) +
                " that cannot be read (keys " + namedKeys(l.dropped) + "); they were dropped and the other " +
                valuesWord(l.values.size()) + " kept. ";
         const fs::path aside = unusedAsideName(file_);
@@ -218,10 +325,13 @@ PrefStore::Attempt PrefStore::openFile() {
         rc = sqlite3_step(st.get());
         if (rc != SQLITE_ROW) return fail(rc, {});
     }
+    dbError_.clear();
+    dbCode_ = SQLITE_OK;
     if (!accept(std::move(db), l.hasTable, l.hasLog) ||
         !foldOpened(l.values, l.logKeys, l.logRows, l.badLogRows, copiedAside)) {
-        const std::string detail = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
-        const int code = db_ ? sqlite3_errcode(db_.get()) : SQLITE_NOMEM;
+        if (dbError_.empty()) noteError();
+        const std::string detail = dbError_;
+        const int code = dbCode_;
         closeDb();
         return fail(code, detail);
     }
@@ -230,14 +340,21 @@ PrefStore::Attempt PrefStore::openFile() {
     return {Attempt::Ok, {}, note};
 }
 
+void PrefStore::noteError() {
+    dbError_ = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
+    dbCode_ = db_ ? sqlite3_extended_errcode(db_.get()) : SQLITE_NOMEM;
+}
+
 bool PrefStore::accept(Db db, bool hasTable, bool hasLog) {
     db_ = std::move(db);
+    if (!db_) return false;
     if (sqlite3_exec(db_.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     // A file from before the frame log gets its table; nothing else in it changes.
     if (!hasTable || !hasLog) {
         const std::string sql = std::string("BEGIN IMMEDIATE; ") + (hasTable ? "" : kCreateTable) +
                                 (hasTable ? "" : "; ") + (hasLog ? "" : kCreateLog) + "; COMMIT";
         if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            noteError();
             if (sqlite3_get_autocommit(db_.get()) == 0) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
         }
@@ -285,15 +402,68 @@ bool PrefStore::openReadOnly(const std::string& why) {
     dropped_ = std::move(l.dropped);
     mode_ = Mode::ReadOnly;
     retryIn_ = 0;
-    std::string text = where + "; your progress is read from it, and changes are kept and written as soon as it can be.";
+    writeError_ = why;
+    std::string text = where + "; your progress is read from it, and changes are kept and tried again while the "
+                               "game runs. At quit you are told if any could not be written.";
     if (!dropped_.empty())
-        text += " It holds " + valuesWord(dropped_.size()) + " that cannot be read (keys " + namedKeys(dropped_) +
+        text += " It holds " + droppedWord(dropped_) + " that cannot be read (keys " + namedKeys(dropped_) +
                 "); they are left out.";
     report(text);
+    notice_ = message_;
     return true;
 }
 
+void PrefStore::openInUse(const std::string& holder) {
+    holder_ = holder;
+    mode_ = Mode::InUse;
+    const std::string where = "Saved progress folder " + quoted(file_.parent_path()) +
+                              " is in use by another running copy of the game (" + holder + ")";
+    // Read from a private copy: nothing of this copy touches the other's files.
+    Snapshot snap;
+    std::string why;
+    Loaded l;
+    l.outcome = Loaded::Failed;
+    // The other copy may be writing while the copy is taken: a torn copy is taken again.
+    for (int attempt = 0; attempt < 3 && l.outcome != Loaded::Ok; ++attempt) {
+        if (!existsNoFollow(file_)) {
+            l.outcome = Loaded::Ok;
+        } else if (snap.take(file_, why)) {
+            int rc = SQLITE_OK;
+            Db db = openDb(snap.file(), SQLITE_OPEN_READWRITE, rc);
+            if (rc == SQLITE_OK) l = load(db.get());
+            else why = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+        }
+    }
+    if (l.outcome == Loaded::Ok) {
+        values_ = std::move(l.values);
+        report(where + "; this copy plays without saving: your progress is read from it, and nothing you change "
+                       "here is kept.");
+    } else {
+        report(where + "; this copy plays without saving, and its progress could not be read either (" +
+               (l.detail.empty() ? why : l.detail) + "): it starts empty and nothing you change here is kept.");
+    }
+    notice_ = message_;
+}
+
 bool PrefStore::retryWrites() {
+    if (!lock_) {
+        FolderLock::Result lock = FolderLock::take(file_);
+        if (lock.outcome == FolderLock::Outcome::Held) {
+            // Another copy took the folder meanwhile: this one's values are older than its.
+            closeDb();
+            unsaved_.insert(changed_.begin(), changed_.end());
+            changed_.clear();
+            holder_ = lock.holder;
+            mode_ = Mode::InUse;
+            report("Saved progress folder " + quoted(file_.parent_path()) +
+                   " is now in use by another running copy of the game (" + holder_ +
+                   "); this copy plays on without saving.");
+            notice_ = message_;
+            return false;
+        }
+        if (!lock.lock) return false;
+        lock_ = std::move(lock.lock);
+    }
     int rc = SQLITE_OK;
     Db db = openDb(file_, SQLITE_OPEN_READWRITE, rc);
     if (rc != SQLITE_OK) return false;

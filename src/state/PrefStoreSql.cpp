@@ -1,6 +1,7 @@
 #include "platform/BitCast.h"
 #include "state/PrefStoreSql.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <chrono>
@@ -133,6 +134,19 @@ void appendChange(std::string& blob, std::string_view prev, std::string_view key
     }
 }
 
+bool readChanges(std::string_view blob, std::vector<Change>& out) {
+    std::vector<Change> frame;
+    ChangeReader reader(reinterpret_cast<const unsigned char*>(blob.data()), blob.size());
+    std::string key;
+    std::optional<PrefStore::Value> v;
+    while (!reader.done()) {
+        if (!reader.next(key, v)) return false;
+        frame.emplace_back(std::move(key), std::move(v));
+    }
+    out = std::move(frame);
+    return true;
+}
+
 Stmt prepare(sqlite3* db, const char* sql, int& rc) {
     sqlite3_stmt* raw = nullptr;
     rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
@@ -191,6 +205,49 @@ fs::path withSuffix(const fs::path& p, std::string_view suffix) {
     fs::path out = p;
     out += suffix;
     return out;
+}
+
+bool isRegular(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() == fs::file_type::regular;
+}
+
+fs::path unusedAsideName(const fs::path& file) {
+    const fs::path base = withSuffix(file, ".damaged-" + utcStamp());
+    fs::path aside = base;
+    for (int n = 2; existsNoFollow(aside) || existsNoFollow(withSuffix(aside, "-wal")); ++n)
+        aside = withSuffix(base, "-" + std::to_string(n));
+    return aside;
+}
+
+fs::file_time_type newestWrite(const fs::path& file) {
+    std::error_code ec;
+    fs::file_time_type t = fs::last_write_time(file, ec);
+    if (ec) t = fs::file_time_type::min();
+    const fs::file_time_type wal = fs::last_write_time(withSuffix(file, "-wal"), ec);
+    return !ec && wal > t ? wal : t;
+}
+
+namespace {
+std::string plural(long long n, const char* unit) { return std::to_string(n) + " " + unit + (n == 1 ? "" : "s"); }
+}  // namespace
+
+std::string ageOf(fs::file_time_type written) {
+    using namespace std::chrono;
+    // Through now() on both clocks: not every library has file_clock::to_sys.
+    const auto when = time_point_cast<seconds>(system_clock::now() + duration_cast<system_clock::duration>(
+                                                                          written - fs::file_time_type::clock::now()));
+    const long long s = std::max<long long>(0, duration_cast<seconds>(system_clock::now() - when).count());
+    std::string ago = s < 90       ? plural(s, "second")
+                      : s < 5400   ? plural(s / 60, "minute")
+                      : s < 172800 ? plural(s / 3600, "hour")
+                                   : plural(s / 86400, "day");
+    const std::time_t t = system_clock::to_time_t(when);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    const std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &tm);
+    return ago + " ago (" + std::string(buf, n) + ")";
 }
 
 Db openDb(const fs::path& file, int flags, int& rc) {
@@ -401,6 +458,87 @@ Loaded load(sqlite3* db) {
         if (rc != SQLITE_DONE) return failed(db, rc);
     }
     if (out.hasLog && !applyLog(db, out, rc)) return failed(db, rc);
+    return out;
+}
+
+namespace {
+
+// Rows of `sql` (first column the walking number, bound to ?1 as "greater than") in order,
+// stepping over what cannot be read: after an error the walk looks for the nearest number
+// past the last one read from which it can go on (farther each time, then back by halves),
+// so a broken page costs about the rows on it and no more.
+template <class Row>
+void walkPast(sqlite3* db, const char* sql, Row row) {
+    using Num = sqlite3_int64;
+    int rc = SQLITE_OK;
+    Stmt st = prepare(db, sql, rc);
+    if (rc != SQLITE_OK) return;
+    // Whether the walk can start past `from`: its first step is a row or the end.
+    auto startsPast = [&](Num from) {
+        sqlite3_bind_int64(st.get(), 1, from);
+        const int first = sqlite3_step(st.get());
+        sqlite3_reset(st.get());
+        return first == SQLITE_ROW || first == SQLITE_DONE;
+    };
+    constexpr Num kFarthest = Num{1} << 40;
+    Num last = std::numeric_limits<Num>::min();
+    for (int tries = 0; tries < 10'000; ++tries) {
+        sqlite3_bind_int64(st.get(), 1, last);
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            const Num n = sqlite3_column_int64(st.get(), 0);
+            if (n <= last) break;  // a broken page leading back
+            last = n;
+            row(st.get());
+        }
+        sqlite3_reset(st.get());
+        if (rc == SQLITE_DONE) return;
+        if (last == std::numeric_limits<Num>::min()) last = 0;  // SQLite numbers rows from 1
+        Num far = 1;
+        while (far <= kFarthest && !startsPast(last + far)) far *= 2;
+        if (far > kFarthest) return;
+        Num near = far / 2;  // failed (or is 0, where the walk broke)
+        while (far - near > 1) {
+            const Num mid = near + (far - near) / 2;
+            if (startsPast(last + mid)) far = mid;
+            else near = mid;
+        }
+        last += far;
+    }
+}
+
+}  // namespace
+
+Loaded salvage(sqlite3* db, std::string detail) {
+    Loaded out;
+    out.outcome = Loaded::Damaged;
+    out.detail = std::move(detail);
+    sqlite3_exec(db, "PRAGMA ignore_check_constraints=ON", nullptr, nullptr, nullptr);
+    walkPast(db, "SELECT rowid, key, type, ivalue, fvalue, svalue FROM prefs WHERE rowid > ?1 ORDER BY rowid",
+             [&](sqlite3_stmt* st) {
+                 // readValue reads columns from 0: a statement of the five, one row at a time.
+                 PrefStore::Value v;
+                 int rc = SQLITE_OK;
+                 Stmt one = prepare(db, "SELECT ?1, ?2, ?3, ?4, ?5", rc);
+                 if (rc != SQLITE_OK) return;
+                 for (int c = 1; c <= 5; ++c) sqlite3_bind_value(one.get(), c, sqlite3_column_value(st, c));
+                 if (sqlite3_step(one.get()) != SQLITE_ROW) return;
+                 if (readValue(one.get(), v)) out.values.insert_or_assign(columnText(one.get(), 0), std::move(v));
+                 else out.dropped.push_back(keyName(one.get()));
+             });
+    walkPast(db, "SELECT seq, changes FROM prefs_log WHERE seq > ?1 ORDER BY seq", [&](sqlite3_stmt* st) {
+        std::vector<Change> frame;
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, 1));
+        const bool ok = sqlite3_column_type(st, 1) == SQLITE_BLOB &&
+                        readChanges(std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(st, 1))), frame);
+        if (!ok) {
+            out.dropped.push_back("(the changes of one frame, log row " + std::to_string(sqlite3_column_int64(st, 0)) + ")");
+            return;
+        }
+        for (auto& [key, v] : frame) {
+            if (v) out.values.insert_or_assign(key, std::move(*v));
+            else if (const auto it = out.values.find(key); it != out.values.end()) out.values.erase(it);
+        }
+    });
     return out;
 }
 

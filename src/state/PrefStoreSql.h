@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,6 +30,13 @@ std::string excerpt(std::string_view text, std::size_t limit = 40);
 std::string utcStamp();
 bool existsNoFollow(const std::filesystem::path& p);
 std::filesystem::path withSuffix(const std::filesystem::path& p, std::string_view suffix);
+bool isRegular(const std::filesystem::path& p);
+// "<file>.damaged-<UTC time>", numbered when that is taken.
+std::filesystem::path unusedAsideName(const std::filesystem::path& file);
+// When the file or its write-ahead log was last written.
+std::filesystem::file_time_type newestWrite(const std::filesystem::path& file);
+// "12 minutes ago (2026-12-24 17:01 UTC)"
+std::string ageOf(std::filesystem::file_time_type written);
 // SQLite's files beside the store; they belong to it.
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 
@@ -46,6 +54,11 @@ extern const char* const kCreateLog;
 // value: an int zigzag-coded, a float as its 4 bytes of bits (little-endian), a string as
 // its length and bytes. Lengths and ints are unsigned LEB128.
 void appendChange(std::string& blob, std::string_view prev, std::string_view key, const PrefStore::Value* v);
+
+// The changes appendChange wrote back to back (a null value: deleted); false at the first
+// byte out of place, with nothing of the blob taken.
+using Change = std::pair<std::string, std::optional<PrefStore::Value>>;
+bool readChanges(std::string_view blob, std::vector<Change>& out);
 
 // What reading a store's table found.
 struct Loaded {
@@ -66,6 +79,9 @@ struct Loaded {
 
 // Reads every readable row; only reads.
 Loaded load(sqlite3* db);
+// A file that failed its check as a whole: every row that can still be read, walking past
+// pages that cannot (the outcome stays Damaged, with `detail`); only reads.
+Loaded salvage(sqlite3* db, std::string detail);
 // Deletes the rows load() dropped, in one transaction.
 bool deleteDropped(sqlite3* db, const Loaded& loaded);
 

@@ -9,6 +9,7 @@
 int timer::timeLeft = 0;
 int timer::mint = 0;
 bool timer::isCmplt = false;
+bool timer::held = false;
 
 namespace {
 constexpr int kMinutes[10] = {3, 7, 9, 9, 10, 10, 10, 10, 15, 20};
@@ -19,6 +20,7 @@ void timer::start() {
     time_img->setActive(true);
     startRoutine(Countdown(), "Countdown");
     isCmplt = false;
+    held = false;
     const int level = LevelSelection::levelNO;
     if (level >= 0 && level <= 9) {
         mint = kMinutes[level];
@@ -35,7 +37,7 @@ void timer::onDisable() {
 cw::Routine timer::Countdown() {
     for (bool first = true;; first = false) {
         // Never below 0:00, even if something keeps the sequence alive there.
-        if (!first && timeLeft > 0) --timeLeft;
+        if (!first && timeLeft > 0 && !held) --timeLeft;
         if (timeLeft == 0) {
             // m:01 goes straight to (m-1):59.
             if (mint > 0) {
@@ -52,7 +54,7 @@ cw::Routine timer::Countdown() {
 void timer::update() {
     countdown->text = (timeLeft < 10 ? "0" : "") + std::to_string(timeLeft);
     mint_txt->text = std::to_string(mint);
-    if (timeLeft == 0 && mint == 0 && !isCmplt) {
+    if (timeLeft == 0 && mint == 0 && !isCmplt && !held) {
         stopRoutine("Countdown");
         audio().listenerVolume = 0;
         fail_panel->setActive(true);

@@ -10,6 +10,9 @@ public:
     static int timeLeft;   // seconds part
     static int mint;       // minutes part
     static bool isCmplt;   // level complete: while set the clock cannot fail the level
+    // Set by the level, every frame, while the player reads a panel (pause, instructions, the
+    // level's end): the game runs on behind them but the clock stands still. Cleared at start.
+    static bool held;
 
     cw::Ref<cw::Text> countdown;
     cw::Ref<cw::Text> mint_txt;

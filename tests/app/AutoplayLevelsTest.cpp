@@ -1,6 +1,7 @@
 // The autoplay suite covers every level: the table of levels the build runs (one
-// CTest test per level and seed) matches the levels each mode's manager holds, and
-// each of those levels has exactly one route of its mode beside it.
+// CTest test per level and seed, counted from the scenes' routes when CMake configures)
+// matches the levels each mode's manager holds, and each of those levels has exactly
+// one route of its mode beside it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,43 +13,25 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoplayRun.h"
+#include "support/SceneLevels.h"
 
 namespace {
 
 using nlohmann::json;
 
+// The table CMake made the tests from: "mode:levels;...".
 std::map<std::string, int> suiteTable() {
     std::map<std::string, int> t;
-    std::istringstream in(COACHWAY_AUTOPLAY_LEVELS);
-    for (std::string entry; std::getline(in, entry, ',');) {
+    std::ifstream file(COACHWAY_AUTOPLAY_TABLE);
+    std::string text;
+    std::getline(file, text);
+    std::istringstream in(text);
+    for (std::string entry; std::getline(in, entry, ';');) {
         size_t colon = entry.find(':');
         t[entry.substr(0, colon)] = std::stoi(entry.substr(colon + 1));
     }
     return t;
 }
-
-json sceneFile(const std::string& name) {
-    std::ifstream in(std::filesystem::path(COACHWAY_CONTENT_DIR) / "scenes" / (name + ".json"));
-    return json::parse(in, nullptr, false);
-}
-
-template <class Fn> void eachComponent(const json& object, const Fn& fn) {
-    for (const json& c : object.value("components", json::array())) fn(c);
-    for (const json& child : object.value("children", json::array())) eachComponent(child, fn);
-}
-
-// How many levels a mode's manager holds: its array of level roots.
-struct LevelArray {
-    const char* mode;
-    const char* manager;
-    const char* field;
-};
-constexpr LevelArray kLevelArrays[] = {
-    {"pickup", "GamePlayScript", "Level"},        {"offroad", "Gameplay", "Level"},
-    {"mode3", "Gameplay3_Lumbrix", "Level"},      {"city", "GMcity", "levels"},
-    {"maze", "Mazemode", "levelz"},               {"parking", "GamePlay_Lumbrix", "levelstwo"},
-    {"route", "Gamemanger_Lumbrix", "levels"},
-};
 
 } // namespace
 
@@ -58,23 +41,14 @@ TEST(AutoplayLevelsTest, TheSuiteRunsEveryLevelOfEveryModeAndEachHasOneRoute) {
     for (const cw::app::AutoplayMode& mode : cw::app::autoplayModes()) {
         SCOPED_TRACE(mode.name);
         ASSERT_TRUE(table.count(mode.name));
-        json scene = sceneFile(mode.scene);
+        json scene = cwtest::sceneJson(COACHWAY_CONTENT_DIR, mode.scene);
         ASSERT_FALSE(scene.is_discarded()) << mode.scene;
-
-        int levels = 1;  // free mode is one endless level
-        for (const LevelArray& a : kLevelArrays)
-            if (std::string(a.mode) == mode.name) {
-                levels = -1;
-                for (const json& o : scene["objects"])
-                    eachComponent(o, [&](const json& c) {
-                        if (c.value("type", "") == a.manager) levels = static_cast<int>(c.value(a.field, json::array()).size());
-                    });
-            }
+        const int levels = cwtest::modeLevels(mode.name);  // free mode is one endless level
         EXPECT_EQ(table[mode.name], levels) << "levels in the suite against levels in scene " << mode.scene;
 
         std::map<int, int> routes;
         for (const json& o : scene["objects"])
-            eachComponent(o, [&](const json& c) {
+            cwtest::eachComponent(o, [&](const json& c) {
                 if (c.value("type", "") == "AutoRoute" && c.value("mode", "") == mode.route) ++routes[c.value("level", 0)];
             });
         for (int n = 0; n < levels; ++n) EXPECT_EQ(routes[n], 1) << "routes for level " << n + 1;

@@ -21,6 +21,8 @@ TEST(AutoplayRun, BadAutoplayCommandLinesExitTwoWithAMessage) {
         {{"--headless", "--autoplay", "all", "2"}, "give no LEVEL"},
         {{"--autoplay", "city"}, "--autoplay in the window plays one level: give MODE LEVEL"},
         {{"--headless", "--autoplay", "city", "1", "--scene", "Citymode"}, "cannot be combined"},
+        {{"--headless", "--keyboard", "city", "0"}, "--keyboard: \"0\" is not a level"},
+        {{"--headless", "--keyboard", "bogus"}, "--autoplay: no mode \"bogus\""},
     };
     for (const Case& c : cases) {
         BinaryRun r = runCoachway(c.args);
@@ -46,4 +48,19 @@ TEST(AutoplayRun, ALevelNotOverInTimeExitsOneWithTheEndOfItsTrace) {
     EXPECT_TRUE(std::regex_search(r.output, std::regex(R"(maze +1 +timed out +3\.0)"))) << r.output;
     EXPECT_NE(r.output.find("--- maze level 1: timed out, the end of its trace:"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("autoplay: route /"), std::string::npos) << "the driver's notes are in it";
+}
+
+// The same table from the keyboard driver, which takes longer than the autoplay driver
+// over the same level: it holds keys, a quarter of a second late.
+TEST(AutoplayRun, TheKeyboardDriverCompletesALevelSlowerThanTheAutoplayDriver) {
+    auto gameSeconds = [](const std::vector<std::string>& args) {
+        BinaryRun r = runCoachway(args, false);
+        EXPECT_EQ(r.code, 0) << r.output;
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(r.output, m, std::regex(R"(maze +1 +completed +([0-9.]+))"))) << r.output;
+        return m.size() > 1 ? std::stod(m[1]) : 0.0;
+    };
+    const double autoplay = gameSeconds({"--headless", "--autoplay", "maze", "1", "--seed", "2"});
+    const double keyboard = gameSeconds({"--headless", "--keyboard", "maze", "1", "--seed", "2"});
+    EXPECT_GT(keyboard, autoplay);
 }

@@ -1,6 +1,7 @@
 // The content check's reach rules: scenes the scripts load must be built, and every
 // script class must sit in some built scene.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -65,6 +66,32 @@ TEST_F(ContentReachTest, APartialFolderSkipsTheWholeGameRules) {
     scene("Menu", "[]");
     build(R"({"scenes": ["Menu"], "partial": true})");
     EXPECT_EQ(check(), std::vector<std::string>{});
+}
+
+// A whole-game folder (not partial), so the reach check reads every scene too.
+TEST_F(ContentReachTest, ADeeplyNestedSceneAndAFifoAreRefusedNotWalkedOrWaitedOn) {
+    std::string deep;
+    const int depth = 20000;
+    for (int i = 0; i < depth; ++i) deep += R"({"name": "n", "children": [)";
+    deep += "{\"name\": \"leaf\", \"components\": [{\"type\": \"Manager\"}]}";
+    for (int i = 0; i < depth; ++i) deep += "]}";
+    scene("Menu", "[" + deep + "]");
+    ASSERT_EQ(::mkfifo((dir / "scenes/Level.json").c_str(), 0600), 0);
+    build(R"({"scenes": ["Menu", "Level"]})");
+
+    // In-process, the reach rules: no crash, no wait, and nothing found in either file.
+    std::vector<std::string> reach = check();
+    EXPECT_NE(std::find(reach.begin(), reach.end(), listFile() + ": script class \"Counter\" is in no scene of the build list"),
+              reach.end()) << joined(reach);
+
+    // The binary, as a person runs it; a hang would be ended by the timeout.
+    cwtest::BinaryRun run =
+        cwtest::runCoachway({"--check-content", "--content", dir.path().string()}, true, "timeout 60");
+    EXPECT_EQ(run.code, 1) << run.output;
+    const std::string menu = (dir / "scenes/Menu.json").string(), level = (dir / "scenes/Level.json").string();
+    EXPECT_NE(run.output.find(menu + ": " + std::string(1, '/') + "n/n/"), std::string::npos) << run.output.substr(0, 2000);
+    EXPECT_NE(run.output.find("objects nested more than 256 deep"), std::string::npos) << run.output.substr(0, 2000);
+    EXPECT_NE(run.output.find(level + ": cannot be read (not a regular file)"), std::string::npos) << run.output.substr(0, 2000);
 }
 
 TEST(ContentReachGame, EveryRegisteredScriptIsCheckedOutsideAShortAllowList) {

@@ -39,7 +39,12 @@ public:
         PrefStore::SetFloat("Distance", distance);
         PrefStore::SetFloat("Steering", steering);
         PrefStore::SetFloat("Volume", volume->value());
-        if (input().backKeyDown()) PrefStore::SetInt("Backs", PrefStore::GetInt("Backs") + 1);
+        if (input().backKeyDown()) {
+            PrefStore::SetInt("Backs", PrefStore::GetInt("Backs") + 1);
+            PrefStore::SetInt("BackAt", static_cast<int>(time().frameCount));
+        }
+        // The frame input starts on: a replay one frame late ends with other keys.
+        if (input().throttle != 0 && !PrefStore::HasKey("DriveFrom")) PrefStore::SetInt("DriveFrom", static_cast<int>(time().frameCount));
         std::string touches;
         for (int i = 0; i < input().touchCount(); ++i) {
             const Touch& t = input().touch(i);
@@ -48,7 +53,10 @@ public:
         }
         if (!touches.empty()) PrefStore::SetString("Touches", PrefStore::GetString("Touches") + touches + "| ");
     }
-    void Add(int n) { PrefStore::SetInt("Count", PrefStore::GetInt("Count") + n); }
+    void Add(int n) {
+        PrefStore::SetInt("Count", PrefStore::GetInt("Count") + n);
+        PrefStore::SetInt("AddedAt", static_cast<int>(time().frameCount));
+    }
     void Load(std::string scene) { scenes().load(scene); }
     static void describe(ClassBuilder<RecordProbe>& c) {
         c.field("volume", &RecordProbe::volume).op("Add", &RecordProbe::Add).op("Load", &RecordProbe::Load);
@@ -245,6 +253,28 @@ TEST(Recorder, AReplayThatLosesAnInputFailsAtTheEnd) {
         EXPECT_EQ(r.code, 1) << c.drop;
         EXPECT_NE(r.trace.find("FAIL  " + std::string(c.failure)), std::string::npos) << c.drop << r.trace;
     }
+}
+
+// Every input lands on the frame it was recorded on: the same replay one frame late fails.
+TEST(Recorder, AReplayWhoseStampsAreOneFrameLateFailsAtTheEnd) {
+    TempDir tmp;
+    Session s = record(tmp / "session.scn", 90);
+    std::istringstream lines(s.text);
+    std::string line, late;
+    int stamps = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("at ", 0) == 0) {
+            line = "at " + exactNumber(static_cast<float>(std::stod(line.substr(3)) + 0.02));
+            ++stamps;
+        }
+        late += line + "\n";
+    }
+    ASSERT_GT(stamps, 5);
+    writeFile(tmp / "late.scn", late);
+    Replayed r = replay(tmp / "late.scn", tmp / "late-data");
+    EXPECT_EQ(r.code, 1) << late;
+    for (const char* key : {"AddedAt", "DriveFrom", "BackAt"})
+        EXPECT_NE(r.trace.find("FAIL  expect pref int " + std::string(key)), std::string::npos) << key << r.trace;
 }
 
 TEST(Recorder, FramesArePacedByTheClockAndOneFrameInputIsNeverLost) {

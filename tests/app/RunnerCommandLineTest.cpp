@@ -109,6 +109,16 @@ TEST_F(RunnerBinary, CheckContentPrintsEveryErrorAndFailsOnThem) {
     EXPECT_NE(bad.output.find("Bad.json: /A component 0: unknown script or component \"NoSuchPart\""),
               std::string::npos) << bad.output;
     EXPECT_EQ(bad.output.find("Good.json"), std::string::npos);
+    // Loadable, but meaningless to play: each named by file, object and field.
+    for (const std::string& error : std::vector<std::string>{"Unphysical.json: scene: \"Other\" does not match the file, which holds scene \"Unphysical\"",
+                              "Unphysical.json: /Bus position: 3e+38 is beyond 100000 m",
+                              "Unphysical.json: /Bus scale: each factor must be above 0",
+                              "Unphysical.json: /Bus (Rigidbody).mass: must be above 0",
+                              "Unphysical.json: /Bus (BoxCollider).size: each size must be above 0",
+                              "Unphysical.json: /Bus (VehicleController).maxspeed: must be above 0 and at most 1000 km/h, not 1e+30",
+                              "build.json: scene \"Unphysical\" is listed again at entry 4 (first at entry 3)",
+                              "content " + fixture("broken").string() + ": 8 errors"})
+        EXPECT_NE(bad.output.find(error), std::string::npos) << error << "\n" << bad.output;
 
     EXPECT_EQ(runCoachway({"--check-content", "--content", (tmp / "none").string()}).code, 2);
 }

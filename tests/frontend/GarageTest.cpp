@@ -32,6 +32,7 @@ struct GarageTest : ::testing::Test {
                 g.Vehicle.push_back(w.create("Vehicle" + std::to_string(i)).ref());
                 g.Spec.push_back(w.create("Spec" + std::to_string(i)).ref());
                 g.price_tag.push_back(w.create("Tag" + std::to_string(i)).ref());
+                g.buy_pnl.push_back(w.create("ForSale" + std::to_string(i)).ref());
                 g.VehiclePrice.push_back(prices[static_cast<size_t>(i)]);
             }
             for (int i = 0; i < 2; ++i) {
@@ -71,12 +72,14 @@ TEST_F(GarageTest, EmptyStoreFirstVehicleNotOwnedUntilSkp) {
     EXPECT_EQ(text("Price"), "500");
     EXPECT_EQ(text("Earning"), "0");
     expectCard(0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(shown("ForSale" + std::to_string(i)), i == 0) << "for sale " << i;
 
     garage().skp();
     EXPECT_EQ(PrefStore::GetInt("Vehicle0"), 1);
     EXPECT_TRUE(shown("Next"));
     EXPECT_EQ(text("Price"), "");
     EXPECT_TRUE(shown("Tag0")) << "the tag stays, with an empty price";
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(shown("ForSale" + std::to_string(i))) << "nothing left to buy";
     t->step();
     EXPECT_EQ(PrefStore::GetInt("TotalCash"), 0);
 }

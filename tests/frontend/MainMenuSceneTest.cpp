@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/TestWorld.h"
 #include "platform/Vehicle.h"
 #include "state/PrefStore.h"
+#include "support/SceneLevels.h"
 
 using namespace cw;
 using cwtest::TestWorld;
@@ -64,7 +66,7 @@ struct MainMenuSceneFlow : ::testing::Test {
     }
     void toModePanel() {
         press("/Canvas/MainMenuPanel/PlayButton");
-        if (!shown("/Canvas/GaragePanel/NextButton")) press("/Canvas/GaragePanel/PriceTags/PriceTag0/FreeButton");
+        if (!shown("/Canvas/GaragePanel/NextButton")) press("/Canvas/GaragePanel/PriceTags/PriceTag0/ForSale/FreeButton");
         press("/Canvas/GaragePanel/NextButton");
         ASSERT_TRUE(shown("/Canvas/ModePanel"));
     }
@@ -85,8 +87,18 @@ TEST_F(MainMenuSceneFlow, FirstRouteLevelFromAnEmptyStore) {
     press("/Canvas/MainMenuPanel/PlayButton");
     EXPECT_TRUE(shown("/Canvas/GaragePanel"));
     EXPECT_FALSE(shown("/Canvas/GaragePanel/NextButton")) << "vehicle 0 is not owned yet";
-    press("/Canvas/GaragePanel/PriceTags/PriceTag0/FreeButton");
+    // BUY short of cash says so.
+    press("/Canvas/GaragePanel/PriceTags/PriceTag0/ForSale/BuyButton");
+    EXPECT_TRUE(shown("/Canvas/GaragePanel/Message0"));
+    EXPECT_EQ(PrefStore::GetInt("Vehicle0"), 0);
+    press("/Canvas/GaragePanel/Message0/OkButton");
+    EXPECT_FALSE(shown("/Canvas/GaragePanel/Message0"));
+    EXPECT_TRUE(shown("/Canvas/GaragePanel/PriceTags/PriceTag0/ForSale"));
+    press("/Canvas/GaragePanel/PriceTags/PriceTag0/ForSale/FreeButton");
     EXPECT_EQ(PrefStore::GetInt("Vehicle0"), 1);
+    // Owned: the tag stays, its padlock, BUY and FREE go.
+    EXPECT_TRUE(shown("/Canvas/GaragePanel/PriceTags/PriceTag0"));
+    EXPECT_FALSE(shown("/Canvas/GaragePanel/PriceTags/PriceTag0/ForSale"));
     press("/Canvas/GaragePanel/NextButton");
     EXPECT_TRUE(shown("/Canvas/ModePanel"));
     EXPECT_FALSE(shown("/Canvas/GaragePanel"));
@@ -116,10 +128,12 @@ TEST_F(MainMenuSceneFlow, EachMarkerListOpensTheNextLevelAfterTheFirstCompletion
         const char* card;
         const char* list;
         const char* marker;
-        int levels;  // one button per level of the mode's scene, none leading to an empty level
+        const char* mode;  // one button per level of the mode's scene, none leading to an empty level
     };
-    for (Case c : {Case{"RouteCard", "RouteLevels", "LevelsTt0", 15}, Case{"ParkingCard", "ParkingLevels", "Levels0", 15},
-                   Case{"OffroadCard", "OffroadLevels", "LevelsT0", 8}, Case{"CityCard", "CityLevels", "Levels40", 10}}) {
+    for (Case c : {Case{"RouteCard", "RouteLevels", "LevelsTt0", "route"},
+                   Case{"ParkingCard", "ParkingLevels", "Levels0", "parking"},
+                   Case{"OffroadCard", "OffroadLevels", "LevelsT0", "mode3"},
+                   Case{"CityCard", "CityLevels", "Levels40", "city"}}) {
         SCOPED_TRACE(c.list);
         for (bool completed : {false, true}) {
             if (completed) PrefStore::SetInt(c.marker, 1);
@@ -131,7 +145,7 @@ TEST_F(MainMenuSceneFlow, EachMarkerListOpensTheNextLevelAfterTheFirstCompletion
             ASSERT_TRUE(shown(list));
             int buttons = 0;
             for (int n = 1; t.world.find(list + "/Level" + std::to_string(n)); ++n) ++buttons;
-            EXPECT_EQ(buttons, c.levels);
+            EXPECT_EQ(buttons, cwtest::modeLevels(c.mode));
             EXPECT_TRUE(interactable(list + "/Level1"));
             EXPECT_EQ(interactable(list + "/Level2"), completed);
             EXPECT_EQ(shown(list + "/Level2/Lock"), !completed);
@@ -239,6 +253,32 @@ TEST(MainMenuSceneTest, EveryCanvasObjectHasARectangle) {
         EXPECT_TRUE(o.looks().hasRect) << o.path();
     });
     EXPECT_GT(checked, 300);
+}
+
+// However many levels a mode has, its list's buttons lie wholly on the 1280 x 720
+// screen, in both menus.
+TEST(MainMenuSceneTest, EveryLevelListButtonIsOnTheScreen) {
+    int checked = 0;
+    for (const char* scene : {"MainMenu", "Privicypanel"}) {
+        const nlohmann::json file = cwtest::sceneJson(kContent, scene);
+        ASSERT_TRUE(file.is_object()) << scene;
+        std::function<void(const nlohmann::json&, const std::string&, bool)> walk =
+            [&](const nlohmann::json& o, const std::string& path, bool inList) {
+                const std::string name = o.value("name", "");
+                const std::string here = path + "/" + name;
+                const bool list = name.size() > 6 && name.ends_with("Levels");
+                if (inList && name.starts_with("Level") && o.contains("looks")) {
+                    const nlohmann::json& r = o["looks"]["rect"];
+                    const float x = r[0], y = r[1], w = r[2], h = r[3];
+                    EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 720)
+                        << scene << " " << here << " at " << x << ", " << y << ", " << w << " x " << h;
+                    ++checked;
+                }
+                for (const nlohmann::json& c : o.value("children", nlohmann::json::array())) walk(c, here, list);
+            };
+        for (const nlohmann::json& o : file["objects"]) walk(o, "", false);
+    }
+    EXPECT_GT(checked, 60);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/TestWorld.h"
 #include "platform/Vehicle.h"
 #include "state/PrefStore.h"
+#include "support/TempDir.h"
 
 using namespace cw;
 using cwtest::TestWorld;
@@ -65,6 +66,8 @@ struct MainMenuTest : ::testing::Test {
             m.LowBG = make(w, "LowBG", false);
             m.MediumBG = make(w, "MediumBG");
             m.HighBG = make(w, "HighBG", false);
+            m.ButtonsBG = make(w, "ButtonsBG");
+            m.WheelBG = make(w, "WheelBG", false);
             m.SoundOn = make(w, "SoundOn");
             make(w, "Check", true, m.SoundOn);
             m.SoundOff = make(w, "SoundOff");
@@ -128,7 +131,8 @@ TEST_F(MainMenuTest, FirstStartWithAnEmptyStore) {
     EXPECT_EQ(t->warnings(), 0);
 }
 
-TEST_F(MainMenuTest, StartAppliesSavedSettingsButQualityIsAlwaysOne) {
+// A start applies every saved choice and the settings panel opens showing them.
+TEST_F(MainMenuTest, StartAppliesSavedSettingsAndThePanelShowsThem) {
     PrefStore::SetInt("QualityIndex", 2);
     PrefStore::SetInt("SoundSetting", 1);
     PrefStore::SetInt("ControlIndex", 1);
@@ -138,13 +142,20 @@ TEST_F(MainMenuTest, StartAppliesSavedSettingsButQualityIsAlwaysOne) {
     PrefStore::SetInt("TotalCash", 1234);
     PrefStore::SetString("Name", "Ayesha");
     open();
-    EXPECT_EQ(PrefStore::GetInt("QualityIndex"), 1);
-    EXPECT_EQ(menu().QIndex, 1);
-    EXPECT_EQ(t->rec.app.qualityLevel, 1);
+    EXPECT_EQ(PrefStore::GetInt("QualityIndex"), 2) << "a saved quality is not overwritten";
+    EXPECT_EQ(menu().QIndex, 2);
+    EXPECT_EQ(t->rec.app.qualityLevel, 2);
     EXPECT_FLOAT_EQ(t->rec.audio.listenerVolume, 0.0f);
     EXPECT_EQ(VehicleSettings::controlScheme, ControlScheme::Wheel);
     EXPECT_FLOAT_EQ(menu().SoundSlider->value(), 0.25f);
     EXPECT_FLOAT_EQ(menu().MusicSlider->value(), 0.75f);
+    EXPECT_FLOAT_EQ(menu().ButtonsSound->volume, 0.25f);
+    EXPECT_FLOAT_EQ(menu().MusicSound->volume, 0.75f) << "the music plays at its saved volume";
+    for (auto [path, lit] : {std::pair{"/LowBG", false}, {"/MediumBG", false}, {"/HighBG", true},
+                             {"/ButtonsBG", false}, {"/WheelBG", true}})
+        EXPECT_EQ(shown(path), lit) << path;
+    EXPECT_FALSE(t->world.find("/SoundOn")->child(0)->activeSelf());
+    EXPECT_TRUE(t->world.find("/SoundOff")->child(0)->activeSelf());
     EXPECT_FALSE(shown("/ProfilePanel"));
     EXPECT_FALSE(shown("/InstructionPanel"));
     EXPECT_TRUE(shown("/MainmenuPanel"));
@@ -175,7 +186,7 @@ TEST_F(MainMenuTest, StartReadsSoundAndControlChoices) {
     }
 }
 
-TEST_F(MainMenuTest, SettingSaveWritesTheChoicesAndTheNextStartResetsQuality) {
+TEST_F(MainMenuTest, SettingSaveWritesTheChoicesAndTheNextStartKeepsThem) {
     open();
     menu().SettingBtn();
     EXPECT_TRUE(shown("/SettingsPanel"));
@@ -184,6 +195,7 @@ TEST_F(MainMenuTest, SettingSaveWritesTheChoicesAndTheNextStartResetsQuality) {
     menu().GameControls(1);
     menu().SoundControl(1);
     menu().SoundSlider->setValue(0.3f);
+    menu().MusicSlider->setValue(0.8f);
     menu().ButtonsSound->volume = 0.5f;
     EXPECT_EQ(PrefStore::GetInt("QualityIndex"), 1) << "quality is kept only by saving";
     const int before = clicks();
@@ -193,17 +205,62 @@ TEST_F(MainMenuTest, SettingSaveWritesTheChoicesAndTheNextStartResetsQuality) {
     EXPECT_EQ(PrefStore::GetInt("ControlIndex"), 1);
     EXPECT_EQ(PrefStore::GetInt("SoundSetting"), 1);
     EXPECT_FLOAT_EQ(PrefStore::GetFloat("SoundVolume"), 0.5f) << "the button source's volume";
-    EXPECT_FLOAT_EQ(PrefStore::GetFloat("MusicVolume"), 0.3f) << "the sound slider's position";
+    EXPECT_FLOAT_EQ(PrefStore::GetFloat("MusicVolume"), 0.8f) << "the music slider's position";
     EXPECT_FALSE(shown("/SettingsPanel"));
     EXPECT_TRUE(shown("/MainmenuPanel"));
 
     open();  // the menu scene opens again
-    EXPECT_EQ(t->rec.app.qualityLevel, 1);
-    EXPECT_EQ(PrefStore::GetInt("QualityIndex"), 1);
+    EXPECT_EQ(t->rec.app.qualityLevel, 2);
+    EXPECT_EQ(PrefStore::GetInt("QualityIndex"), 2);
     EXPECT_FLOAT_EQ(t->rec.audio.listenerVolume, 0.0f);
     EXPECT_EQ(VehicleSettings::controlScheme, ControlScheme::Wheel);
     EXPECT_FLOAT_EQ(menu().SoundSlider->value(), 0.5f);
-    EXPECT_FLOAT_EQ(menu().MusicSlider->value(), 0.3f);
+    EXPECT_FLOAT_EQ(menu().MusicSlider->value(), 0.8f);
+
+    // Saving again untouched writes back what was saved, not the defaults.
+    menu().SettingBtn();
+    menu().SettingSave();
+    EXPECT_EQ(PrefStore::GetInt("QualityIndex"), 2);
+    EXPECT_EQ(PrefStore::GetInt("ControlIndex"), 1);
+    EXPECT_EQ(PrefStore::GetInt("SoundSetting"), 1);
+    EXPECT_FLOAT_EQ(PrefStore::GetFloat("MusicVolume"), 0.8f);
+}
+
+// High quality, the wheel, sound off and quieter music, saved, then the game quits and starts
+// again on the same file: every choice is in force and shown, and saving again keeps them.
+TEST_F(MainMenuTest, SavedSettingsSurviveARestartOfTheStore) {
+    cwtest::TempDir dir("cw-settings");
+    store.reset();
+    store = std::make_unique<PrefStore>(dir / "progress.db");
+    open();
+    menu().SettingBtn();
+    menu().GameQuality(2);
+    menu().GameControls(1);
+    menu().SoundControl(1);
+    menu().MusicSlider->setValue(0.35f);
+    menu().SettingSave();
+    ASSERT_TRUE(store->commit());
+    t.reset();
+    store.reset();  // quit
+
+    store = std::make_unique<PrefStore>(dir / "progress.db");
+    VehicleSettings::controlScheme = ControlScheme::Buttons;
+    open();
+    EXPECT_EQ(t->rec.app.qualityLevel, 2);
+    EXPECT_TRUE(shown("/HighBG"));
+    EXPECT_FALSE(shown("/MediumBG"));
+    EXPECT_EQ(VehicleSettings::controlScheme, ControlScheme::Wheel);
+    EXPECT_TRUE(shown("/WheelBG"));
+    EXPECT_FALSE(shown("/ButtonsBG"));
+    EXPECT_FLOAT_EQ(t->rec.audio.listenerVolume, 0.0f);
+    EXPECT_TRUE(t->world.find("/SoundOff")->child(0)->activeSelf());
+    EXPECT_FLOAT_EQ(menu().MusicSlider->value(), 0.35f);
+    EXPECT_FLOAT_EQ(menu().MusicSound->volume, 0.35f);
+    menu().SettingBtn();
+    menu().SettingSave();
+    EXPECT_EQ(PrefStore::GetInt("QualityIndex"), 2) << "not Medium over the stored High";
+    EXPECT_EQ(PrefStore::GetInt("SoundSetting"), 1);
+    EXPECT_FLOAT_EQ(PrefStore::GetFloat("MusicVolume"), 0.35f);
 }
 
 TEST_F(MainMenuTest, ControlChoiceIsWrittenAtOnce) {

@@ -88,13 +88,34 @@ TEST_F(ModeSelectionTest, PickUpOpensItsLevelListAndClosesTheOtherModes) {
     EXPECT_EQ(PrefStore::GetInt("HighwayRacerMode"), 0);
     EXPECT_EQ(PrefStore::GetInt("PickUp"), 1);
 
-    // Back on the panel without the screen starting again: the others stay closed.
-    t.world.find("/Modes")->setActive(true);
-    t.step();
+}
+
+// Back on the panel, from the pick-up list or the "coming soon" highway panel, every mode
+// works again without the menu reloading.
+TEST_F(ModeSelectionTest, BackOnThePanelOpensEveryModeAgain) {
+    struct Case {
+        const char* visited;
+        void (ModeSelection::*first)();
+    };
+    for (Case c : {Case{"pick-up list", &ModeSelection::LoadLevelSelection},
+                   Case{"highway panel", &ModeSelection::LoadHighwayRacerMode}}) {
+        SCOPED_TRACE(c.visited);
+        (modes().*c.first)();
+        EXPECT_FALSE(shown("/Modes"));
+        t.world.find("/SubModes")->setActive(false);
+        t.world.find("/PickupList")->setActive(false);
+        t.world.find("/Modes")->setActive(true);
+        t.step();
+        modes().LoadLevelSelection();
+        EXPECT_TRUE(shown("/PickupList")) << "pick-up works";
+        t.world.find("/PickupList")->setActive(false);
+        t.world.find("/Modes")->setActive(true);
+        t.step();
+    }
     modes().LoadFreeMode();
+    EXPECT_TRUE(shown("/Loading")) << "free ride works";
     t.run(3.5);
-    EXPECT_FALSE(shown("/Loading"));
-    EXPECT_EQ(t.world.scenes().requests().size(), 1u);
+    EXPECT_EQ(t.world.scenes().requests().back(), "FreeMode");
 }
 
 TEST_F(ModeSelectionTest, HighwayOpensTheSubModePanel) {

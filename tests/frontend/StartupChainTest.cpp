@@ -147,7 +147,16 @@ TEST(StartupChain, EachScreenWaitsItsTimeThenLoadsItsSceneOnce) {
 
 // A frame of 1/64 s adds up exactly, so the bar's steps can be named precisely. The bar
 // starts in the screen's start and steps again at that frame's end: it leads by a frame.
-TEST(StartupSplash, ResetsSoundAndQualityAndFillsItsBarOverThreeSeconds) {
+// Sound on and medium quality are written for a first start only: a saved choice stays.
+TEST(StartupSplash, WritesSoundAndQualityOnlyWhenAbsent) {
+    auto store = PrefStore::inMemory();
+    TestWorld t;
+    open(t, [](World& w) { w.create("Splash").addComponent<Splash>(); }, 1.0 / 64);
+    EXPECT_EQ(PrefStore::GetInt("SoundSetting", -1), 0);
+    EXPECT_EQ(PrefStore::GetInt("QualityIndex", -1), 1);
+}
+
+TEST(StartupSplash, KeepsSavedSoundAndQualityAndFillsItsBarOverThreeSeconds) {
     auto store = PrefStore::inMemory();
     PrefStore::SetInt("SoundSetting", 1);
     PrefStore::SetInt("QualityIndex", 2);
@@ -163,8 +172,8 @@ TEST(StartupSplash, ResetsSoundAndQualityAndFillsItsBarOverThreeSeconds) {
     Splash& screen = *t.world.find("/Splash")->getComponent<Splash>();
     auto runFrames = [&](int n) { for (int i = 0; i < n; ++i) t.step(dt); };
 
-    EXPECT_EQ(PrefStore::GetInt("SoundSetting"), 0);
-    EXPECT_EQ(PrefStore::GetInt("QualityIndex"), 1);
+    EXPECT_EQ(PrefStore::GetInt("SoundSetting"), 1);
+    EXPECT_EQ(PrefStore::GetInt("QualityIndex"), 2);
     EXPECT_EQ(t.rec.app.sleepTimeout, -1);
     EXPECT_FLOAT_EQ(bar(), 1.0f / 96);
     EXPECT_EQ(percent(), "1%");

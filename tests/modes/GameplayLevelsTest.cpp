@@ -14,6 +14,8 @@
 #include "modes/LevelWorlds.h"
 #include "modes/offroad/Gameplay.h"
 #include "modes/route/Gamemanger_Lumbrix.h"
+#include "modes/route/Main_Buses_Lumbrix.h"
+#include "modes/route/RouteModeFixture.h"
 #include "platform/Components.h"
 #include "platform/SceneFile.h"
 #include "platform/TestWorld.h"
@@ -112,7 +114,13 @@ TEST(GameplayLevels, EveryOffroadLevelPlaysToItsEnd) {
 
 TEST(GameplayLevels, EveryRouteLevelPlaysItsStopsToTheEnd) {
     const std::set<std::string> tags = {"parking", "Drop", "Drop1", "Pump", "Coin"};
-    for (int level = 0; level < 15; ++level) {
+    int count = 0;
+    {
+        Levels probe(true, 0);
+        count = Gamemanger_Lumbrix::instance->levels.size();
+    }
+    EXPECT_GE(count, 15);
+    for (int level = 0; level < count; ++level) {
         SCOPED_TRACE("route level " + std::to_string(level));
         Levels g(true, level);
         const std::string root = "/Route/Level" + std::to_string(level);
@@ -133,6 +141,44 @@ TEST(GameplayLevels, EveryRouteLevelPlaysItsStopsToTheEnd) {
         EXPECT_GE(coins, 2);
         EXPECT_EQ(g.t.warnings(), 0) << g.firstWarning();
     }
+}
+
+// The stop rows written beside the route levels give the rules' stop tables, number
+// for number, once the scripts have numbered them.
+TEST(GameplayLevels, TheRouteStopRowsGiveTheRulesStopTables) {
+    Levels g(true, 0);
+    Gamemanger_Lumbrix& gm = *Gamemanger_Lumbrix::instance;
+    EXPECT_GE(gm.MIDPOS.size(), routetest::kPoses);
+    EXPECT_GE(gm.Pasengers.size(), routetest::kPassengers);
+    EXPECT_GE(gm.OtherParking.size(), routetest::kShown);
+    EXPECT_GE(Main_Buses_Lumbrix::plyer_instance->Downs.size(), routetest::kGroups);
+    RouteStopTables t = collectRouteStops(gm.levels);
+    EXPECT_TRUE(t.problems.empty());
+    const std::vector<routetest::StopRow>& rules = routetest::stopRows();
+    ASSERT_GE(t.rows.size(), rules.size());
+    for (size_t i = 0; i < rules.size(); ++i) {
+        const routetest::StopRow& want = rules[i];
+        const RouteStopTables::Row& got = t.rows[i];
+        SCOPED_TRACE("level " + std::to_string(want.level) + " " + want.tag);
+        EXPECT_EQ(got.level, want.level);
+        EXPECT_EQ(got.tag, want.tag);
+        EXPECT_EQ(got.pose, want.pose);
+        if (got.tag == "Pump") continue;
+        EXPECT_FLOAT_EQ(got.settle, want.settle);
+        EXPECT_EQ(got.passengers, want.passengers);
+        EXPECT_EQ(got.group, want.group);
+        EXPECT_FLOAT_EQ(got.doorOpen, want.doorOpen);
+        EXPECT_EQ(got.shown, want.shown);
+        EXPECT_FLOAT_EQ(got.afterClose, want.afterClose);
+        RouteThen then{};
+        ASSERT_TRUE(parseRouteThen(want.then, then));
+        EXPECT_EQ(got.then, then);
+    }
+    // What the rules never call still stands in its level.
+    EXPECT_TRUE(gm.Pasengers[2]->path().starts_with("/Route/Level0/"));
+    EXPECT_TRUE(gm.Pasengers[28]->path().starts_with("/Route/Level11/"));
+    EXPECT_TRUE(gm.OtherParking[2]->path().starts_with("/Route/Level1/"));
+    EXPECT_EQ(g.t.warnings(), 0) << g.firstWarning();
 }
 
 TEST(GameplayLevels, EveryVehicleSetsUpInBothWorlds) {

@@ -37,6 +37,19 @@ public:
 };
 CW_REGISTER(OvTarget);
 
+// The longer argument list registered first: the shorter must still be found for its arguments.
+class OvLonger : public Script {
+public:
+    std::vector<std::string> calls;
+    void Pick(float f, ObjectRef o) { calls.push_back("Pick(" + std::to_string(f) + ", " + (o ? o->name() : "none") + ")"); }
+    void Pick(int i) { calls.push_back("Pick(" + std::to_string(i) + ")"); }
+    static void describe(ClassBuilder<OvLonger>& c) {
+        c.op("Pick", static_cast<void (OvLonger::*)(float, ObjectRef)>(&OvLonger::Pick))
+            .op("Pick", static_cast<void (OvLonger::*)(int)>(&OvLonger::Pick));
+    }
+};
+CW_REGISTER(OvLonger);
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;
     for (auto& l : lines) out += l + "\n";
@@ -92,6 +105,36 @@ TEST(OverloadBindingTest, SceneBindingsWithNoFittingArgumentListAreLoadErrors) {
         EXPECT_FALSE(p.build);
         EXPECT_NE(std::find(p.errors.begin(), p.errors.end(), c.error), p.errors.end()) << joined(p.errors);
     }
+}
+
+TEST(OverloadBindingTest, ALongerOverloadRegisteredFirstDoesNotTakeTheShortersArguments) {
+    const std::string scene = R"({"objects": [{"name": "Spot"}, {"name": "M", "components": [{"type": "OvLonger"},
+        {"type": "Button", "onClick": [{"target": "/M", "script": "OvLonger", "call": "Pick", "arg": 3},
+                                       {"target": "/M", "script": "OvLonger", "call": "Pick", "args": [2.5, "/Spot"]}]}]}]})";
+    ScenePrepared p = prepareSceneText(scene, "scene.json");
+    ASSERT_TRUE(p.build) << joined(p.errors);
+    TestWorld t(p.build->build);
+    ObjectRef m = t.world.find("/M");
+    ASSERT_TRUE(m->getComponent<Button>()->click());
+    OvLonger& longer = *m->getComponent<OvLonger>();
+    EXPECT_EQ(longer.calls, (std::vector<std::string>{"Pick(3)", "Pick(2.500000, Spot)"}));
+    EXPECT_EQ(t.warnings(), 0) << joined(t.warningLines());
+
+    // Leaving the object out is for a name with one operation: a click would find none.
+    ScenePrepared cut = prepareSceneText(R"({"objects": [{"name": "M", "components": [{"type": "OvLonger"},
+        {"type": "Button", "onClick": [{"target": "/M", "script": "OvLonger", "call": "Pick", "arg": 2.5}]}]}]})",
+                                         "scene.json");
+    EXPECT_FALSE(cut.build);
+    EXPECT_EQ(cut.errors, std::vector<std::string>{"scene.json: /M (Button).onClick[0].arg: OvLonger.Pick takes the arguments "
+                                                   "of Pick(float, object) or Pick(int)"});
+
+    // Calls by name and replays choose the same.
+    longer.calls.clear();
+    EXPECT_TRUE(longer.callOperation("Pick", Value{4}));
+    EXPECT_EQ(longer.calls, std::vector<std::string>{"Pick(4)"});
+    cw::scenario::ParseResult r = cw::scenario::parseScenario("call /M OvLonger Pick 5\n", "t.scn", "/base");
+    ASSERT_TRUE(r.scenario) << joined(r.errors);
+    EXPECT_EQ(r.scenario->commands[0].argKinds, std::vector<ArgKind>{ArgKind::Int});
 }
 
 TEST(OverloadBindingTest, CallsAndSequencesByNameFindTheirArgumentListOrWarn) {

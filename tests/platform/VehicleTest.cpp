@@ -90,13 +90,14 @@ TEST(VehicleTest, SpeedIsHeldAtMaxspeed) {
     EXPECT_LT(t.car().speed, 41);
 }
 
-TEST(VehicleTest, BrakingStopsThenReversesAndGearShowsIt) {
+TEST(VehicleTest, BrakeHeldToAStopHoldsAndOnlyAFreshPressReverses) {
     DriveWorld t([](World& w) {
         ground(w);
         vehicle(w, "Bus");
         w.create("Dashboard").addComponent<GearButton>();
     });
     GearButton& gear = *t.at("/Dashboard").getComponent<GearButton>().get();
+    auto z = [&] { return t.at("/Bus").position().z; };
     t.drive(1);
     t.run(2);
     EXPECT_EQ(gear.direction, 0);
@@ -104,17 +105,83 @@ TEST(VehicleTest, BrakingStopsThenReversesAndGearShowsIt) {
 
     t.drive(0, 0, 1);
     t.run(1.5);
-    float stoppedAt = t.at("/Bus").position().z;
-    t.run(1.5);
-    EXPECT_EQ(t.car().direction, -1);
-    EXPECT_EQ(gear.direction, -1);
-    EXPECT_LT(t.at("/Bus").position().z, stoppedAt - 1) << "holding the brake at a standstill reverses";
+    float stoppedAt = z();
+    t.run(2);
+    EXPECT_EQ(t.car().direction, 1) << "the press that stopped it only holds it";
+    EXPECT_EQ(gear.direction, 0);
+    EXPECT_NEAR(z(), stoppedAt, 0.05);
 
+    t.drive(0);
+    t.step();
+    t.drive(0, 0, 1);
+    t.run(1.5);
+    EXPECT_EQ(t.car().direction, -1) << "let go and pressed again: reverse";
+    EXPECT_EQ(gear.direction, -1);
+    EXPECT_LT(z(), stoppedAt - 1);
+
+    // The same in reverse: the throttle stops it, then a fresh press drives forward.
     t.drive(1);
-    t.run(3);
+    t.run(2);
+    float backAt = z();
+    t.run(1);
+    EXPECT_EQ(t.car().direction, -1);
+    EXPECT_NEAR(z(), backAt, 0.05);
+    t.drive(0);
+    t.step();
+    t.drive(1);
+    t.run(2);
     EXPECT_EQ(t.car().direction, 1);
     EXPECT_EQ(gear.direction, 0);
-    EXPECT_GT(t.at("/Bus").getComponent<Rigidbody>()->velocity.z, 3) << "forward again";
+    EXPECT_GT(t.at("/Bus").getComponent<Rigidbody>()->velocity.z, 2) << "forward again";
+}
+
+// A loaded coach at 40 km/h, then the brake held or nothing pressed.
+struct Stopping {
+    float metres = 0, seconds = 0;
+    bool stopped = false;
+};
+Stopping stopFrom40(float brakeTorque, float brake) {
+    DriveWorld t([&](World& w) {
+        ground(w);
+        GameObject& bus = vehicle(w, "Bus");
+        bus.getComponent<Rigidbody>()->mass = 6000;
+        VehicleController& car = *bus.getComponent<VehicleController>();
+        car.maxspeed = 40;
+        car.maxEngineTorque = 60000;
+        car.brakeTorque = brakeTorque;
+    });
+    t.drive(1);
+    t.run(3);
+    EXPECT_NEAR(t.car().speed, 40, 1.5);
+    t.drive(0, 0, brake);
+    Stopping s;
+    float from = t.at("/Bus").position().z;
+    for (int i = 0; i < 60 * 50 && !s.stopped; ++i) {
+        t.step();
+        s.seconds += 0.02f;
+        s.stopped = t.car().speed < 0.1f;
+    }
+    s.metres = t.at("/Bus").position().z - from;
+    return s;
+}
+
+TEST(VehicleTest, BrakesStopACoachInAFewLengthsAndACoastingOneStopsToo) {
+    struct Case {
+        const char* name;
+        float torque, brake;
+        float least, most;  // metres
+    };
+    for (const Case& c : {Case{"the coaches' brakes", 16000, 1, 6, 12},
+                          Case{"weak brakes still stop it in a few lengths", 3000, 1, 10, 16},
+                          Case{"half the pedal, farther", 3000, 0.5f, 18, 28},
+                          Case{"brakes taken away: it only rolls", 0, 1, 60, 140},
+                          Case{"coasting, nothing pressed", 16000, 0, 60, 140}}) {
+        SCOPED_TRACE(c.name);
+        Stopping s = stopFrom40(c.torque, c.brake);
+        EXPECT_TRUE(s.stopped) << "after " << s.seconds << " s";
+        EXPECT_GT(s.metres, c.least);
+        EXPECT_LT(s.metres, c.most);
+    }
 }
 
 TEST(VehicleTest, SteeringTurnsTowardsItsSideFasterWithSpeed) {
@@ -202,24 +269,24 @@ TEST(VehicleTest, ChaseCameraSitsBehindAndFlipsWhenReversing) {
         EXPECT_NEAR(got.z, want.z, 0.05) << what;
     };
     t.step();
-    expectAt({-10, 4, 0}, "behind, above, plus the offset");
+    expectAt({-10, 3, 0}, "behind and above; the offset is where it looks");
     EXPECT_GT(dot(cam.forward(), Vec3{1, 0, 0}), 0.9f) << "looking the vehicle's way";
 
     chase.orbit(90, 0);
     t.step();
-    expectAt({0, 4, 10}, "orbited a quarter turn");
+    expectAt({0, 3, 10}, "orbited a quarter turn");
     chase.resetOrbit();
     t.step();
-    expectAt({-10, 4, 0}, "orbit reset");
+    expectAt({-10, 3, 0}, "orbit reset");
     EXPECT_EQ(chase.orbitResets(), 1);
 
     t.drive(0, 0, 1);  // reverse from a standstill
     t.run(0.5);
     ASSERT_EQ(t.car().direction, -1);
-    expectAt({10, 4, 0}, "auto-reverse: in front");
+    expectAt({10, 3, 0}, "auto-reverse: in front");
     chase.TPSAutoReverse = false;
     t.step();
-    expectAt({-10, 4, 0}, "without auto-reverse: behind");
+    expectAt({-10, 3, 0}, "without auto-reverse: behind");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The last good copy, and stores that can be read but not written.
+#include "state/IndexedKey.h"
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
 #include "state/StoreFixtures.h"
@@ -170,24 +171,69 @@ TEST(PrefStoreReadOnly, DirectoryNamedLikeTheLogDoesNotMoveAnIntactStoreAside) {
 }
 
 TEST(PrefStoreReadOnly, StoreInAFolderThatCannotBeWrittenIsRead) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    TempDir dir;
-    const fs::path folder = dir.path() / "data";
-    const fs::path file = folder / "progress.db";
-    {
+    asUnprivileged([] {
+        TempDir dir;
+        const fs::path folder = dir.path() / "data";
+        const fs::path file = folder / "progress.db";
+        {
+            PrefStore store(file);
+            PrefStore::SetInt(Keys::TotalCash, 30);
+        }
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        {
+            PrefStore store(file);
+            EXPECT_TRUE(store.readOnly()) << store.lastMessage();
+            EXPECT_EQ(store.notice(), store.lastMessage());
+            EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 30);
+            PrefStore::SetInt(Keys::TotalCash, 31);
+            EXPECT_FALSE(store.commit());
+            fs::permissions(folder, fs::perms::owner_all);
+            EXPECT_TRUE(commitWithin(store, 40));
+            EXPECT_EQ(store.notice(), "");
+        }
         PrefStore store(file);
-        PrefStore::SetInt(Keys::TotalCash, 30);
-    }
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    {
-        PrefStore store(file);
-        EXPECT_TRUE(store.readOnly()) << store.lastMessage();
-        EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 30);
-        PrefStore::SetInt(Keys::TotalCash, 31);
-        EXPECT_FALSE(store.commit());
+        EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 31);
+    });
+}
+
+// A killed game leaves its write-ahead log; on a folder that has since become read-only,
+// files and all (a medium mounted read-only), the store is read with it, and the message
+// gives SQLite's reason, not "not an error".
+TEST(PrefStoreReadOnly, KilledStoreInAFolderThatCannotBeWrittenSaysWhy) {
+    asUnprivileged([] {
+        TempDir dir;
+        const fs::path folder = dir.path() / "data";
+        const fs::path file = folder / "progress.db";
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            PrefStore store(file);
+            for (int i = 0; i < 20; ++i) PrefStore::SetInt(indexedKey("Levels", i), i + 1);  // one log row
+            PrefStore::SetInt(Keys::TotalCash, 40);
+            _exit(store.commit() ? 0 : 1);  // no quit: as if killed
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(fs::exists(plus(file, "-wal")));
+        for (const auto& e : fs::directory_iterator(folder)) fs::permissions(e.path(), fs::perms::owner_read);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        {
+            PrefStore store(file);
+            const std::string msg = store.lastMessage();
+            EXPECT_TRUE(store.readOnly()) << msg;
+            EXPECT_FALSE(contains(msg, "not an error")) << msg;
+            EXPECT_TRUE(contains(msg, "cannot be written (attempt to write a readonly database") ||
+                        contains(msg, "cannot be written (unable to open database file"))
+                << msg;
+            EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 40);
+            EXPECT_EQ(PrefStore::GetInt("Levels19"), 20);
+        }
         fs::permissions(folder, fs::perms::owner_all);
-        EXPECT_TRUE(commitWithin(store, 40));
-    }
-    PrefStore store(file);
-    EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 31);
+        for (const auto& e : fs::directory_iterator(folder)) fs::permissions(e.path(), fs::perms::owner_all);
+        PrefStore store(file);
+        EXPECT_EQ(store.lastMessage(), "");
+        EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 40);
+    });
 }

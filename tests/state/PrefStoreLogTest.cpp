@@ -172,6 +172,7 @@ TEST(PrefStoreLog, UnreadableLogRowIsDroppedWholeNamedAndTheFileCopiedAside) {
             EXPECT_FALSE(PrefStore::HasKey("Volume"));
             EXPECT_FALSE(PrefStore::HasKey("NameColor"));
             EXPECT_TRUE(contains(store.lastMessage(), "log row 2")) << store.lastMessage();
+            EXPECT_TRUE(contains(store.lastMessage(), " held 1 frame of changes that cannot be read")) << store.lastMessage();
             EXPECT_EQ(setAside(dir.path()).size(), 1u);
             RawDb look(file);
             EXPECT_EQ(look.scalar("SELECT count(*) FROM prefs_log"), 0);

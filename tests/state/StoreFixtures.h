@@ -5,11 +5,19 @@
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
 #include "support/TempDir.h"
+#include <gtest/gtest.h>
+#include <grp.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +88,40 @@ inline fs::path savedStore(const TempDir& dir, int cash, const char* name = null
     PrefStore::SetInt(Keys::TotalCash, cash);
     if (name) PrefStore::SetString(Keys::Name, name);
     return file;
+}
+
+// Runs `body` as a user that file permissions bind: in this process when it is not root,
+// else in a child that drops to nobody (65534), since CI runs as root and a read-only
+// folder does not stop root. The child's failures are printed and fail the test here.
+inline void asUnprivileged(const std::function<void()>& body) {
+    if (geteuid() != 0) {
+        body();
+        return;
+    }
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        const bool dropped = setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 &&
+                             setresuid(65534, 65534, 65534) == 0;
+        if (!dropped) {
+            std::fprintf(stderr, "cannot become nobody\n");
+            _exit(3);
+        }
+        body();
+        std::fflush(nullptr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the case run as nobody failed (status " << status << ")";
+}
+
+// Files in a folder with their bytes, to see that nothing was written.
+inline std::map<std::string, std::string> folderBytes(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out[e.path().filename().string()] = readBytes(e.path());
+    return out;
 }
 
 }  // namespace storetest

@@ -5,8 +5,9 @@
 
 The game writes its sound (mono 32-bit float, 44100 Hz) to WORKDIR/sound.raw and prints
 "audio clock A s at T s: what" lines, which tie a place in that file to scenario time.
-Checks: silence before the engine starts, the engine audible while it idles and louder and
-higher while driving, and silence once the pause panel mutes the listener.
+Checks: silence before the engine starts, the engine start heard without clipping, the engine
+audible while it idles and louder and higher while driving, and silence once the pause panel
+mutes the listener.
 """
 import array
 import os
@@ -80,13 +81,18 @@ def main():
     checks = []
 
     intro = segment(samples, max(0.0, c_engine - 6), c_engine - 0.2)
+    cranking = segment(samples, max(0.0, c_engine - 0.1), c_engine + 1.6)
+    crank_peak = max(map(abs, cranking), default=0)
     idle = segment(samples, clock_at(ms, t_engine + 1.6), clock_at(ms, 15.4))
     driving = segment(samples, clock_at(ms, 16.8), c_pause - 0.1)
     paused = segment(samples, c_pause + 0.2, seconds)
     print("rms: intro %.4f, idle %.4f, driving %.4f, paused %.6f (peak %.6f)"
           % (rms(intro), rms(idle), rms(driving), rms(paused), max(map(abs, paused), default=0)))
+    print("engine start: peak %.3f" % crank_peak)
     print("zero crossings per second: idle %.0f, driving %.0f" % (crossings(idle), crossings(driving)))
     checks.append(("silent before the engine starts", rms(intro) < 0.002))
+    checks.append(("engine start heard", crank_peak > 0.1))
+    checks.append(("engine start does not clip", crank_peak < 0.85))
     checks.append(("engine audible while idling", rms(idle) > 0.02))
     checks.append(("engine louder while driving", rms(driving) > rms(idle) * 1.2))
     checks.append(("engine higher while driving", crossings(driving) > crossings(idle) * 1.1))

@@ -35,7 +35,7 @@ def main():
     os.makedirs(work)
     recording = os.path.join(work, "session.scn")
     cmd = ["stdbuf", "-oL", game, "--record", recording, "--scene", "GamePlay",
-           "--data-dir", os.path.join(work, "window-data"), "--fresh"]
+           "--data-dir", os.path.join(work, "window-data"), "--fresh", "--verbose"]
     p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     started = threading.Event()
     over = threading.Event()

@@ -21,6 +21,7 @@ struct WorldClockTest : ::testing::Test {
         timer::timeLeft = 0;
         timer::mint = 0;
         timer::isCmplt = false;
+        timer::held = false;
         LevelSelection::levelNO = 0;
     }
 
@@ -78,6 +79,34 @@ TEST_F(WorldClockTest, LevelZeroSkipsTheFullMinuteAndFailsAfter182Seconds) {
     EXPECT_EQ(clock(), "0:00") << "the clock stays at 0:00";
     EXPECT_EQ(timer::timeLeft, 0);
     EXPECT_EQ(timer::mint, 0);
+}
+
+// The level holds the clock while the player reads a panel: it neither counts nor fails there.
+TEST_F(WorldClockTest, StandsStillWhileHeldAndRunsOnAfter) {
+    timer::held = true;
+    open(0);
+    EXPECT_FALSE(timer::held) << "each clock starts free";
+    at(2.5);
+    EXPECT_EQ(clock(), "3:03");
+    timer::held = true;
+    at(300);
+    EXPECT_EQ(clock(), "3:03");
+    EXPECT_FALSE(failed());
+    timer::held = false;
+    at(301.5);
+    EXPECT_EQ(clock(), "3:02");
+
+    // The last second, read behind a panel, does not lose the level.
+    timer::timeLeft = 1;
+    timer::mint = 0;
+    timer::held = true;
+    at(400);
+    EXPECT_EQ(clock(), "0:01");
+    EXPECT_FALSE(failed());
+    timer::held = false;
+    at(401.5);
+    EXPECT_EQ(clock(), "0:00");
+    EXPECT_TRUE(failed());
 }
 
 TEST_F(WorldClockTest, EachLevelStartsFromItsTable) {

@@ -7,6 +7,9 @@
 //            stick pushed past half way press them.
 //   Tilt:    the left stick is the device's tilt; the arrow keys lean it over and
 //            let it settle back.
+// The keys steer the same way in every scheme: held, they turn the wheel (or lean the
+// device) at a rate that falls with speed, about 2 s to full lock at a crawl; let go, it
+// comes back to the centre in under a second. The mouse, stick and arrows keep their own.
 // In every scheme the on-screen pedals are clicked and held, W/Up and S/Down press
 // them, and the gamepad's right and left triggers (or shoulders) are the pedals.
 //
@@ -42,6 +45,9 @@ struct ControlLayout {
     ControlRect left{30, 600, 110, 100};
     ControlRect right{160, 600, 110, 100};
     float wheelX = 170, wheelY = 580, wheelRadius = 110;
+    ControlRect tilt{30, 640, 240, 24};  // the tilt gauge, its label just above it
+    // The scene shows this control itself: the window draws no box of its own there.
+    bool sceneGas = false, sceneBrake = false, sceneLeft = false, sceneRight = false, sceneWheel = false;
 };
 
 class DrivingControls {
@@ -50,6 +56,11 @@ public:
 
     static constexpr float kWheelLock = 270;  // degrees of wheel turn at full lock
     static constexpr float kStickDeadZone = 0.15f;
+    static constexpr float kKeyFullLock = 2.0f;    // s for a held key to reach full lock at a crawl
+    static constexpr float kKeyHalfRate = 30;      // km/h at which a held key turns half as fast
+    static constexpr float kKeyReturn = 0.8f;      // s from full lock back to the centre once let go
+    // Steer per second while a key is held, at `kmh`.
+    static float keySteerRate(float kmh);
     // The default layout's places.
     static constexpr ControlRect kGas = ControlLayout{}.gas;
     static constexpr ControlRect kBrake = ControlLayout{}.brake;
@@ -60,7 +71,8 @@ public:
 
     // One frame. `onScreen`: the on-screen controls are shown (someone can drive),
     // so the mouse may take hold of them; otherwise only keys and gamepad count.
-    void update(ControlScheme scheme, const DeviceState& d, float dt, bool onScreen);
+    // `speedKmh`: the player's vehicle's speed, which the keys' steering rate falls with.
+    void update(ControlScheme scheme, const DeviceState& d, float dt, bool onScreen, float speedKmh = 0);
     void setLayout(const ControlLayout& layout) { layout_ = layout; }
     const ControlLayout& layout() const { return layout_; }
 
@@ -75,19 +87,32 @@ private:
     Held grab(ControlScheme scheme, float x, float y) const;
     void turnWheel(const DeviceState& d, float stick, float dt);
     void lean(const DeviceState& d, float stick, float dt);
+    // Moves `keySteer_` for one frame of the arrow keys.
+    void steerByKeys(const DeviceState& d, float dt);
 
     float throttle_ = 0, brake_ = 0, steer_ = 0;
     float wheel_ = 0, tilt_ = 0;
+    float keySteer_ = 0, speed_ = 0;
+    bool byKeys_ = false;  // the keys moved the wheel or tilt last, so they bring it back
+    ControlScheme scheme_ = ControlScheme::Buttons;
     float grabAngle_ = 0;  // pointer's angle about the wheel's centre when last seen
     Held held_ = Held::None;
     ControlLayout layout_;
 };
 
+// The window's speedometer and gear indicator, on the reference screen: left of the road,
+// clear of every driving scene's own widgets. Shown while the driving controls are.
+inline constexpr ControlRect kSpeedometerRect{20, 250, 130, 64};
+
 // The layout for this frame: the defaults, with each control the scene shows of its own
 // (an active object with a rectangle named "AccelerateButton" or "Gas", "BrakeButton"
 // or "Brake", "SteerLeftButton", "SteerRightButton", "SteeringWheel" or "Steering")
-// moved onto it; a wheel takes the circle inside its rectangle.
+// moved onto it; a wheel takes the circle inside its rectangle. The window's own controls
+// that the scene does not show are moved up, clear of every other widget a press can
+// reach, so no two controls lie on each other.
 ControlLayout sceneControlLayout(World& world);
+// One of the names above: the scene's own pedal, arrow or wheel.
+bool sceneControlName(const std::string& name);
 
 // The vehicle the player drives, by the vehicle package's rule (the first live chase
 // camera's target, else a live controller under an object tagged "PlayerCar").

@@ -3,6 +3,7 @@
 // fit and centred, with bars on the two spare sides.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace cw {
 
@@ -66,5 +67,43 @@ struct WindowScreen {
     float mouseRefX(float unitX) const { return units.toRefX(unitX); }
     float mouseRefY(float unitY) const { return units.toRefY(unitY); }
 };
+
+// A caption fitted to its box: one line if it fits; else wrapped at spaces if that
+// fits; else made smaller, down to half its size. `measure(size, wrapWidth)` gives
+// the text's width and height at a size (wrapWidth 0: one line). The window draws
+// with the font's own measure, the layout check with the same face.
+struct FittedText {
+    float size = 0;
+    float wrap = 0;      // wrap width, or 0 for one line
+    float w = 0, h = 0;  // as drawn
+    bool fits = false;   // inside the box
+};
+
+template <class Measure>
+FittedText fitText(const Measure& measure, const std::string& text, float size, float boxW, float boxH) {
+    constexpr float kSlack = 0.5f;  // rounding of the glyph advances
+    constexpr float kSmallest = 0.5f;
+    FittedText f;
+    f.size = size;
+    auto [w, h] = measure(size, 0.0f);
+    auto inside = [&](float tw, float th) { return tw <= boxW + kSlack && th <= boxH + kSlack; };
+    if (inside(w, h)) {
+        f.w = w, f.h = h, f.fits = true;
+        return f;
+    }
+    if (w > boxW && text.find(' ') != std::string::npos) {
+        auto [ww, wh] = measure(size, boxW);
+        if (inside(ww, wh)) {
+            f.wrap = boxW, f.w = ww, f.h = wh, f.fits = true;
+            return f;
+        }
+    }
+    const float shrink = std::max(kSmallest, std::min(w > 0 ? boxW / w : 1.0f, h > 0 ? boxH / h : 1.0f));
+    f.size = size * shrink;
+    auto [sw, sh] = measure(f.size, 0.0f);
+    f.w = sw, f.h = sh;
+    f.fits = inside(sw, sh);
+    return f;
+}
 
 } // namespace cw

@@ -17,6 +17,7 @@
 #include "app/window/Layout.h"
 #include "app/window/Models.h"
 #include "app/window/Pictures.h"
+#include "platform/Components.h"
 #include "platform/Math.h"
 
 namespace cw {
@@ -143,6 +144,7 @@ private:
     LogService& log_;
     Letterbox box_;
     std::vector<std::function<void()>> presses_;
+    std::vector<Ref<Button>> held_;  // pressed down and not yet let go
     std::map<uint64_t, Motion> motion_;
     std::map<uint64_t, ModelChoice> choices_;
     std::string sceneName_;

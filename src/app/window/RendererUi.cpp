@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 
 #include "platform/Components.h"
 #include "platform/GameObject.h"
 #include "platform/Vehicle.h"
 #include "platform/World.h"
+#include "app/window/UiStack.h"
 
 // The screen's UI: every object with a rectangle, drawn and made clickable with ImGui.
 namespace cw {
@@ -66,6 +68,27 @@ void Renderer::drawUi(World& world, int width, int height) {
     const ImVec2 screenA(box_.x, box_.y), screenB(box_.x + box_.width, box_.y + box_.height);
     dl->PushClipRect(screenA, screenB, false);
     ImGui::PushClipRect(screenA, screenB, false);
+    // A press reaches only the top widget under the pointer: never one under a panel
+    // or another widget drawn over it.
+    const UiStack stack = UiStack::of(world);
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    const int hit = stack.hitAt(box_.toRefX(mouse.x), box_.toRefY(mouse.y));
+    const GameObject* target = hit >= 0 ? stack.layers()[static_cast<size_t>(hit)].object.get() : nullptr;
+    // Widgets no press can reach (wholly under another tree's panel) are left out, so
+    // the gamepad's highlight cannot land on them either.
+    std::unordered_map<const GameObject*, int> layerOf;
+    for (int i = 0; i < static_cast<int>(stack.layers().size()); ++i) layerOf[stack.layers()[static_cast<size_t>(i)].object.get()] = i;
+    auto reachable = [&](const GameObject& o) {
+        auto it = layerOf.find(&o);
+        if (it == layerOf.end()) return false;
+        const ControlRect& r = stack.layers()[static_cast<size_t>(it->second)].rect;
+        for (float fx : {0.1f, 0.5f, 0.9f})
+            for (float fy : {0.1f, 0.5f, 0.9f})
+                if (stack.hitAt(r.x + r.w * fx, r.y + r.h * fy) == it->second) return true;
+        return false;
+    };
+    auto pointerOn = [&](ImVec2 a, ImVec2 b) { return mouse.x >= a.x && mouse.x < b.x && mouse.y >= a.y && mouse.y < b.y; };
+    std::vector<Ref<Button>> stillHeld, letGo;
     int id = 0;
     world.forEachObject([&](GameObject& o) {
         ++id;
@@ -88,7 +111,10 @@ void Renderer::drawUi(World& world, int width, int height) {
             if (fill > 0) fillRounded(dl, a, ImVec2(a.x + rw * fill, b.y), toImColor(c), 6.0f * k);
         }
         ImGui::PushID(id);
-        if (btn) {
+        const bool pressable = btn || o.getComponent<Slider>() || o.getComponent<Toggle>() || o.getComponent<InputField>();
+        const bool blocked = pressable && ((pointerOn(a, b) && target != &o) || !reachable(o));
+        if (btn && blocked) fillRounded(dl, a, b, btn->interactable ? 0 : IM_COL32(0, 0, 0, 90), 6.0f * k);
+        if (btn && !blocked) {
             ImGui::SetCursorScreenPos(a);
             // The mouse clicks on press; a gamepad's A (or a key) on the highlighted button
             // activates it without the mouse, which the release check tells apart.
@@ -98,8 +124,15 @@ void Renderer::drawUi(World& world, int width, int height) {
             bool usable = btn->interactable;
             if (ImGui::IsItemHovered() && usable) dl->AddRect(a, b, IM_COL32(255, 255, 255, 200), 6.0f * k, 0, 2.0f * k);
             if (!usable) fillRounded(dl, a, b, IM_COL32(0, 0, 0, 90), 6.0f * k);
-            if (ImGui::IsItemActivated()) presses_.push_back([weak] { if (weak) weak->pressDown(); });
-            if (ImGui::IsItemDeactivated()) presses_.push_back([weak] { if (weak) weak->release(); });
+            if (ImGui::IsItemActivated()) {
+                presses_.push_back([weak] { if (weak) weak->pressDown(); });
+                held_.push_back(weak);
+            }
+            if (ImGui::IsItemActive()) stillHeld.push_back(weak);
+            if (ImGui::IsItemDeactivated()) {
+                presses_.push_back([weak] { if (weak) weak->release(); });
+                letGo.push_back(weak);
+            }
             if (ImGui::IsItemClicked() || byPad) presses_.push_back([weak] { if (weak) weak->click(); });
         }
         if (Ref<GearButton> gear = o.getComponent<GearButton>()) {
@@ -125,7 +158,7 @@ void Renderer::drawUi(World& world, int width, int height) {
             fillRounded(dl, a, ImVec2(a.x + rw * t, b.y), IM_COL32(90, 200, 90, 230), 4.0f * k);
             dl->AddCircleFilled(ImVec2(a.x + rw * t, (a.y + b.y) * 0.5f), std::max(4.0f, rh * 0.7f),
                                 IM_COL32(240, 240, 240, 255));
-            if (s->interactable) {
+            if (s->interactable && !blocked) {
                 ImGui::SetCursorScreenPos(a);
                 ImGui::InvisibleButton("s", ImVec2(std::max(1.0f, rw), std::max(1.0f, rh)));
                 if (ImGui::IsItemActive() && rw > 0) {
@@ -135,7 +168,12 @@ void Renderer::drawUi(World& world, int width, int height) {
                 }
             }
         }
-        if (Ref<InputField> in = o.getComponent<InputField>()) {
+        if (Ref<InputField> in = o.getComponent<InputField>(); in && !reachable(o)) {
+            // Under a panel: ImGui's own field would be drawn over everything, so its text
+            // is drawn in its place instead, in the screen's order.
+            ImFont* font = fonts_.pick(rh * 0.6f);
+            dl->AddText(font, rh * 0.6f, ImVec2(a.x + 4 * k, a.y + rh * 0.2f), IM_COL32(255, 255, 255, 255), in->text.c_str());
+        } else if (in) {
             ImGui::PushFont(fonts_.pick(rh * 0.6f));
             ImGui::SetCursorScreenPos(a);
             ImGui::PushItemWidth(rw);
@@ -156,27 +194,18 @@ void Renderer::drawUi(World& world, int width, int height) {
             fillRounded(dl, a, b, tg->isOn ? IM_COL32(76, 175, 80, 255) : IM_COL32(90, 90, 90, 255), r);
             dl->AddCircleFilled(ImVec2(tg->isOn ? b.x - r : a.x + r, a.y + r), r * 0.8f, IM_COL32(250, 250, 250, 255));
             ImGui::SetCursorScreenPos(a);
-            if (ImGui::InvisibleButton("t", ImVec2(std::max(1.0f, rw), std::max(1.0f, rh))))
+            if (!blocked && ImGui::InvisibleButton("t", ImVec2(std::max(1.0f, rw), std::max(1.0f, rh))))
                 presses_.push_back([tg] { if (tg && tg->interactable) tg->isOn = !tg->isOn; });
         }
         if (Ref<Text> t = o.getComponent<Text>(); t && t->enabled() && !t->text.empty()) {
-            float size = (l.textSize > 0 ? l.textSize : 20.0f) * k;
+            const float size0 = (l.textSize > 0 ? l.textSize : 20.0f) * k;
+            const auto measure = [&](float px, float wrapAt) {
+                return fonts_.pick(px)->CalcTextSizeA(px, FLT_MAX, wrapAt, t->text.c_str());
+            };
+            const FittedText fit = fitText(measure, t->text, size0, rw, rh);
+            const float size = fit.size, wrap = fit.wrap;
             ImFont* font = fonts_.pick(size);
-            // One line if it fits; else wrapped at spaces if that fits; else made smaller.
-            float wrap = 0;
-            ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, t->text.c_str());
-            if (ts.x > rw) {
-                ImVec2 wrapped = font->CalcTextSizeA(size, FLT_MAX, rw, t->text.c_str());
-                const bool words = t->text.find(' ') != std::string::npos;
-                if (words && wrapped.y <= rh && wrapped.x <= rw) {
-                    wrap = rw;
-                    ts = wrapped;
-                } else {
-                    size *= std::max(0.5f, rw / ts.x);
-                    font = fonts_.pick(size);
-                    ts = font->CalcTextSizeA(size, FLT_MAX, 0, t->text.c_str());
-                }
-            }
+            const ImVec2 ts(fit.w, fit.h);
             ImVec2 at(a.x + (rw - ts.x) * 0.5f, a.y + (rh - ts.y) * 0.5f);
             const Rgba tc = parseColor(l.textColor, Rgba{1, 1, 1, 1});
             // A soft drop shadow keeps text readable over the 3D view.
@@ -189,6 +218,13 @@ void Renderer::drawUi(World& world, int width, int height) {
     ImGui::PopClipRect();
     dl->PopClipRect();
     ImGui::End();
+    // A button held down that a panel now covers (or that went away) is let go.
+    for (const Ref<Button>& b : held_) {
+        auto same = [&](const Ref<Button>& h) { return h.get() == b.get(); };
+        const bool kept = std::any_of(stillHeld.begin(), stillHeld.end(), same) || std::any_of(letGo.begin(), letGo.end(), same);
+        if (!kept && b) presses_.push_back([b] { if (b) b->release(); });
+    }
+    held_ = std::move(stillHeld);
 }
 
 void Renderer::applyPresses() {

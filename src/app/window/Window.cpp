@@ -1,4 +1,6 @@
 #include "app/window/Window.h"
+#include "app/App.h"
+#include "app/ConsoleLog.h"
 
 #include <SDL.h>
 #include "app/window/GlApi.h"
@@ -34,14 +36,21 @@ namespace cw {
 
 namespace {
 
-// Console prints and engine warnings go to the terminal.
-class ConsoleLog : public LogService {
-public:
-    void write(LogLevel level, std::string_view text) override {
-        std::ostream& out = level == LogLevel::Print ? std::cout : std::cerr;
-        out << text << '\n';
-    }
-};
+// While this session's progress is not being saved (another copy holds the folder, the
+// file cannot be written), the player keeps seeing why, over the game.
+void drawStoreNotice(const PrefStore& store, int width) {
+    if (store.notice().empty()) return;
+    ImGui::SetNextWindowPos(ImVec2(8.0f, 8.0f));
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(width) - 16.0f, 0.0f));
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav |
+                                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoSavedSettings;
+    ImGui::Begin("##store-notice", nullptr, flags);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.85f, 0.3f, 1.0f));
+    ImGui::TextWrapped("%s", store.notice().c_str());
+    ImGui::PopStyleColor();
+    ImGui::End();
+}
 
 class DesktopApp : public AppService {
 public:
@@ -161,7 +170,7 @@ int runWindow(const WindowOptions& options) {
 
     int code = options.scenario ? playScenarioInWindow(window, options) : 0;
     if (!options.scenario) {
-        ConsoleLog log;
+        app::ConsoleLog log(std::cout, std::cerr, options.verbose);
         RandomService random(options.seed);
         WindowControls controls;
         DesktopApp app(controls);
@@ -173,6 +182,7 @@ int runWindow(const WindowOptions& options) {
         AnalyticsService analytics;
         PrefStore store(options.storeFile);
         if (!store.lastMessage().empty()) log.warn(store.lastMessage());
+        app::applySavedSoundSwitch(audio);
         World world(Services{log, random, app, audio, input, ads, analytics});
 #ifdef COACHWAY_HAS_BULLET
         world.setPhysics(makeBulletPhysics());
@@ -225,6 +235,7 @@ int runWindow(const WindowOptions& options) {
             ImGui::NewFrame();
             renderer.drawUi(world, uw, uh);
             controls.draw();
+            drawStoreNotice(store, uw);
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
             if (options.seconds >= 0 && elapsed >= options.seconds) {

@@ -17,6 +17,7 @@ struct WindowOptions {
     std::filesystem::path storeFile;
     std::string scene;          // first scene; empty: first of the build list
     uint64_t seed = 1;
+    bool verbose = false;       // console prints on stdout; otherwise only warnings and errors
     int width = 1280, height = 720;
     // For checks: run this many seconds, save a PNG of the last frame, and quit.
     double seconds = -1;

@@ -3,11 +3,14 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "app/window/UiStack.h"
 
 namespace cw {
 
@@ -116,9 +119,12 @@ void WindowControls::frame(SDL_Window* window, World& world, InputService& input
         }
     recentre_ = false;
 
-    shown_ = drivingControlsShown(world);
+    shown_ = onScreenControlsShown(world);
     if (shown_) controls_.setLayout(sceneControlLayout(world));
-    controls_.update(VehicleSettings::controlScheme, d, dt, shown_);
+    const VehicleController* car = playerVehicle(world);
+    speed_ = car ? car->speed : 0.0f;
+    reverse_ = car && car->direction < 0;
+    controls_.update(VehicleSettings::controlScheme, d, dt, shown_, speed_);
     input.throttle = controls_.throttle();
     input.brake = controls_.brake();
     input.steer = controls_.steer();
@@ -128,26 +134,57 @@ void WindowControls::rumble() {
     if (pad_) SDL_GameControllerRumble(pad_, kRumbleStrength, kRumbleStrength, kRumbleMs);
 }
 
+void drawSpeedometer(const Letterbox& box, World& world) {
+    if (!drivingControlsShown(world)) return;
+    const VehicleController* car = playerVehicle(world);
+    drawSpeedometer(box, car->speed, car->direction < 0);
+}
+
+void drawSpeedometer(const Letterbox& box, float kmh, bool reverse) {
+    const float k = box.scale;
+    const ControlRect& r = kSpeedometerRect;
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    ImFont* font = ImGui::GetFont();
+    auto at = [&](float x, float y) { return ImVec2(box.toWindowX(x), box.toWindowY(y)); };
+    dl->AddRectFilled(at(r.x, r.y), at(r.x + r.w, r.y + r.h), IM_COL32(20, 22, 28, 215), 10 * k);
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", static_cast<int>(std::lround(kmh)));
+    const float big = 34 * k, small = 15 * k;
+    ImVec2 ns = font->CalcTextSizeA(big, FLT_MAX, 0, number);
+    const float right = box.toWindowX(r.x + 78);
+    dl->AddText(font, big, ImVec2(right - ns.x, box.toWindowY(r.y + 4)), IM_COL32_WHITE, number);
+    ImVec2 us = font->CalcTextSizeA(small, FLT_MAX, 0, "km/h");
+    dl->AddText(font, small, ImVec2(right - us.x, box.toWindowY(r.y + 42)), IM_COL32(220, 224, 230, 255), "km/h");
+    // The gear: D, or R on a lit square while reverse is selected.
+    ImVec2 ga = at(r.x + 88, r.y + 12), gb = at(r.x + 122, r.y + 52);
+    dl->AddRectFilled(ga, gb, reverse ? IM_COL32(198, 40, 40, 255) : IM_COL32(46, 125, 50, 255), 6 * k);
+    const char* gear = reverse ? "R" : "D";
+    ImVec2 gs = font->CalcTextSizeA(28 * k, FLT_MAX, 0, gear);
+    dl->AddText(font, 28 * k, ImVec2((ga.x + gb.x - gs.x) / 2, (ga.y + gb.y - gs.y) / 2), IM_COL32_WHITE, gear);
+}
+
 void WindowControls::draw() const {
     if (!shown_) return;
+    drawSpeedometer(box_, speed_, reverse_);
     const float k = box_.scale;
     auto at = [&](float x, float y) { return ImVec2(box_.toWindowX(x), box_.toWindowY(y)); };
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     const ControlLayout& l = controls_.layout();
-    auto box = [&](const ControlRect& r, const char* label, bool lit, ImU32 colour) {
+    auto box = [&](const ControlRect& r, const char* label, bool lit, ImU32 colour, bool scenes) {
+        if (scenes) return;  // the scene's own control is there, drawn and lit by the scene
         ImVec2 a = at(r.x, r.y), b = at(r.x + r.w, r.y + r.h);
         dl->AddRectFilled(a, b, shade(lit, colour & 0x90FFFFFF, colour), 10 * k);
         dl->AddRect(a, b, IM_COL32(255, 255, 255, lit ? 230 : 120), 10 * k, 0, 2 * k);
         ImVec2 ts = ImGui::CalcTextSize(label);
         dl->AddText(ImVec2((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2), IM_COL32_WHITE, label);
     };
-    box(l.gas, "GAS", controls_.throttle() > 0, IM_COL32(46, 125, 50, 220));
-    box(l.brake, "BRAKE", controls_.brake() > 0, IM_COL32(183, 28, 28, 220));
+    box(l.gas, "GAS", controls_.throttle() > 0, IM_COL32(46, 125, 50, 220), l.sceneGas);
+    box(l.brake, "BRAKE", controls_.brake() > 0, IM_COL32(183, 28, 28, 220), l.sceneBrake);
 
     switch (VehicleSettings::controlScheme) {
     case ControlScheme::Buttons:
-        box(l.left, "<", controls_.steer() < 0, IM_COL32(38, 50, 56, 220));
-        box(l.right, ">", controls_.steer() > 0, IM_COL32(38, 50, 56, 220));
+        box(l.left, "<", controls_.steer() < 0, IM_COL32(38, 50, 56, 220), l.sceneLeft);
+        box(l.right, ">", controls_.steer() > 0, IM_COL32(38, 50, 56, 220), l.sceneRight);
         break;
     case ControlScheme::Wheel: {
         ImVec2 c = at(l.wheelX, l.wheelY);
@@ -171,7 +208,7 @@ void WindowControls::draw() const {
     }
     case ControlScheme::Tilt: {
         // The tilt gauge: how far the device leans, left to right.
-        ControlRect g{l.left.x, l.left.y + 40, l.right.x + l.right.w - l.left.x, 24};
+        const ControlRect& g = l.tilt;
         ImVec2 a = at(g.x, g.y), b = at(g.x + g.w, g.y + g.h);
         dl->AddRectFilled(a, b, IM_COL32(20, 20, 24, 180), 12 * k);
         float mid = (a.x + b.x) / 2, lean = mid + controls_.tilt() * (b.x - a.x) / 2;

@@ -16,6 +16,11 @@ namespace cw {
 class InputService;
 class World;
 
+// The speedometer: `kmh` and the gear (D, or R while `reverse`), at kSpeedometerRect in `box`.
+void drawSpeedometer(const Letterbox& box, float kmh, bool reverse);
+// The same for the player's vehicle of `world`, while it can be driven (a watched driver's run).
+void drawSpeedometer(const Letterbox& box, World& world);
+
 class WindowControls {
 public:
     WindowControls();
@@ -43,6 +48,8 @@ private:
     bool shown_ = false;
     bool pressed_ = false;  // the mouse went down since the last frame
     bool recentre_ = false;  // the right stick was pressed in
+    float speed_ = 0;        // km/h of the player's vehicle, this frame
+    bool reverse_ = false;   // its reverse gear is selected
 };
 
 } // namespace cw

@@ -17,6 +17,7 @@
 #include "app/window/Renderer.h"
 #include "app/window/Screenshot.h"
 #include "app/window/Window.h"
+#include "app/window/WindowControls.h"
 #include "platform/World.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/WebPage.h"
@@ -112,6 +113,7 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         renderer.drawUi(world, uw, uh);
+        drawSpeedometer(WindowScreen::of(uw, uh, w, h).units, world);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         const bool timeUp = options.seconds >= 0 && t + 1e-9 >= options.seconds;

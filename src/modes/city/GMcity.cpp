@@ -43,9 +43,22 @@ void GMcity::awake() {
     if (level == 4) enignstratbtn->setActive(false);
 }
 
+// The game runs on behind the pause and instruction panels; the clock stands still there, and
+// stops once the level has ended (a won level would fail later, a lost one fail every frame).
 void GMcity::update() {
+    if (levelEnded) return;
+    if (clockHeld()) {
+        pieces::showClock(timer, totalTime);
+        return;
+    }
     totalTime -= time().deltaTime;
     UpdateLevelTimer(totalTime);
+}
+
+bool GMcity::clockHeld() const {
+    const int level = Levels4_Lumbrix::LevelNo4;
+    const bool reading = level >= 0 && level < instruction.size() && pieces::shown(instruction[level]);
+    return reading || pieces::anyShown(panels);
 }
 
 void GMcity::UpdateLevelTimer(float totalSeconds) {
@@ -103,6 +116,7 @@ void GMcity::ok() {
 }
 
 void GMcity::com() {
+    levelEnded = true;
     auto controller = vehicle()->getComponent<cw::VehicleController>();
     controller->idleEngineSoundVolume = 0;
     controller->minEngineSoundPitch = 0;
@@ -129,6 +143,7 @@ cw::Routine GMcity::CMPLETE() {
 }
 
 void GMcity::fail() {
+    levelEnded = true;
     print("Level fail");
     startRoutine("imageeeeeeWaste");
     audio().listenerVolume = 0;

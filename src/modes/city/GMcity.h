@@ -92,5 +92,7 @@ public:
 
 private:
     void showCash();
+    bool clockHeld() const;
+    bool levelEnded = false;  // completed or failed: the clock has nothing left to time
     bool buyFuel(int price);
 };

@@ -58,9 +58,16 @@ cw::Routine Mazemode::delycamera() {
 }
 
 void Mazemode::update() {
-    // The clock runs until the scene is left, whatever the outcome so far.
-    totalTime -= time().deltaTime;
-    UpdateLevelTimer(totalTime);
+    // The game runs on behind the panels; the clock does not, nor once the level has ended
+    // (a won level would fail later, a lost one fail again every frame).
+    if (!levelEnded) {
+        if (pieces::anyShown(PANELS)) {
+            pieces::showClock(timer, totalTime);
+        } else {
+            totalTime -= time().deltaTime;
+            UpdateLevelTimer(totalTime);
+        }
+    }
     pieces::showGear({scroller, driveBtn, reverseBtn, driveSprite, driveSpieActive, reverseSprite, reverseSpriteActive});
 }
 
@@ -152,6 +159,7 @@ void Mazemode::next() {
 void Mazemode::HOME() { scenes().load(SceneId::Loading); }
 
 void Mazemode::fail() {
+    levelEnded = true;
     print("Level fail");
     startRoutine("imageeeeeeWaste");
     audio().listenerVolume = 0;
@@ -166,6 +174,7 @@ cw::Routine Mazemode::imageeeeeeWaste() {
 }
 
 void Mazemode::com() {
+    levelEnded = true;
     auto controller = vehicle()->getComponent<cw::VehicleController>();
     controller->idleEngineSoundVolume = 0;
     controller->minEngineSoundPitch = 0;

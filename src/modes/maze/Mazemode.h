@@ -79,6 +79,7 @@ public:
     static void describe(cw::ClassBuilder<Mazemode>& c);
 
 private:
+    bool levelEnded = false;  // completed or failed: the clock has nothing left to time
     cw::ObjectRef vehicle();
     void setVehicleDrag(float drag);
     void hideBottomBanner();

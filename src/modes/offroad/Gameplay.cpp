@@ -12,6 +12,7 @@
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
 #include "state/SceneId.h"
+#include "world/timer.h"
 
 bool Gameplay::gameplaytogarage = false;
 bool Gameplay::gameplaytoMOODSSELECTION = false;
@@ -78,6 +79,9 @@ void Gameplay::terraintexturechange() {
 }
 
 void Gameplay::update() {
+    const int level = levelNo();
+    const bool reading = level >= 0 && level < Instruction.size() && pieces::shown(Instruction[level]);
+    timer::held = reading || pieces::anyShown(panels);
     pieces::showGear({scroller, driveBtn, reverseBtn, driveSprite, driveSpieActive, reverseSprite, reverseSpriteActive});
 }
 

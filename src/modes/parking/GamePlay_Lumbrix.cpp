@@ -61,7 +61,11 @@ cw::Routine GamePlay_Lumbrix::animat() {
     print("6second_dealy_ok");
 }
 
-void GamePlay_Lumbrix::StartEngineClick() { Ui->setActive(true); }
+// The coach waits with its engine off (no idle hum through the intro) until ENGINE is pressed.
+void GamePlay_Lumbrix::StartEngineClick() {
+    Ui->setActive(true);
+    if (auto car = Players[VehicleSelection_Lumbrix::_index]->getComponent<cw::VehicleController>()) car->startEngine();
+}
 
 void GamePlay_Lumbrix::Rceup() { setScale(gas, kPedalUp); }
 void GamePlay_Lumbrix::RceDown() { setScale(gas, kGasDown); }

@@ -35,6 +35,11 @@ cw::Routine Player_Lumbrix::EnterDly(cw::ObjectRef other) {
 
 void Player_Lumbrix::onCollisionEnter(cw::ObjectRef other) {
     if (other->tag() != "parkingfail") return;
+    // One knock is one heart: the contacts of a coach scraping or bouncing off an obstacle come
+    // within the grace of the heart it already cost (three in 2.5 s used to lose the level).
+    const double now = time().time;
+    if (game->failcount > 0 && now - lastKnock < kKnockGrace) return;
+    lastKnock = now;
     game->failcount += 1;
     switch (game->failcount) {
     case 1:
@@ -55,6 +60,8 @@ void Player_Lumbrix::onCollisionEnter(cw::ObjectRef other) {
         game->Ui->setActive(false);
         endView();
         gameObject().getComponent<cw::Rigidbody>()->drag = 10;
+        // The level is lost: the engine falls silent rather than idling under the panels.
+        if (auto car = gameObject().getComponent<cw::VehicleController>()) car->killEngine();
         startRoutine(YOULossDly(), "YOULossDly");
         break;
     default:

@@ -23,6 +23,9 @@ public:
 
     static void describe(cw::ClassBuilder<Player_Lumbrix>& c);
 
+    static constexpr double kKnockGrace = 1.5;  // scaled seconds after a heart is lost
+
 private:
     void endView();
+    double lastKnock = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "modes/ManagerPieces.h"
 #include "modes/pickup/CameraShake.h"
 #include "modes/pickup/GetPoints.h"
 #include "platform/Physics.h"
@@ -60,6 +61,11 @@ void GamePlayScript::update() {
         ScoreTxt->text = score;
         GiftCountTxt->text = score;
     }
+    // The objective panel holds the bus and hides the controls: its reading time is not the
+    // level's.
+    const bool reading = LevelIndex >= 0 && LevelIndex < ObjectiveDialogs.size() &&
+                         pieces::shown(ObjectiveDialogs[LevelIndex]);
+    if (reading) return;
     if (isStart) TimeCalcultion();
     if (isTimeBomb) TimeBombCalcultion();
 }

@@ -7,6 +7,7 @@
 
 #include "frontend/LevelSelection_Lumbrix.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
+#include "modes/route/RouteStop.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
 #include "platform/Vehicle.h"
@@ -34,6 +35,7 @@ std::string twoDigits(float v) {
 } // namespace
 
 void Gamemanger_Lumbrix::awake() {
+    fillStopTables();
     app().sleepTimeout = -1;
     if (instance && instance.get() != this)
         destroy(object());
@@ -49,6 +51,21 @@ void Gamemanger_Lumbrix::awake() {
     bus->setRotation(Starpos[level]->rotation());
     PrefStore::SetInt(Keys::TotalCash, PrefStore::GetInt(Keys::TotalCash) + PrefStore::GetInt(Keys::LevelCash));
     PrefStore::DeleteKey(Keys::LevelCash);
+}
+
+// The stop content is written beside each level, on its stop volumes; the numbered
+// tables are read from there, in level order.
+void Gamemanger_Lumbrix::fillStopTables() {
+    RouteStopTables t = collectRouteStops(levels);
+    for (const std::string& p : t.problems) log().warn("Gamemanger_Lumbrix: " + p);
+    if (t.rows.empty()) return;  // a scene without rows keeps the tables it sets
+    auto fill = [](cw::Array<cw::ObjectRef>& table, const std::vector<cw::ObjectRef>& from) {
+        table.clear();
+        for (const cw::ObjectRef& o : from) table.push_back(o);
+    };
+    fill(MIDPOS, t.poses);
+    fill(Pasengers, t.passengers);
+    fill(OtherParking, t.shown);
 }
 
 void Gamemanger_Lumbrix::fixedUpdate() {

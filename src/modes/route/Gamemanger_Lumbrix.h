@@ -17,7 +17,8 @@ public:
     cw::Array<cw::ObjectRef> levels;
     cw::Array<cw::ObjectRef> Starpos;
     cw::Array<cw::ObjectRef> Inspnl;
-    // Stop content the buses' contact script uses.
+    // Stop content the buses' contact script uses: filled at set-up from the stop
+    // rows of the levels (`RouteStop`), numbered in level order.
     cw::Array<cw::ObjectRef> Pasengers;
     cw::Array<cw::ObjectRef> MIDPOS;
     cw::Array<cw::ObjectRef> OtherParking;
@@ -69,6 +70,7 @@ public:
     static void describe(cw::ClassBuilder<Gamemanger_Lumbrix>& c);
 
 private:
+    void fillStopTables();
     void hidePanels();    // panels 0 to 2
     void hideBuses();
     void setBusesKinematic(bool on);

@@ -5,6 +5,7 @@
 
 #include "frontend/LevelSelection_Lumbrix.h"
 #include "frontend/VehicleSelection_Lumbrix.h"
+#include "modes/route/RouteStop.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
 #include "platform/Vehicle.h"
@@ -19,71 +20,8 @@ namespace {
 
 constexpr int kCoinCash = 25;
 
-// How a stop hands the bus back once the door has closed.
-enum class Then { Drive, DriveWithVehicleCamera, Complete };
-
-struct ParkingStop {
-    int level;
-    int pose;
-    float settle;                  // snapped, before the door opens
-    std::vector<int> passengers;
-    float boarding;                // door open
-    int shown;                     // OtherParking element shown after boarding, -1 none
-    float afterClose;              // wait after the door closes, 0 none
-    Then then;
-};
-
-const std::vector<ParkingStop>& parkingStops() {
-    static const std::vector<ParkingStop> stops = {
-        {0, 0, 1.5f, {0, 1}, 8, 0, 0, Then::Drive},
-        {1, 2, 2, {3, 4, 5}, 8, 1, 2, Then::Drive},
-        {2, 4, 2, {6, 7, 8, 9}, 10, 3, 0, Then::Drive},
-        {3, 6, 2, {10, 11}, 8, -1, 4, Then::Complete},
-        {5, 8, 2, {12, 13, 14}, 10, 4, 0, Then::Drive},
-        {7, 12, 2, {15, 16, 17}, 10, 6, 0, Then::Drive},
-        {8, 14, 2, {18, 19}, 8, 7, 0, Then::DriveWithVehicleCamera},
-        {9, 16, 2, {20, 21, 22, 23}, 15, 8, 0, Then::DriveWithVehicleCamera},
-        {10, 18, 2, {24, 25, 26}, 8, 9, 0, Then::DriveWithVehicleCamera},
-        {11, 20, 2, {27}, 5, -1, 2, Then::Complete},
-        {12, 21, 2, {29}, 5, 10, 0, Then::DriveWithVehicleCamera},
-    };
-    return stops;
-}
-
-// Level 13 has two boarding stops, told apart by `Count`.
-const ParkingStop kLevel13First{13, 23, 2, {30, 31}, 10, 11, 0, Then::Drive};
-const ParkingStop kLevel13Second{13, 24, 2, {32, 33}, 10, 11, 3, Then::Complete};
-constexpr int kTwoStopLevel = 13;
-
-struct DropStop {
-    int level;
-    int pose;
-    int group;
-    float doorOpen;
-    bool completes;  // otherwise the level drives on to its "Drop1" stop
-};
-
-const std::vector<DropStop>& dropStops() {
-    static const std::vector<DropStop> stops = {
-        {0, 1, 0, 5, true},   {1, 3, 1, 10, true},  {2, 5, 2, 10, true},  {4, 7, 3, 7, true},
-        {6, 10, 4, 8, false}, {7, 13, 6, 10, true}, {8, 15, 7, 10, true}, {9, 17, 8, 10, true},
-        {10, 19, 9, 10, true}, {12, 22, 10, 10, true}, {14, 25, 11, 10, true},
-    };
-    return stops;
-}
-
-constexpr int kDrop1Level = 6;
-constexpr int kDrop1Pose = 11;
-constexpr int kDrop1Group = 5;
-constexpr int kDrop6Shown = 5;
+// The pump snaps the bus to this stop pose whatever the level.
 constexpr int kPumpPose = 9;
-
-template <class Stop>
-const Stop* stopFor(const std::vector<Stop>& stops, int level) {
-    for (const Stop& s : stops)
-        if (s.level == level) return &s;
-    return nullptr;
-}
 
 } // namespace
 
@@ -96,6 +34,26 @@ void Main_Buses_Lumbrix::awake() {
         return;
     }
     plyer_instance = this;
+    readStopTables();
+}
+
+// The stop tables, by route level, are the rows the levels' stop volumes carry.
+void Main_Buses_Lumbrix::readStopTables() {
+    RouteStopTables t = collectRouteStops(gm()->levels);
+    parkingStops.clear();
+    dropStops.clear();
+    drop1Stops.clear();
+    for (const RouteStopTables::Row& r : t.rows) {
+        if (r.tag == "parking")
+            parkingStops.push_back({r.level, r.pose, r.settle, r.passengers, r.doorOpen, r.shown, r.afterClose, r.then});
+        else if (r.tag == "Drop" || r.tag == "Drop1")
+            (r.tag == "Drop" ? dropStops : drop1Stops)
+                .push_back({r.level, r.pose, r.settle, r.group, r.doorOpen, r.shown, r.afterClose, r.then});
+    }
+    if (!t.rows.empty()) {
+        Downs.clear();
+        for (const cw::ObjectRef& g : t.groups) Downs.push_back(g);
+    }
 }
 
 void Main_Buses_Lumbrix::streeng() { cw::VehicleSettings::controlScheme = cw::ControlScheme::Wheel; }
@@ -138,56 +96,57 @@ cw::Routine Main_Buses_Lumbrix::EnterDly(cw::ObjectRef other) {
 
 cw::Routine Main_Buses_Lumbrix::parkingStop(cw::ObjectRef volume) {
     const int level = LevelSelection_Lumbrix::LevelNo;
-    const ParkingStop* stop = level == kTwoStopLevel ? (Count == 0 ? &kLevel13First : &kLevel13Second)
-                                                     : stopFor(parkingStops(), level);
-    if (!stop) co_return;
-    const bool countsStop = level == kTwoStopLevel && Count == 0;
-    snapTo(volume, stop->pose);
-    co_await cw::waitSeconds(stop->settle);
-    board(stop->passengers);
-    co_await cw::waitSeconds(stop->boarding);
-    if (stop->shown >= 0) gm()->OtherParking[stop->shown]->setActive(true);
+    // A level with two boarding stops tells them apart by `Count`.
+    std::vector<const ParkingStop*> rows;
+    for (const ParkingStop& s : parkingStops)
+        if (s.level == level) rows.push_back(&s);
+    if (rows.empty()) co_return;
+    const bool twoStops = rows.size() > 1;
+    const ParkingStop stop = *rows[twoStops && Count != 0 ? 1 : 0];
+    const bool countsStop = twoStops && Count == 0;
+    snapTo(volume, stop.pose);
+    co_await cw::waitSeconds(stop.settle);
+    board(stop.passengers);
+    co_await cw::waitSeconds(stop.boarding);
+    if (stop.shown >= 0) gm()->OtherParking[stop.shown]->setActive(true);
     closeDoor();
-    if (stop->afterClose > 0) co_await cw::waitSeconds(stop->afterClose);
-    if (stop->then == Then::Complete) {
+    if (stop.afterClose > 0) co_await cw::waitSeconds(stop.afterClose);
+    if (stop.then == RouteThen::Complete) {
         gm()->Complete();
         co_return;
     }
     gm()->UI->setActive(true);
-    resumeDriving(stop->then == Then::DriveWithVehicleCamera);
+    resumeDriving(stop.then == RouteThen::DriveWithVehicleCamera);
     if (countsStop) Count += 1;
 }
 
-cw::Routine Main_Buses_Lumbrix::dropStop(cw::ObjectRef volume) {
-    const DropStop* stop = stopFor(dropStops(), LevelSelection_Lumbrix::LevelNo);
-    if (!stop) co_return;
-    snapTo(volume, stop->pose);
-    co_await cw::waitSeconds(2);
-    alight(stop->group);
-    co_await cw::waitSeconds(stop->doorOpen);
+cw::Routine Main_Buses_Lumbrix::dropStop(cw::ObjectRef volume) { return dropOff(volume, dropStops); }
+
+cw::Routine Main_Buses_Lumbrix::drop1Stop(cw::ObjectRef volume) { return dropOff(volume, drop1Stops); }
+
+cw::Routine Main_Buses_Lumbrix::dropOff(cw::ObjectRef volume, const std::vector<DropStop>& table) {
+    const DropStop* row = nullptr;
+    for (const DropStop& s : table)
+        if (s.level == LevelSelection_Lumbrix::LevelNo && !row) row = &s;
+    if (!row) co_return;
+    const DropStop stop = *row;  // the table may be read again while this waits
+    snapTo(volume, stop.pose);
+    co_await cw::waitSeconds(stop.settle);
+    alight(stop.group);
+    co_await cw::waitSeconds(stop.doorOpen);
     closeDoor();
-    co_await cw::waitSeconds(3);
-    if (stop->completes) {
+    co_await cw::waitSeconds(stop.afterClose);
+    if (stop.then == RouteThen::Complete) {
         gm()->Complete();
         co_return;
     }
+    // Drives on to the level's next drop-off.
     setKinematic(false);
     gm()->UI->setActive(true);
     chnage_cam_ontrigger(ind);
     Cam->setActive(false);
-    gm()->OtherParking[kDrop6Shown]->setActive(true);
-    Downs[stop->group]->setActive(false);
-}
-
-cw::Routine Main_Buses_Lumbrix::drop1Stop(cw::ObjectRef volume) {
-    if (LevelSelection_Lumbrix::LevelNo != kDrop1Level) co_return;
-    snapTo(volume, kDrop1Pose);
-    co_await cw::waitSeconds(2);
-    alight(kDrop1Group);
-    co_await cw::waitSeconds(10);
-    closeDoor();
-    co_await cw::waitSeconds(3);
-    gm()->Complete();
+    if (stop.shown >= 0) gm()->OtherParking[stop.shown]->setActive(true);
+    Downs[stop.group]->setActive(false);
 }
 
 cw::Routine Main_Buses_Lumbrix::pumpStop(cw::ObjectRef volume) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "modes/route/Gamemanger_Lumbrix.h"
+#include "modes/route/RouteStop.h"
 #include "platform/Array.h"
 #include "platform/Components.h"
 #include "platform/Reflection.h"
@@ -41,10 +42,37 @@ public:
     cw::Routine pumpStop(cw::ObjectRef volume);
     cw::Routine coinPick(cw::ObjectRef volume);
 
+    // The stop tables by route level, read at set-up from the levels' stop rows.
+    struct ParkingStop {
+        int level;
+        int pose;
+        float settle;
+        std::vector<int> passengers;
+        float boarding;
+        int shown;  // -1 none
+        float afterClose;
+        RouteThen then;
+    };
+    struct DropStop {
+        int level;
+        int pose;
+        float settle;
+        int group;
+        float doorOpen;
+        int shown;  // -1 none
+        float afterClose;
+        RouteThen then;
+    };
+    std::vector<ParkingStop> parkingStops;
+    std::vector<DropStop> dropStops;
+    std::vector<DropStop> drop1Stops;
+
     static void describe(cw::ClassBuilder<Main_Buses_Lumbrix>& c);
 
 private:
     cw::Ref<Gamemanger_Lumbrix> gm() const { return Gamemanger_Lumbrix::instance; }
+    void readStopTables();
+    cw::Routine dropOff(cw::ObjectRef volume, const std::vector<DropStop>& table);
     void setKinematic(bool on);
     void showBody(bool on);
     void snapTo(cw::ObjectRef volume, int pose);

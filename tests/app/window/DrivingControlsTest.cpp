@@ -7,8 +7,10 @@
 #include <numbers>
 
 #include "app/window/DrivingControls.h"
+#include "app/window/UiStack.h"
 #include "platform/Components.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/World.h"
 
 namespace {
@@ -84,22 +86,16 @@ TEST(DrivingControls, APedalIsHeldOnlyWhileThePressThatBeganOnItLasts) {
     EXPECT_EQ(c.throttle(), 0);
 }
 
-TEST(DrivingControls, ButtonsSchemeSteersFullyByArrowsKeysOrStick) {
+TEST(DrivingControls, ButtonsSchemeSteersFullyByArrowsOrStick) {
     struct Case {
         const char* what;
         DeviceState d;
         float steer;
     };
-    DeviceState left, right, both, stickHalf, stickLittle;
-    left.keyLeft = true;
-    right.keyRight = true;
-    both.keyLeft = both.keyRight = true;
+    DeviceState stickHalf, stickLittle;
     stickHalf.stickX = -0.7f;
     stickLittle.stickX = 0.3f;
     const Case cases[] = {
-        {"left key", left, -1},
-        {"right key", right, 1},
-        {"both keys cancel", both, 0},
         {"stick well over", stickHalf, -1},
         {"stick a little", stickLittle, 0},
         {"left arrow clicked", pointerAt(D::kLeft.x + 5, D::kLeft.y + 5, true), -1},
@@ -174,12 +170,126 @@ TEST(DrivingControls, TiltFollowsTheStickAndKeysLeanItOver) {
     float first = hold(c, ControlScheme::Tilt, left).steer();
     EXPECT_LT(first, 0);
     EXPECT_GT(first, -0.1f);
-    EXPECT_FLOAT_EQ(hold(c, ControlScheme::Tilt, left, 40).steer(), -1);
+    EXPECT_FLOAT_EQ(hold(c, ControlScheme::Tilt, left, 110).steer(), -1);
     // The mouse has no tilt: the wheel's place is not a control here.
     D m;
     hold(m, ControlScheme::Tilt, pointerAt(D::kWheelX, D::kWheelY, true), 5);
     EXPECT_EQ(m.held(), D::Held::None);
     EXPECT_EQ(m.steer(), 0);
+}
+
+// The keys in every scheme: a rate a person can follow, slower at speed, and back to the
+// centre soon after they are let go.
+TEST(DrivingControls, KeysTurnGraduallySlowerAtSpeedAndComeBackWhenLetGo) {
+    DeviceState right, left, both, none;
+    right.keyRight = true;
+    left.keyLeft = true;
+    both.keyLeft = both.keyRight = true;
+    auto run = [](D& c, ControlScheme s, const DeviceState& d, float seconds, float kmh) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) c.update(s, d, kFrame, true, kmh);
+        return c.steer();
+    };
+    struct Case {
+        const char* what;
+        float kmh, seconds;
+        float least, most;  // steer after holding the right key that long
+    };
+    const Case cases[] = {
+        {"a tap at a crawl", 5, 0.12f, 0.03f, 0.07f},
+        {"half a second at a crawl", 0, 0.5f, 0.24f, 0.26f},
+        {"longer holds stay at full lock", 0, 3.0f, 1, 1},
+        {"two seconds at a crawl: full lock", 0, 2.0f, 0.999f, 1},
+        {"one second at 30 km/h: half the rate", 30, 1.0f, 0.24f, 0.26f},
+        {"one second at 60 km/h", 60, 1.0f, 0.15f, 0.18f},
+    };
+    for (ControlScheme s : {ControlScheme::Buttons, ControlScheme::Wheel, ControlScheme::Tilt})
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.what) + ", scheme " + std::to_string(static_cast<int>(s)));
+            D c;
+            float steer = run(c, s, right, k.seconds, k.kmh);
+            EXPECT_GE(steer, k.least);
+            EXPECT_LE(steer, k.most);
+            if (s == ControlScheme::Wheel) {
+                EXPECT_NEAR(c.wheelAngle(), steer * D::kWheelLock, 1e-3);
+            }
+            if (s == ControlScheme::Tilt) {
+                EXPECT_NEAR(c.tilt(), steer, 1e-6);
+            }
+        }
+    for (ControlScheme s : {ControlScheme::Buttons, ControlScheme::Wheel, ControlScheme::Tilt}) {
+        SCOPED_TRACE(static_cast<int>(s));
+        D c;
+        run(c, s, right, 2, 0);
+        EXPECT_GT(run(c, s, none, kFrame, 0), 0.9f) << "not back at once";
+        EXPECT_EQ(run(c, s, none, D::kKeyReturn + kFrame, 0), 0) << "back within the return time";
+        EXPECT_EQ(run(c, s, both, 1, 0), 0) << "both keys: neither way";
+        // Over to the other side: back through the centre at least as fast as letting go.
+        run(c, s, right, 1, 0);
+        EXPECT_LE(run(c, s, left, 0.5f, 0), 0.0f);
+        EXPECT_GE(run(c, s, left, 2.5f, 0), -1.0f);
+        EXPECT_FLOAT_EQ(c.steer(), -1);
+    }
+    // A change of scheme starts straight.
+    D c;
+    run(c, ControlScheme::Wheel, right, 1, 0);
+    EXPECT_EQ(run(c, ControlScheme::Buttons, none, kFrame, 0), 0);
+}
+
+// What a tap and a short hold of D do to a coach at 30 km/h, through the real vehicle.
+TEST(DrivingControls, ATapOfTheKeyTurnsACoachOnlyALittle) {
+    struct Case {
+        const char* what;
+        float held;       // s
+        float least, most;  // degrees of heading, a second after the press began
+    };
+    for (const Case& c : {Case{"a 0.12 s tap", 0.12f, 0.03f, 0.5f}, Case{"0.3 s held", 0.3f, 0.3f, 2},
+                          Case{"0.7 s held", 0.7f, 1.5f, 8}}) {
+        SCOPED_TRACE(c.what);
+        RecordingServices rec;
+        World world{rec.services()};
+        world.setPhysics(makeBulletPhysics());
+        world.scenes().registerScene("Road", [](World& w) {
+            GameObject& g = w.create("Ground");
+            g.setPosition({0, -0.5f, 0});
+            g.addComponent<BoxCollider>().size = {2000, 1, 2000};
+            GameObject& bus = w.create("Bus");
+            bus.setTag("PlayerCar");
+            bus.addComponent<Rigidbody>().mass = 6000;
+            BoxCollider& box = bus.addComponent<BoxCollider>();
+            box.size = {2.5f, 3, 12};
+            box.center = {0, 1.5f, 0};
+            VehicleController& car = bus.addComponent<VehicleController>();
+            car.maxspeed = 30;
+            car.maxEngineTorque = 9000;
+            car.brakeTorque = 16000;
+            car.wheelbase = 6.6f;
+            car.steerAngle = 38;
+            car.startEngine();
+        });
+        world.scenes().load("Road");
+        D controls;
+        DeviceState d;
+        auto frames = [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) {
+                const VehicleController& car = *world.find("/Bus")->getComponent<VehicleController>();
+                controls.update(ControlScheme::Buttons, d, kFrame, true, car.speed);
+                rec.input.throttle = controls.throttle();
+                rec.input.steer = controls.steer();
+                world.step(kFrame);
+            }
+        };
+        d.keyUp = true;
+        frames(6);
+        ASSERT_GT(world.find("/Bus")->getComponent<VehicleController>()->speed, 28);
+        const float before = world.find("/Bus")->eulerAngles().y;
+        d.keyRight = true;
+        frames(c.held);
+        d.keyRight = false;
+        frames(1 - c.held);
+        const float turned = wrapDegrees(world.find("/Bus")->eulerAngles().y - before);
+        EXPECT_GT(turned, c.least) << "it does turn, to the right";
+        EXPECT_LT(turned, c.most);
+    }
 }
 
 TEST(DrivingControls, ShownWhileThePlayersVehicleCanBeDrivenAndTheGameRuns) {
@@ -263,6 +373,62 @@ TEST(DrivingControls, TheScenesOwnPedalsAndWheelAreTheControls) {
     const ControlLayout plain = sceneControlLayout(world);
     EXPECT_FLOAT_EQ(plain.gas.x, D::kGas.x);
     EXPECT_FLOAT_EQ(plain.wheelRadius, D::kWheelRadius);
+}
+
+// A scene with its own HOLD and GO, scheme switches and arrows where the window's
+// defaults would go (the city's, the off-road's, the pick-up's): the window's controls
+// move up clear of them in every scheme, and none of them lies on another.
+TEST(DrivingControls, TheWindowsOwnControlsKeepClearOfTheScenesWidgets) {
+    RecordingServices rec;
+    World world{rec.services()};
+    auto widget = [](World& w, const char* name, std::array<float, 4> r) {
+        GameObject& o = w.create(name);
+        o.looks().hasRect = true;
+        std::copy(r.begin(), r.end(), o.looks().rect);
+        o.addComponent<Image>().color = "#37474fff";
+        o.addComponent<Button>();
+    };
+    world.scenes().registerScene("City", [&](World& w) {
+        widget(w, "HoldButton", {1000, 600, 120, 80});
+        widget(w, "GoButton", {1140, 600, 120, 80});
+        widget(w, "WheelButton", {20, 600, 110, 60});
+        widget(w, "TiltButton", {140, 600, 110, 60});
+        widget(w, "ButtonsButton", {260, 600, 110, 60});
+    });
+    world.scenes().registerScene("Pickup", [&](World& w) {
+        widget(w, "SteerLeftButton", {30, 600, 110, 100});
+        widget(w, "SteerRightButton", {160, 600, 110, 100});
+        widget(w, "BrakeButton", {1040, 600, 110, 100});
+    });
+    auto clash = [](const ControlRect& a, const ControlRect& b) {
+        return std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x) > 1 && std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y) > 1;
+    };
+    for (const char* scene : {"City", "Pickup"}) {
+        world.scenes().load(scene);
+        world.step(kFrame);
+        const ControlLayout l = sceneControlLayout(world);
+        std::vector<ControlRect> scenes;
+        world.forEachObject([&](GameObject& o) {
+            if (o.looks().hasRect) scenes.push_back({o.looks().rect[0], o.looks().rect[1], o.looks().rect[2], o.looks().rect[3]});
+        });
+        for (ControlScheme s : {ControlScheme::Buttons, ControlScheme::Tilt, ControlScheme::Wheel}) {
+            const auto own = onScreenControls(l, s);
+            for (size_t i = 0; i < own.size(); ++i) {
+                EXPECT_GE(own[i].rect.y, 0) << scene << ": " << own[i].name;
+                for (size_t j = i + 1; j < own.size(); ++j)
+                    EXPECT_FALSE(clash(own[i].rect, own[j].rect)) << scene << ": " << own[i].name << " on " << own[j].name;
+                for (const ControlRect& r : scenes) {
+                    const bool same = r.x == own[i].rect.x && r.y == own[i].rect.y && r.w == own[i].rect.w;
+                    EXPECT_TRUE(same || !clash(own[i].rect, r)) << scene << ": the window's " << own[i].name
+                                                               << " lies on a widget at " << r.x << "," << r.y;
+                }
+            }
+        }
+    }
+    // The pick-up's own arrows and brake are the controls: the window draws no box there.
+    const ControlLayout pickup = sceneControlLayout(world);
+    EXPECT_TRUE(pickup.sceneLeft && pickup.sceneRight && pickup.sceneBrake);
+    EXPECT_FALSE(pickup.sceneGas);
 }
 
 } // namespace

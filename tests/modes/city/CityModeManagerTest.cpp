@@ -62,46 +62,70 @@ TEST(CityModeManagerClock, ShowsMinutesAndSecondsAndFailsAtZero) {
     }
 }
 
-TEST(CityModeManagerClock, CountsDownEveryFrameAndLosesTheLevelAtZero) {
+TEST(CityModeManagerClock, CountsDownEveryFrameAndLosesTheLevelOnceAtZero) {
     CityWorld p(0, 0, 1);  // 3 s
+    p.gm().ok();           // the instruction panel closed: driving
     p.run(1);
     EXPECT_EQ(p.text("/Canvas/Timer"), "00:02");
-    int failFrames = 0;
     bool lost = false;
     for (int frame = 0; frame < 150; ++frame) {
         const float before = p.gm().totalTime;
         p.step();
         const float left = p.gm().totalTime;
+        if (lost) {
+            EXPECT_EQ(left, before) << "a lost level's clock has stopped";
+            continue;
+        }
         EXPECT_NEAR(before - left, 0.02f, 1e-5f);
         const bool zero = left >= 0 && left <= 0.5f;
         EXPECT_EQ(p.text("/Canvas/Timer") == "00:00", zero) << left;
-        if (zero) ++failFrames;
-        if (!lost && zero) {
+        if (zero) {
             lost = true;
             EXPECT_TRUE(p.shown("/Canvas/lossss"));
             EXPECT_TRUE(p.shown("/Canvas/FailedPanel"));
             EXPECT_EQ(p.rec.audio.listenerVolume, 0.0f);
+        } else {
+            EXPECT_FALSE(p.shown("/Canvas/lossss")) << left;
         }
-        if (!lost) { EXPECT_FALSE(p.shown("/Canvas/lossss")) << left; }
     }
     EXPECT_TRUE(lost);
-    EXPECT_EQ(p.text("/Canvas/Timer"), "-01:-01");
-    EXPECT_GE(failFrames, 24);
-    EXPECT_EQ(p.rec.log.count("Level fail"), failFrames) << "once per frame of the 00:00 span";
+    EXPECT_EQ(p.text("/Canvas/Timer"), "00:00");
+    EXPECT_EQ(p.rec.log.count("Level fail"), 1) << "lost once, not again every frame";
 }
 
-TEST(CityModeManagerClock, KeepsRunningBehindThePausePanel) {
-    CityWorld p(0, 0, 1);
-    p.gm().pause();
-    EXPECT_TRUE(p.shown("/Canvas/PausePanel"));
-    EXPECT_FALSE(p.shown("/Canvas/Instruction0"));
-    EXPECT_EQ(p.rec.audio.listenerVolume, 0.0f);
-    p.run(3);
-    EXPECT_TRUE(p.shown("/Canvas/lossss"));
-    p.gm().resume();
-    EXPECT_FALSE(p.shown("/Canvas/PausePanel"));
-    EXPECT_FALSE(p.shown("/Canvas/FailedPanel"));
-    EXPECT_EQ(p.rec.audio.listenerVolume, 1.0f);
+// The game runs on behind these panels, but a level cannot be lost on the clock while the
+// player reads one.
+TEST(CityModeManagerClock, StandsStillBehindThePauseAndInstructionPanels) {
+    {
+        SCOPED_TRACE("paused");
+        CityWorld p(0, 0, 1);  // 3 s
+        p.gm().ok();
+        p.run(1);
+        p.gm().pause();
+        EXPECT_TRUE(p.shown("/Canvas/PausePanel"));
+        EXPECT_EQ(p.rec.audio.listenerVolume, 0.0f);
+        const float left = p.gm().totalTime;
+        p.run(10);
+        EXPECT_EQ(p.gm().totalTime, left);
+        EXPECT_EQ(p.text("/Canvas/Timer"), "00:02");
+        EXPECT_FALSE(p.shown("/Canvas/lossss"));
+        p.gm().resume();
+        EXPECT_FALSE(p.shown("/Canvas/PausePanel"));
+        EXPECT_EQ(p.rec.audio.listenerVolume, 1.0f);
+        p.run(1);
+        EXPECT_NEAR(p.gm().totalTime, left - 1, 0.03f) << "and runs on after resume";
+        p.run(2);
+        EXPECT_TRUE(p.shown("/Canvas/lossss"));
+    }
+    {
+        SCOPED_TRACE("instructions open");
+        CityWorld p(0, 0, 1);
+        EXPECT_TRUE(p.shown("/Canvas/Instruction0"));
+        p.run(10);
+        EXPECT_FLOAT_EQ(p.gm().totalTime, 3.0f);
+        EXPECT_EQ(p.text("/Canvas/Timer"), "00:03");
+        EXPECT_FALSE(p.shown("/Canvas/lossss"));
+    }
 }
 
 TEST(CityModeManagerComplete, PaysTheRewardThenUnlocksAndShowsThePanel) {

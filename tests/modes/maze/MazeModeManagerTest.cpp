@@ -96,7 +96,7 @@ TEST(MazeModeClock, HalfASecondLeftReadsZeroAndFails) {
     EXPECT_FLOAT_EQ(m.rec.audio.listenerVolume, 0);
 }
 
-TEST(MazeModeClock, RunsDuringTheDestinationViewAndFailsOnEveryFrameAtZero) {
+TEST(MazeModeClock, RunsDuringTheDestinationViewAndFailsOnceAtZero) {
     MazeWorld m(2, 0);  // 30 s
     m.run(1.0);
     EXPECT_EQ(m.clock(), "00:29");
@@ -108,11 +108,11 @@ TEST(MazeModeClock, RunsDuringTheDestinationViewAndFailsOnEveryFrameAtZero) {
     EXPECT_TRUE(m.shown("/Canvas/FailedPanel"));
     EXPECT_TRUE(m.shown("/Canvas/Lose"));
     m.run(3);
-    // Each frame of the 00:00 span fails again; every failure ends with its own ads.
-    int fails = m.rec.log.count("Level fail");
-    EXPECT_GT(fails, 1);
-    EXPECT_EQ(m.rec.ads.count("interstitial"), fails);
-    EXPECT_EQ(m.rec.ads.count("show bottom-left"), fails);
+    // A lost level's clock has stopped: one failure, one round of ads.
+    EXPECT_EQ(m.clock(), "00:00");
+    EXPECT_EQ(m.rec.log.count("Level fail"), 1);
+    EXPECT_EQ(m.rec.ads.count("interstitial"), 1);
+    EXPECT_EQ(m.rec.ads.count("show bottom-left"), 1);
 }
 
 TEST(MazeModeClock, FailedPanelAdsWaitTwoSecondsAndFollowRamOk) {
@@ -182,16 +182,18 @@ TEST(MazeModeComplete, ShowsTheBannerWhenRamOk) {
     EXPECT_EQ(m.rec.ads.count("show bottom-left"), 1);
 }
 
-// The clock, the complete panel and the failed panel are independent.
+// The complete and failed panels are independent, but a level's end stops its clock.
 TEST(MazeModeComplete, OutcomesAreIndependentOfEachOther) {
     {
-        SCOPED_TRACE("completed, then the clock runs out");
+        SCOPED_TRACE("completed: the clock stops and cannot lose it");
         MazeWorld m(2, 0);  // 30 s
+        m.run(1);
         m.mm().com();
         m.run(35);
+        EXPECT_EQ(m.clock(), "00:29");
         EXPECT_TRUE(m.shown("/Canvas/CompletePanel"));
-        EXPECT_TRUE(m.shown("/Canvas/FailedPanel"));
-        EXPECT_TRUE(m.logged("Level fail"));
+        EXPECT_FALSE(m.shown("/Canvas/FailedPanel"));
+        EXPECT_FALSE(m.logged("Level fail"));
     }
     {
         SCOPED_TRACE("completed twice");
@@ -265,7 +267,7 @@ TEST(MazeModeLeave, HomeLoadsTheLoadingScreen) {
     EXPECT_EQ(m.w->scenes().activeName(), SceneId::Loading);
 }
 
-TEST(MazeModeButtons, PauseMutesWithoutStoppingTimeAndResumeUndoesIt) {
+TEST(MazeModeButtons, PauseMutesAndHoldsTheClockAndResumeUndoesIt) {
     for (bool ram : {true, false}) {
         SCOPED_TRACE(ram);
         MazeWorld m(0, 0);
@@ -276,12 +278,17 @@ TEST(MazeModeButtons, PauseMutesWithoutStoppingTimeAndResumeUndoesIt) {
         EXPECT_FLOAT_EQ(m.w->time().timeScale, 1);
         EXPECT_EQ(m.rec.ads.count("show bottom-left"), ram ? 1 : 0);
         EXPECT_EQ(m.rec.ads.count("interstitial"), ram ? 1 : 0);
-        m.run(1);
-        EXPECT_EQ(m.clock(), "01:29");  // the clock keeps running while paused
+        const float left = m.mm().totalTime;
+        m.run(100);
+        EXPECT_EQ(m.mm().totalTime, left) << "the game runs on behind the panel, the clock does not";
+        EXPECT_EQ(m.clock(), "01:30");
+        EXPECT_FALSE(m.shown("/Canvas/FailedPanel"));
         m.mm().resume();
         EXPECT_FALSE(m.shown("/Canvas/PausePanel"));
         EXPECT_FLOAT_EQ(m.rec.audio.listenerVolume, 1);
         EXPECT_EQ(m.rec.ads.count("hide bottom-left"), ram ? 1 : 0);
+        m.run(1);
+        EXPECT_EQ(m.clock(), "01:29");
     }
 }
 

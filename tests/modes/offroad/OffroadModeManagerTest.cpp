@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "world/timer.h"
+
 #include <string>
 
 #include "modes/offroad/OffroadModeFixture.h"
@@ -102,6 +104,27 @@ TEST(OffroadModeButtons, InformationButtonOnlyOnItsLevels) {
         m.gm().INFOOK();
         EXPECT_FALSE(m.shown("/Canvas/Instruction" + std::to_string(level)));
     }
+}
+
+// The clock on the level stands still while the player reads a panel.
+TEST(OffroadModeButtons, PanelsHoldTheLevelClock) {
+    OffroadWorld m(5, 0);
+    auto heldAfterAFrame = [&] {
+        m.step();
+        return timer::held;
+    };
+    EXPECT_FALSE(heldAfterAFrame());
+    m.gm().Pause();
+    EXPECT_TRUE(heldAfterAFrame()) << "paused";
+    m.gm().resume();
+    EXPECT_FALSE(heldAfterAFrame());
+    m.gm().INFORMATOIN();
+    EXPECT_TRUE(heldAfterAFrame()) << "instructions open";
+    m.gm().INFOOK();
+    EXPECT_FALSE(heldAfterAFrame());
+    m.gm().Complete();
+    EXPECT_TRUE(heldAfterAFrame()) << "level complete";
+    timer::held = false;
 }
 
 TEST(OffroadModeButtons, PauseMutesWithoutStoppingTimeAndResumeUndoesIt) {

@@ -32,7 +32,7 @@ TEST(ParkingModeContactHits, EachHitTakesAHeartAndTheThirdLosesTheLevel) {
         for (int h = 0; h < 3; ++h) EXPECT_EQ(p.shown(hearts[h]), h > k);
         EXPECT_FALSE(p.shown("/Canvas/Youloss"));
         EXPECT_TRUE(p.shown("/Canvas/Ui"));
-        p.run(0.5);
+        p.run(Player_Lumbrix::kKnockGrace + 0.1);
     }
     p.hit();
     EXPECT_EQ(p.rec.app.vibrations, 3);
@@ -45,15 +45,17 @@ TEST(ParkingModeContactHits, EachHitTakesAHeartAndTheThirdLosesTheLevel) {
     EXPECT_TRUE(p.bodyShown());
     EXPECT_FALSE(p.interiorShown());
     EXPECT_FLOAT_EQ(p.drag(), 10.0f);
+    EXPECT_FALSE(p.engineRunning()) << "a lost level's engine falls silent";
 
     p.run(0.96);
     EXPECT_EQ(p.rec.ads.count("interstitial"), 0);
     p.run(0.06);
     EXPECT_EQ(p.rec.ads.count("interstitial"), 1);
-    p.hit();  // a fourth hit changes nothing
+    p.run(1.0);
+    p.hit();  // a fourth hit, past the grace, changes nothing
     EXPECT_EQ(p.rec.app.vibrations, 3);
     EXPECT_EQ(p.emojiPlays(), 3);
-    p.run(2.9);
+    p.run(1.88);
     EXPECT_FALSE(p.shown("/Canvas/FailPanel"));
     EXPECT_TRUE(p.shown("/Canvas/Youloss"));
     p.run(0.1);
@@ -64,11 +66,31 @@ TEST(ParkingModeContactHits, EachHitTakesAHeartAndTheThirdLosesTheLevel) {
     EXPECT_EQ(PrefStore::GetInt(Keys::TotalCash), 0);
 }
 
+// The contacts of one knock (a scrape, a bounce) cost one heart; the next knock after the grace
+// costs the next.
+TEST(ParkingModeContactHits, OneKnockCostsOneHeart) {
+    ParkingWorld p(0, 0);
+    p.gp().StartEngineClick();
+    for (int contact = 0; contact < 5; ++contact) {
+        p.hit();
+        p.run(0.25);
+    }
+    EXPECT_EQ(p.gp().failcount, 1);
+    EXPECT_EQ(p.rec.app.vibrations, 1);
+    EXPECT_FALSE(p.shown("/Canvas/Heart1"));
+    EXPECT_TRUE(p.shown("/Canvas/Heart2"));
+    EXPECT_FALSE(p.shown("/Canvas/Youloss"));
+    p.run(Player_Lumbrix::kKnockGrace);
+    p.hit();
+    EXPECT_EQ(p.gp().failcount, 2);
+    EXPECT_FALSE(p.shown("/Canvas/Heart2"));
+}
+
 TEST(ParkingModeContactHits, LossWithoutRamOkShowsNoInterstitial) {
     ParkingWorld p(0, 0);
     p.rec.ads.ram_ok = false;
-    for (int k = 0; k < 3; ++k) p.hit();
-    p.run(4.1);
+    for (int k = 0; k < 3; ++k) p.knock();
+    p.run(4.1 - Player_Lumbrix::kKnockGrace - 0.1);
     EXPECT_TRUE(p.shown("/Canvas/FailPanel"));
     EXPECT_EQ(p.rec.ads.count("interstitial"), 0);
 }
@@ -140,8 +162,8 @@ TEST(ParkingModeContactGoal, OneArrivalPaysOnceEvenWhenTheGoalIsReportedTwice) {
 
 TEST(ParkingModeContactGoal, AGoalAfterTwoHitsStillCompletes) {
     ParkingWorld p(1, 0);
-    p.hit();
-    p.hit();
+    p.knock();
+    p.knock();
     p.enter("/Level1/LastPoint/Goal");
     p.run(4.6);
     EXPECT_TRUE(p.shown("/Canvas/CompletePanel"));

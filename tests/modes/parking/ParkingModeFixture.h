@@ -35,6 +35,12 @@ public:
 
     GamePlay_Lumbrix& gp() { return *GamePlay_Lumbrix::instance_parking; }
     bool interiorShown() { return vehicle()->find("Interior")->activeSelf(); }
+    bool engineRunning() { return vehicle()->getComponent<cw::VehicleController>()->engineRunning; }
+    // Knocks a grace apart, so each takes a heart.
+    void knock() {
+        hit();
+        run(Player_Lumbrix::kKnockGrace + 0.1);
+    }
     void hit(const std::string& what = "/Obstacle") { ModeWorld::hit(what); }
     int emojiPlays() const {
         int n = 0;
@@ -86,6 +92,7 @@ private:
             cw::GameObject& car = make(w, "Vehicle" + std::to_string(v), {}, false);
             car.addComponent<cw::Rigidbody>().drag = 0.01f;
             car.addComponent<cw::BoxCollider>();
+            car.addComponent<cw::VehicleController>();  // engine off, as the scene has it
             auto& pl = car.addComponent<Player_Lumbrix>();
             pl.game = &gp;
             pl.endcam = endcam;

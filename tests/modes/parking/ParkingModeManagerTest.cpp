@@ -49,8 +49,10 @@ TEST(ParkingModeManagerSetup, IntroCameraGivesWayAtTenSecondsAndTheEngineButtonA
     p.run(1.0);
     EXPECT_TRUE(p.shown("/Canvas/EngineButton"));
     EXPECT_TRUE(p.rec.log.contains("6second_dealy_ok"));
+    EXPECT_FALSE(p.engineRunning()) << "no idle hum through the intro";
     p.gp().StartEngineClick();
     EXPECT_TRUE(p.shown("/Canvas/Ui"));
+    EXPECT_TRUE(p.engineRunning());
 }
 
 TEST(ParkingModeManagerSetup, ASecondManagerIsDestroyedAndTheFirstStaysRegistered) {

@@ -18,6 +18,7 @@
 #include "state/PrefKeys.h"
 #include "state/PrefStore.h"
 #include "state/SceneId.h"
+#include "support/SceneLevels.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(GamePlaySceneFile, SetUpShowsOnlyTheChosenLevelAndPutsTheBusAtItsStart) {
     for (int index : {0, 2, 10, 14}) {
         SCOPED_TRACE("level index " + std::to_string(index));
         GamePlayLevel g(index);
-        for (int k = 0; k < 15; ++k)
+        for (int k = 0; k < cwtest::modeLevels("pickup"); ++k)
             EXPECT_EQ(g.shown("/Level" + std::to_string(k + 1)), k == index) << "level " << k + 1;
         cw::Vec3 start = g.at(g.root + "/StartPoint")->position();
         EXPECT_LT(cw::distance(g.bus()->position(), start), 0.01f);
@@ -87,7 +88,9 @@ TEST(GamePlaySceneFile, SetUpShowsOnlyTheChosenLevelAndPutsTheBusAtItsStart) {
 
 // Every level can be played through its bays to the level-complete outcome.
 TEST(GamePlaySceneLevels, EveryLevelCompletesThroughItsBays) {
-    for (int index = 0; index < 15; ++index) {
+    const int levels = cwtest::modeLevels("pickup");
+    EXPECT_EQ(levels, 15);  // the pick-up rules give each of the 15 level indexes its own objective
+    for (int index = 0; index < levels; ++index) {
         SCOPED_TRACE("level index " + std::to_string(index));
         GamePlayLevel g(index);
         g.startDriving();

@@ -129,6 +129,24 @@ TEST_F(GamePlayScriptTest, LevelTimerShowsSecondsThenMinutes) {
     }
 }
 
+// The objective panel holds the bus and hides the controls: neither timer runs while it is up.
+TEST_F(GamePlayScriptTest, TimersStandStillWhileTheObjectiveIsRead) {
+    for (int level : {10, 13}) {
+        SCOPED_TRACE(level);
+        open(level);
+        float& clock = level == 10 ? gp().TotalTime : gp().BombBlastTime;
+        clock = 5;
+        gp().StartEngine();
+        EXPECT_TRUE(find("/Objective" + std::to_string(level))->activeSelf());
+        t->run(30);
+        EXPECT_FLOAT_EQ(clock, 5) << "no time lost reading";
+        EXPECT_EQ(PrefStore::GetString(Keys::GameOver), "");
+        gp().ObjectiveOkClick();
+        t->run(1);
+        EXPECT_NEAR(clock, 4, 0.03);
+    }
+}
+
 TEST_F(GamePlayScriptTest, TimeUpWritesZeroesAndLoadsTheResultAtOnce) {
     setup.totalTime = 0.03f;
     open(10);

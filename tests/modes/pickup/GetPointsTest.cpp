@@ -23,15 +23,24 @@ bool walking(const cw::ObjectRef& passenger) { return passenger->getComponent<cw
 struct HeadingCase {
     float bus, target;
     bool stops;
+    float difference = -1;  // the heading difference the game must read, when given
 };
 
 TEST(GetPointsStop, BusMustFaceTheBayWithinTwentyDegreesAndStandTwoSeconds) {
-    const HeadingCase cases[] = {{15, 0, true}, {345, 0, true}, {25, 0, false}, {5, 350, true}, {200, 0, false}};
+    // The bounds themselves stop: a difference of at most 20, or from 340 to 360. A heading
+    // read back from a rotation carries float noise (20 reads 20.0000038), so the rows at the
+    // bounds use pairs whose difference the game reads as exactly 20 or 340.
+    const HeadingCase cases[] = {{15, 0, true},        {345, 0, true},       {25, 0, false},       {5, 350, true},
+                                 {200, 0, false},      {1, 21, true, 20},    {5, 25, true, 20},    {340, 0, true, 340},
+                                 {0, 340, true, 340},  {0, 21, false, 21},   {339, 0, false, 339}};
     for (const auto& c : cases) {
         SCOPED_TRACE("bus " + std::to_string(c.bus) + " bay " + std::to_string(c.target));
         PickupWorld w;
         w.pickTarget->setLocalEulerAngles({0, c.target, 0});
         w.standIn(w.pickStop, 1.9, c.bus);
+        if (c.difference >= 0) {
+            EXPECT_EQ(w.points().stableAngle, c.difference);
+        }
         if (!c.stops) {
             EXPECT_TRUE(w.shown(w.wrongPark));
             EXPECT_FALSE(w.shown(w.parkingImg));

@@ -2,12 +2,15 @@
 // A small route-mode "Gameplay" scene built in code: the manager with its panels,
 // overlays and stop content (15 levels, 26 stop poses, 34 passengers, 12 objects
 // shown after stops), two buses with their contact scripts, and tagged volumes.
+// Each level root holds the stop rows of the rules' tables (`RouteStop`), which
+// the scripts number into the tables at set-up.
 
 #include "modes/ModeSceneKit.h"
 
 #include "frontend/LevelSelection_Lumbrix.h"
 #include "modes/route/Gamemanger_Lumbrix.h"
 #include "modes/route/Main_Buses_Lumbrix.h"
+#include "modes/route/RouteStop.h"
 #include "platform/Waypoint.h"
 #include "state/PrefKeys.h"
 #include "state/SceneId.h"
@@ -22,6 +25,52 @@ constexpr int kPoses = 26;
 constexpr int kPassengers = 34;
 constexpr int kShown = 12;  // OtherParking
 constexpr int kGroups = 12;  // Downs
+
+// The stop rows of every level, in level order (numbers index the fixture's objects).
+struct StopRow {
+    int level;
+    const char* tag;
+    int pose;
+    float settle;
+    std::vector<int> passengers, waiting;
+    int group;
+    float doorOpen;
+    int shown;
+    std::vector<int> standing;
+    float afterClose;
+    const char* then;
+};
+inline const std::vector<StopRow>& stopRows() {
+    static const std::vector<StopRow> rows = {
+        {0, "parking", 0, 1.5f, {0, 1}, {2}, -1, 8, 0, {}, 0, "Drive"},
+        {0, "Drop", 1, 2, {}, {}, 0, 5, -1, {}, 3, "Complete"},
+        {1, "parking", 2, 2, {3, 4, 5}, {}, -1, 8, 1, {2}, 2, "Drive"},
+        {1, "Drop", 3, 2, {}, {}, 1, 10, -1, {}, 3, "Complete"},
+        {2, "parking", 4, 2, {6, 7, 8, 9}, {}, -1, 10, 3, {}, 0, "Drive"},
+        {2, "Drop", 5, 2, {}, {}, 2, 10, -1, {}, 3, "Complete"},
+        {3, "parking", 6, 2, {10, 11}, {}, -1, 8, -1, {}, 4, "Complete"},
+        {4, "Drop", 7, 2, {}, {}, 3, 7, -1, {}, 3, "Complete"},
+        {5, "parking", 8, 2, {12, 13, 14}, {}, -1, 10, 4, {}, 0, "Drive"},
+        {5, "Pump", 9, 2, {}, {}, -1, 0, -1, {}, 0, "Complete"},
+        {6, "Drop", 10, 2, {}, {}, 4, 8, 5, {}, 3, "Drive"},
+        {6, "Drop1", 11, 2, {}, {}, 5, 10, -1, {}, 3, "Complete"},
+        {7, "parking", 12, 2, {15, 16, 17}, {}, -1, 10, 6, {}, 0, "Drive"},
+        {7, "Drop", 13, 2, {}, {}, 6, 10, -1, {}, 3, "Complete"},
+        {8, "parking", 14, 2, {18, 19}, {}, -1, 8, 7, {}, 0, "DriveWithVehicleCamera"},
+        {8, "Drop", 15, 2, {}, {}, 7, 10, -1, {}, 3, "Complete"},
+        {9, "parking", 16, 2, {20, 21, 22, 23}, {}, -1, 15, 8, {}, 0, "DriveWithVehicleCamera"},
+        {9, "Drop", 17, 2, {}, {}, 8, 10, -1, {}, 3, "Complete"},
+        {10, "parking", 18, 2, {24, 25, 26}, {}, -1, 8, 9, {}, 0, "DriveWithVehicleCamera"},
+        {10, "Drop", 19, 2, {}, {}, 9, 10, -1, {}, 3, "Complete"},
+        {11, "parking", 20, 2, {27}, {28}, -1, 5, -1, {}, 2, "Complete"},
+        {12, "parking", 21, 2, {29}, {}, -1, 5, 10, {}, 0, "DriveWithVehicleCamera"},
+        {12, "Drop", 22, 2, {}, {}, 10, 10, -1, {}, 3, "Complete"},
+        {13, "parking", 23, 2, {30, 31}, {}, -1, 10, 11, {}, 0, "Drive"},
+        {13, "parking", 24, 2, {32, 33}, {}, -1, 10, 11, {}, 3, "Complete"},
+        {14, "Drop", 25, 2, {}, {}, 11, 10, -1, {}, 3, "Complete"},
+    };
+    return rows;
+}
 
 class RouteWorld : public modetest::ModeWorld {
 public:
@@ -135,6 +184,22 @@ private:
             mb.Downs = downs;
             for (int k = 0; k < 3; ++k) mb.buscam.push_back(make(w, "BusCam" + std::to_string(k), bus.ref(), k == 0).ref());
             mb.Coin = &sparkle;
+        }
+        int n = 0;
+        for (const StopRow& row : stopRows()) {
+            cw::GameObject& o = make(w, "Row" + std::to_string(n++), gm.levels[row.level]);
+            o.setTag(row.tag);
+            auto& r = o.addComponent<RouteStop>();
+            r.pose = gm.MIDPOS[row.pose];
+            r.settle = row.settle;
+            for (int p : row.passengers) r.passengers.push_back(gm.Pasengers[p]);
+            for (int p : row.waiting) r.waiting.push_back(gm.Pasengers[p]);
+            if (row.group >= 0) r.group = downs[row.group];
+            r.doorOpen = row.doorOpen;
+            if (row.shown >= 0) r.shown = gm.OtherParking[row.shown];
+            for (int k : row.standing) r.standing.push_back(gm.OtherParking[k]);
+            r.afterClose = row.afterClose;
+            r.then = row.then;
         }
         volume(w, "Parking", "parking");
         volume(w, "Parking2", "parking");
