@@ -3,7 +3,7 @@
 set_target_properties(coachway PROPERTIES SUFFIX ".html")
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/app/web)
 target_link_options(coachway PRIVATE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 --profiling-funcs
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -lidbfs.js "--pre-js=${WEB_DIR}/pre.js" "--shell-file=${WEB_DIR}/shell.html"
   "--preload-file=${CMAKE_SOURCE_DIR}/content@/content" "--exclude-file=${CMAKE_SOURCE_DIR}/content/tools"
   "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
@@ -15,3 +15,9 @@ target_link_options(coachway PRIVATE "-sEXPORTED_FUNCTIONS=['_main','_coachway_s
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap']"
   # SDL's audio for Emscripten calls these runtime helpers (a file, as CMake mangles the '$').
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_DIR}/library-funcs.json")
+
+# Served compressed: scripts/web_serve.py sends NAME.gz with Content-Encoding: gzip.
+add_custom_command(TARGET coachway POST_BUILD
+  COMMAND gzip -9 -k -f coachway.html coachway.js coachway.wasm coachway.data
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+  COMMENT "Compressing the page for serving")

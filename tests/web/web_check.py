@@ -171,7 +171,19 @@ def case_touch(b, url, picture_check, out):
     if b.eval(f"Module.coachwayShown('{ok}')"):
         tap(b, ok)
         b.wait_for(f"!Module.coachwayShown('{ok}')", 10, "the instructions to close after a tap on GOT IT")
+    # A first start asks for a profile: OK, then the avatar and the flag, each by finger.
+    profile = "/Canvas/ProfilePanel"
+    steps = [profile + "/ProfileForm/NextButton", profile + "/AvatarGrid/DoneButton", profile + "/FlagGrid/DoneButton"]
+    for _ in range(6):
+        if not b.eval(f"Module.coachwayShown('{profile}')"):
+            break
+        for step in steps:
+            if b.eval(f"Module.coachwayShown('{step}')"):
+                tap(b, step)
+                break
     b.screenshot(os.path.join(out, "web-touch-menu.png"))
+    if b.eval(f"Module.coachwayShown('{profile}')"):
+        raise AssertionError("the profile panel did not close by finger")
     tap(b, play)
     b.wait_for("Module.coachwayShown('/Canvas/GaragePanel')", 10, "the garage after a tap on PLAY")
     shot = os.path.join(out, "web-touch-garage.png")
@@ -183,6 +195,8 @@ def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__)
     case, build, picture_check, out = sys.argv[1:]
+    if not os.path.isfile(os.path.join(build, "coachway.html")):
+        sys.exit(f"web_check: no browser build in {build} (scripts/web-build.sh makes it)")
     os.makedirs(out, exist_ok=True)
     server = web_serve.make_server(build, 0)
     threading.Thread(target=server.serve_forever, daemon=True).start()
