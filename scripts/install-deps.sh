@@ -8,6 +8,7 @@ pkgs=(build-essential cmake pkg-config git
       libstb-dev fonts-dejavu-core librsvg2-bin python3
       xvfb xauth libgl1-mesa-dri xdotool)
 pkgs+=(dpkg-dev file)  # cpack's .deb: dpkg-shlibdeps reads the program's libraries
+pkgs+=(chromium python3-websocket)  # the browser build's checks (scripts/web-deps.sh adds Emscripten)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -27,7 +29,12 @@ namespace {
 
 constexpr double kFrame = 0.05;      // the driver looks and acts once a frame
 constexpr double kWindowFrame = 0.02;
+#ifdef __EMSCRIPTEN__
+// A page plays on after the driver lets go: its result screen, its buttons, the next level.
+constexpr double kLinger = std::numeric_limits<double>::infinity();
+#else
 constexpr double kLinger = 4;        // s the window shows a level's ending
+#endif
 constexpr double kLimit = 900;       // game seconds a level may take
 
 void firstCoach() { VehicleSelection_Lumbrix::_index = 0; }
@@ -102,7 +109,9 @@ AutoplayLevel playAutoplayLevel(const AutoplayMode& mode, int level, const Optio
     bool closed = runner.stopped();
     // Watched: the ending stays on screen a moment.
     if (host)
-        for (double end = runner.now() + kLinger; runner.now() < std::min(end, limit) && !runner.stopped();) runner.step();
+        for (double end = runner.now() + kLinger; runner.now() < (std::isinf(end) ? end : std::min(end, limit)) &&
+                                                  !runner.stopped();)
+            runner.step();
     runner.finish();
     r.outcome = outcome == AutoOutcome::Completed ? "completed" : outcome == AutoOutcome::Failed ? "failed"
               : closed                            ? "closed"

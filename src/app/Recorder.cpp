@@ -1,6 +1,7 @@
 #include "app/Recorder.h"
 
 #include <algorithm>
+#include "platform/CharConv.h"
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -52,12 +53,12 @@ float clampUnit(float v, float lo) { return std::isfinite(v) ? std::clamp(v, lo,
 
 std::string exactNumber(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = cw::toChars(buf, buf + sizeof buf, v);
     std::string s(buf, r.ptr);
     double back = 0;
     if (scenario::parseNumber(s, back) && static_cast<float>(back) == v) return s;
     // Read back as a double first, the shortest float text can round the other way.
-    r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v));
+    r = cw::toChars(buf, buf + sizeof buf, static_cast<double>(v));
     return std::string(buf, r.ptr);
 }
 

@@ -1,5 +1,6 @@
 #include "app/ScenarioSyntax.h"
 
+#include "platform/CharConv.h"
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -75,7 +76,7 @@ bool parseDouble(const std::string& text, double& out) {
     const char* b = text.data();
     const char* e = b + text.size();
     if (*b == '+') ++b;
-    auto [p, ec] = std::from_chars(b, e, out);
+    auto [p, ec] = cw::fromChars(b, e, out);
     return ec == std::errc() && p == e && std::isfinite(out);
 }
 

@@ -49,10 +49,14 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
             });
         };
     if (o.autoplay)
-        w.scenario = [o](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
+        w.scenario = [o, store = w.storeFile](cw::AudioService& audio, std::function<bool(cw::World&)> afterFrame) {
             return cw::app::runAutoplay(o, std::cout, std::cerr, [&](cw::app::RunnerConfig& c) {
                 c.audio = &audio;
                 c.afterFrame = afterFrame;
+#ifdef __EMSCRIPTEN__
+                // A page's autoplay is the player's own game: what it earns is kept.
+                c.storeFile = store;
+#endif
             });
         };
     return cw::runWindow(w);

@@ -1,3 +1,4 @@
+#include "platform/BitCast.h"
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -62,7 +63,7 @@ void BulletPhysics::syncBodies() {
 ColliderFields ColliderFields::of(const Collider& c, ShapeDesc::Kind kind) {
     ColliderFields f;
     f.bits[0] = (c.enabled() ? 1u : 0u) | (c.isTrigger ? 2u : 0u);
-    auto put = [&f](size_t at, float v) { f.bits[at] = std::bit_cast<uint32_t>(v); };
+    auto put = [&f](size_t at, float v) { f.bits[at] = cw::bitCast<uint32_t>(v); };
     put(1, c.center.x);
     put(2, c.center.y);
     put(3, c.center.z);
@@ -84,7 +85,7 @@ ColliderFields ColliderFields::of(const Collider& c, ShapeDesc::Kind kind) {
 }
 
 inline bool ColliderFields::same(const Collider& c, ShapeDesc::Kind kind) const {
-    auto diff = [this](size_t at, float v) { return bits[at] ^ std::bit_cast<uint32_t>(v); };
+    auto diff = [this](size_t at, float v) { return bits[at] ^ cw::bitCast<uint32_t>(v); };
     uint32_t d = bits[0] ^ ((c.enabled() ? 1u : 0u) | (c.isTrigger ? 2u : 0u));
     d |= diff(1, c.center.x) | diff(2, c.center.y) | diff(3, c.center.z);
     switch (kind) {
@@ -103,7 +104,7 @@ inline bool ColliderFields::same(const Collider& c, ShapeDesc::Kind kind) const 
 
 bool ColliderFields::anyNaN() const {
     for (size_t i = 1; i < bits.size(); ++i)
-        if (std::isnan(std::bit_cast<float>(bits[i]))) return true;
+        if (std::isnan(cw::bitCast<float>(bits[i]))) return true;
     return false;
 }
 

@@ -210,11 +210,14 @@ template <class R> class RecordBuilder;
 // value overloads this (found by argument-dependent lookup).
 template <class M> void* fieldStorage(M& m) { return &m; }
 
-// Plain records: a struct with `static void describe(RecordBuilder<R>&)`.
+template <class R> const TypeDesc& recordTypeDesc();
+
+// Plain records: a struct with `static void describe(RecordBuilder<R>&)`. The body is a free
+// function defined below, as clang 14 rejects an out-of-line member of a constrained specialization.
 template <class R>
     requires requires(RecordBuilder<R>& b) { R::describe(b); }
 struct TypeOf<R> {
-    static const TypeDesc& get();
+    static const TypeDesc& get() { return recordTypeDesc<R>(); }
 };
 
 template <class R>
@@ -235,8 +238,7 @@ private:
 };
 
 template <class R>
-    requires requires(RecordBuilder<R>& b) { R::describe(b); }
-const TypeDesc& TypeOf<R>::get() {
+const TypeDesc& recordTypeDesc() {
     static RecordInfo info = [] {
         RecordInfo i;
         i.name = "record";

@@ -88,10 +88,15 @@ int AdsService::count(std::string_view call) const {
 void AnalyticsService::checkDependencies(std::function<void(std::function<void()>)> post,
                                          std::function<void(bool)> onResult) {
     bool ok = dependenciesAvailable;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads posts the answer from here; it is still handled on a later frame.
+    post([onResult = std::move(onResult), ok] { onResult(ok); });
+#else
     // Answered on another thread, as the real service does; handled on the main one.
     std::thread([post = std::move(post), onResult = std::move(onResult), ok] {
         post([onResult, ok] { onResult(ok); });
     }).join();
+#endif
 }
 
 int AnalyticsService::count(std::string_view event) const {

@@ -1,3 +1,4 @@
+#include "platform/BitCast.h"
 #include "state/PrefStore.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void warnNoStore() {
 bool sameValue(const PrefStore::Value& a, const PrefStore::Value& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a))
-        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+        return cw::bitCast<std::uint32_t>(*fa) == cw::bitCast<std::uint32_t>(std::get<float>(b));
     return a == b;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/BitCast.h"
 #include "state/PrefStoreSql.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ public:
             case kFloat: {
                 std::uint32_t u;
                 if (!read32(u)) return false;
-                v = std::bit_cast<float>(u);
+                v = cw::bitCast<float>(u);
                 return true;
             }
             case kString: {
@@ -125,7 +126,7 @@ void appendChange(std::string& blob, std::string_view prev, std::string_view key
         const auto u = static_cast<std::uint32_t>(*i);
         appendLength(blob, (u << 1) ^ (*i < 0 ? 0xffffffffu : 0u));
     } else if (const float* f = std::get_if<float>(v)) {
-        append32(blob, std::bit_cast<std::uint32_t>(*f));
+        append32(blob, cw::bitCast<std::uint32_t>(*f));
     } else {
         const std::string& s = std::get<std::string>(*v);
         appendLength(blob, s.size());
@@ -233,7 +234,9 @@ std::string plural(long long n, const char* unit) { return std::to_string(n) + "
 
 std::string ageOf(fs::file_time_type written) {
     using namespace std::chrono;
-    const auto when = time_point_cast<seconds>(file_clock::to_sys(written));
+    // Through now() on both clocks: not every library has file_clock::to_sys.
+    const auto when = time_point_cast<seconds>(system_clock::now() + duration_cast<system_clock::duration>(
+                                                                          written - fs::file_time_type::clock::now()));
     const long long s = std::max<long long>(0, duration_cast<seconds>(system_clock::now() - when).count());
     std::string ago = s < 90       ? plural(s, "second")
                       : s < 5400   ? plural(s / 60, "minute")

@@ -24,6 +24,9 @@
 #include "platform/World.h"
 #include "app/SessionHook.h"
 #include "state/PrefStore.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebPage.h"
+#endif
 #if __has_include("platform/BulletPhysics.h")
 #include "platform/BulletPhysics.h"
 #define COACHWAY_HAS_BULLET 1
@@ -93,7 +96,12 @@ public:
             fastFrames_ = took < period_ * 0.5 ? fastFrames_ + 1 : 0;
             pacing_ = fastFrames_ >= 30;
         }
+#ifdef __EMSCRIPTEN__
+        // The page shows the canvas only when the browser gets its turn.
+        web::frameDone(took < period_ ? period_ - took : 0);
+#else
         if ((!vsync_ || pacing_) && took < period_) SDL_Delay(static_cast<Uint32>((period_ - took) * 1000.0));
+#endif
         start_ = SDL_GetPerformanceCounter();
     }
 
@@ -122,9 +130,15 @@ int runWindow(const WindowOptions& options) {
         return 2;
     }
     // A core profile: the renderer draws with shaders only, as on OpenGL ES / WebGL 2.
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);  // WebGL 2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_Window* window = SDL_CreateWindow("Coachway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -148,7 +162,11 @@ int runWindow(const WindowOptions& options) {
     ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;  // the D-pad moves the highlight over the menus
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
+#ifdef __EMSCRIPTEN__
+    ImGui_ImplOpenGL3_Init("#version 300 es");
+#else
     ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
 
     int code = options.scenario ? playScenarioInWindow(window, options) : 0;
     if (!options.scenario) {

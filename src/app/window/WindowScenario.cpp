@@ -19,6 +19,9 @@
 #include "app/window/Window.h"
 #include "app/window/WindowControls.h"
 #include "platform/World.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebPage.h"
+#endif
 
 namespace cw {
 
@@ -134,7 +137,11 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         Uint64 now = SDL_GetPerformanceCounter();
         if (begin == 0) begin = now;
         double ahead = t - static_cast<double>(now - begin) / frequency;
+#ifdef __EMSCRIPTEN__
+        web::frameDone(ahead > 0 ? ahead : 0);  // the browser shows the canvas in its own turn
+#else
         if (ahead > 0) SDL_Delay(static_cast<Uint32>(ahead * 1000));
+#endif
         return true;
     };
     int code = options.scenario(sound.service(), afterFrame);
