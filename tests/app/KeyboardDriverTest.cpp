@@ -18,6 +18,7 @@
 #include "platform/SceneFile.h"
 #include "platform/TestWorld.h"
 #include "platform/Vehicle.h"
+#include "DriverScene.h"
 
 using namespace cw;
 using cw::app::AutoOutcome;
@@ -27,24 +28,8 @@ namespace {
 
 constexpr double kFrame = 0.05;
 
-std::string scene(const std::string& rest, const std::string& engine = "true") {
-    return R"({"scene": "Fixture", "objects": [
-      {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [600, 1, 600]}]},
-      {"name": "Bus", "tag": "PlayerCar", "position": [0, 1.5, 0], "components": [
-        {"type": "Rigidbody", "mass": 6000, "drag": 0.01, "angularDrag": 0.5},
-        {"type": "BoxCollider", "size": [2.5, 3, 12]},
-        {"type": "VehicleController", "maxspeed": 60, "maxEngineTorque": 9000, "brakeTorque": 16000,
-         "wheelbase": 6.6, "steerAngle": 38, "engineRunning": )" +
-           engine + R"(}]})" + rest + "]}";
-}
-
-std::string points(const std::vector<std::array<float, 3>>& xzv) {
-    std::string s;
-    for (const auto& p : xzv)
-        s += (s.empty() ? "" : ", ") + std::string("{\"position\": [") + std::to_string(p[0]) + ", 0, " +
-             std::to_string(p[1]) + "], \"speed\": " + std::to_string(p[2]) + "}";
-    return "[" + s + "]";
-}
+using drivertest::points;
+using drivertest::scene;
 
 struct Fixture : cwtest::TestWorld {
     std::vector<std::string> notes, presses;
