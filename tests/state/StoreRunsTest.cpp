@@ -16,6 +16,7 @@
 #include "state/StoreFixtures.h"
 
 using namespace cwtest;
+using storetest::storedInt;
 
 namespace {
 
@@ -51,21 +52,6 @@ fs::path scenarioFile(const TempDir& tmp, const std::string& name, const std::st
 
 BinaryRun play(const fs::path& scenario, const fs::path& data, const std::string& env = {}) {
     return runCoachway({"--headless", "--scenario", scenario.string(), "--data-dir", data.string()}, true, env);
-}
-
-std::optional<long long> storedInt(const fs::path& file, const char* key) {
-    sqlite3* db = nullptr;
-    std::optional<long long> out;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT ivalue FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-            if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
 }
 
 // A copy of the game running beside the test, its output read line by line.
