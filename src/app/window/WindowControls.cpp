@@ -81,9 +81,9 @@ void WindowControls::handle(const SDL_Event& ev, InputService& input) {
     case SDL_MOUSEBUTTONUP:
         if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) mouseHeld_ = false;
         break;
-    case SDL_FINGERDOWN: finger(ev.tfinger, true); break;
+    case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: finger(ev.tfinger, ev.type == SDL_FINGERMOTION); break;
+    case SDL_FINGERUP: finger(ev.tfinger, ev.type); break;
     default: break;
     }
 }
@@ -96,11 +96,11 @@ int WindowControls::freeSlot() const {
     }
 }
 
-void WindowControls::finger(const SDL_TouchFingerEvent& ev, bool down) {
+void WindowControls::finger(const SDL_TouchFingerEvent& ev, Uint32 type) {
     auto it = std::find_if(fingers_.begin(), fingers_.end(),
                            [&](const Finger& f) { return f.device == ev.touchId && f.id == ev.fingerId; });
     if (it == fingers_.end()) {
-        if (!down) return;  // moved or lifted, but never seen going down
+        if (type != SDL_FINGERDOWN) return;  // moved or lifted, but never seen going down
         Finger f;
         f.device = ev.touchId;
         f.id = ev.fingerId;
@@ -108,8 +108,8 @@ void WindowControls::finger(const SDL_TouchFingerEvent& ev, bool down) {
         fingers_.push_back(f);
         it = std::prev(fingers_.end());
     }
-    if (down && !it->down) it->pressed = true;
-    it->down = down;
+    if (type == SDL_FINGERDOWN && !it->down) it->pressed = true;
+    if (type != SDL_FINGERMOTION) it->down = type == SDL_FINGERDOWN;
     it->x = std::clamp(ev.x, 0.0f, 1.0f);
     it->y = std::clamp(ev.y, 0.0f, 1.0f);
 }

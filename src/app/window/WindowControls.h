@@ -53,7 +53,7 @@ private:
         MouseTouch touch;
     };
     void open(int deviceIndex);
-    void finger(const SDL_TouchFingerEvent& ev, bool down);
+    void finger(const SDL_TouchFingerEvent& ev, Uint32 type);
     int freeSlot() const;
 
     SDL_GameController* pad_ = nullptr;
