@@ -187,10 +187,10 @@ protected:
         SDL_Quit();
     }
     // A finger's event at (x, y) on the 1280 x 720 window, which SDL gives as 0..1.
-    void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    void finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
         SDL_Event e{};
         e.type = type;
-        e.tfinger.touchId = 1;
+        e.tfinger.touchId = device;
         e.tfinger.fingerId = id;
         e.tfinger.x = x / 1280;
         e.tfinger.y = y / 720;
@@ -253,6 +253,11 @@ TEST_F(WindowControlsTouch, TwoFingersHoldGasAndAnArrowAndEachLiftReleasesOnlyIt
     ASSERT_EQ(t_.rec.input.touchCount(), 1);
     EXPECT_NEAR(t_.rec.input.touch(0).position.x, gx, 0.01);
     EXPECT_NEAR(t_.rec.input.touch(0).position.y, gy, 0.01);
+
+    // The pretend finger SDL can make of the mouse is no finger of the screen's.
+    finger(SDL_FINGERDOWN, 99, 640, 300, SDL_MOUSE_TOUCHID);
+    frame(controls);
+    EXPECT_EQ(touches(), Names{"0:stationary"});
 
     finger(SDL_FINGERDOWN, 12, lx, ly);
     frame(controls);

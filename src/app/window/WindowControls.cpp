@@ -81,9 +81,12 @@ void WindowControls::handle(const SDL_Event& ev, InputService& input) {
     case SDL_MOUSEBUTTONUP:
         if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) mouseHeld_ = false;
         break;
+    // Fingers SDL makes of the mouse (where it is asked to) are the mouse, already counted.
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: finger(ev.tfinger, ev.type); break;
+    case SDL_FINGERUP:
+        if (ev.tfinger.touchId != SDL_MOUSE_TOUCHID) finger(ev.tfinger, ev.type);
+        break;
     default: break;
     }
 }
