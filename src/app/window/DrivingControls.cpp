@@ -65,9 +65,9 @@ DrivingControls::Held DrivingControls::grab(ControlScheme scheme, float x, float
 }
 
 void DrivingControls::turnWheel(const DeviceState& d, float stick, float dt) {
-    if (held_ == Held::Wheel) {
+    if (holding(Held::Wheel)) {
         // The wheel turns by as much as the pointer went round its centre.
-        float a = std::atan2(d.pointerY - layout_.wheelY, d.pointerX - layout_.wheelX);
+        float a = std::atan2(wheelPointerY_ - layout_.wheelY, wheelPointerX_ - layout_.wheelX);
         float turn = a - grabAngle_;
         if (turn > std::numbers::pi_v<float>) turn -= 2 * std::numbers::pi_v<float>;
         if (turn < -std::numbers::pi_v<float>) turn += 2 * std::numbers::pi_v<float>;
@@ -104,18 +104,48 @@ void DrivingControls::lean(const DeviceState& d, float stick, float dt) {
     steer_ = tilt_;
 }
 
+DrivingControls::Held DrivingControls::heldBy(int id) const {
+    for (const Grip& g : grips_)
+        if (g.id == id) return g.what;
+    return Held::None;
+}
+
+bool DrivingControls::holding(Held what) const {
+    return std::any_of(grips_.begin(), grips_.end(), [&](const Grip& g) { return g.what == what; });
+}
+
+void DrivingControls::takeHold(ControlScheme scheme, const std::vector<DeviceFinger>& pointers, bool onScreen) {
+    auto down = [&](int id) {
+        return std::any_of(pointers.begin(), pointers.end(), [&](const DeviceFinger& p) { return p.id == id && p.down; });
+    };
+    std::erase_if(grips_, [&](const Grip& g) { return !onScreen || !down(g.id); });
+    for (const DeviceFinger& p : pointers) {
+        if (!onScreen || !p.pressed) continue;
+        std::erase_if(grips_, [&](const Grip& g) { return g.id == p.id; });
+        Held what = grab(scheme, p.x, p.y);
+        // One hand on the wheel: a second finger on it while it is held takes nothing.
+        if (what == Held::Wheel && holding(Held::Wheel)) what = Held::None;
+        if (what == Held::Wheel) grabAngle_ = std::atan2(p.y - layout_.wheelY, p.x - layout_.wheelX);
+        if (what != Held::None) grips_.push_back({p.id, what});
+    }
+    // A control held by a pointer belongs to one scheme: a switch lets go of it.
+    std::erase_if(grips_, [&](const Grip& g) {
+        return (g.what == Held::Wheel && scheme != ControlScheme::Wheel) ||
+               ((g.what == Held::Left || g.what == Held::Right) && scheme != ControlScheme::Buttons);
+    });
+    for (const Grip& g : grips_)
+        if (g.what == Held::Wheel)
+            for (const DeviceFinger& p : pointers)
+                if (p.id == g.id) wheelPointerX_ = p.x, wheelPointerY_ = p.y;
+}
+
 void DrivingControls::update(ControlScheme scheme, const DeviceState& d, float dt, bool onScreen, float speedKmh) {
     dt = std::max(dt, 0.0f);
     speed_ = speedKmh;
-    if (!d.pointerDown || !onScreen) held_ = Held::None;
-    if (onScreen && d.pointerPressed) {
-        held_ = grab(scheme, d.pointerX, d.pointerY);
-        if (held_ == Held::Wheel) grabAngle_ = std::atan2(d.pointerY - layout_.wheelY, d.pointerX - layout_.wheelX);
-    }
-    // A control held by the pointer belongs to one scheme: a switch lets go of it.
-    if ((held_ == Held::Wheel && scheme != ControlScheme::Wheel) ||
-        ((held_ == Held::Left || held_ == Held::Right) && scheme != ControlScheme::Buttons))
-        held_ = Held::None;
+    std::vector<DeviceFinger> pointers = d.fingers;
+    std::erase_if(pointers, [](const DeviceFinger& p) { return p.id == kMouse; });
+    pointers.push_back({kMouse, d.pointerX, d.pointerY, d.pointerDown, d.pointerPressed});
+    takeHold(scheme, pointers, onScreen);
 
     const float stick = stickTravel(d.stickX);
     if (scheme != scheme_) {  // a new scheme starts straight
@@ -132,15 +162,15 @@ void DrivingControls::update(ControlScheme scheme, const DeviceState& d, float d
         break;
     case ControlScheme::Buttons: {
         // The on-screen arrows and the stick press full lock; the keys turn it gradually.
-        bool left = held_ == Held::Left || stick <= -kArrowStick;
-        bool right = held_ == Held::Right || stick >= kArrowStick;
+        bool left = holding(Held::Left) || stick <= -kArrowStick;
+        bool right = holding(Held::Right) || stick >= kArrowStick;
         steerByKeys(d, dt);
         steer_ = left != right ? (right ? 1.0f : -1.0f) : keySteer_;
         break;
     }
     }
-    throttle_ = std::max({d.keyUp ? 1.0f : 0.0f, held_ == Held::Gas ? 1.0f : 0.0f, pedal(d.padThrottle)});
-    brake_ = std::max({d.keyDown ? 1.0f : 0.0f, held_ == Held::Brake ? 1.0f : 0.0f, pedal(d.padBrake)});
+    throttle_ = std::max({d.keyUp ? 1.0f : 0.0f, holding(Held::Gas) ? 1.0f : 0.0f, pedal(d.padThrottle)});
+    brake_ = std::max({d.keyDown ? 1.0f : 0.0f, holding(Held::Brake) ? 1.0f : 0.0f, pedal(d.padBrake)});
 }
 
 VehicleController* playerVehicle(World& world) {

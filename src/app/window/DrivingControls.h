@@ -1,5 +1,5 @@
 #pragma once
-// The window's driving controls: keyboard, mouse and gamepad mapped onto the
+// The window's driving controls: keyboard, mouse, fingers and gamepad mapped onto the
 // player's throttle, brake and steer in each ControlScheme.
 //   Wheel:   an on-screen steering wheel, dragged round with the mouse or turned by
 //            the gamepad's left stick; the arrow keys turn it; it springs back.
@@ -12,9 +12,13 @@
 // comes back to the centre in under a second. The mouse, stick and arrows keep their own.
 // In every scheme the on-screen pedals are clicked and held, W/Up and S/Down press
 // them, and the gamepad's right and left triggers (or shoulders) are the pedals.
+// Each finger on a touch screen works the on-screen controls as the mouse does, all at
+// once: one holds GAS while another holds an arrow or turns the wheel.
 //
 // No device here: the window reads the devices into a DeviceState each frame, so
 // the mapping is checked headless.
+#include <vector>
+
 #include "platform/Vehicle.h"
 
 namespace cw {
@@ -27,11 +31,22 @@ struct ControlRect {
     bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 
+// A finger on the reference screen: `down` while it is on the screen, `pressed` when it
+// went down this frame (a tap quicker than a frame is pressed but no longer down).
+struct DeviceFinger {
+    int id = 0;
+    float x = 0, y = 0;
+    bool down = false, pressed = false;
+};
+
 struct DeviceState {
     bool keyUp = false, keyDown = false, keyLeft = false, keyRight = false;
     // The mouse on the reference screen; `pointerPressed` when it went down this frame.
     float pointerX = 0, pointerY = 0;
     bool pointerDown = false, pointerPressed = false;
+    // Fingers on a touch screen, each with its own id (the pretend mouse SDL makes of
+    // one is not the mouse above).
+    std::vector<DeviceFinger> fingers;
     // Gamepad: left stick across -1..1, pedals 0..1.
     float stickX = 0, padThrottle = 0, padBrake = 0;
 };
@@ -81,10 +96,22 @@ public:
     float steer() const { return steer_; }
     float wheelAngle() const { return wheel_; }  // degrees, clockwise positive
     float tilt() const { return tilt_; }
-    Held held() const { return held_; }
+    // What the mouse holds.
+    Held held() const { return heldBy(kMouse); }
+    // What the finger `id` holds.
+    Held heldBy(int id) const;
+    // Some pointer, the mouse or a finger, holds `what`.
+    bool holding(Held what) const;
 
 private:
+    static constexpr int kMouse = -1;  // the mouse's grip among the fingers' ids
+    struct Grip {
+        int id = 0;
+        Held what = Held::None;
+    };
     Held grab(ControlScheme scheme, float x, float y) const;
+    // Lets go of what pointers no longer down hold, then takes hold for those pressed.
+    void takeHold(ControlScheme scheme, const std::vector<DeviceFinger>& pointers, bool onScreen);
     void turnWheel(const DeviceState& d, float stick, float dt);
     void lean(const DeviceState& d, float stick, float dt);
     // Moves `keySteer_` for one frame of the arrow keys.
@@ -95,8 +122,9 @@ private:
     float keySteer_ = 0, speed_ = 0;
     bool byKeys_ = false;  // the keys moved the wheel or tilt last, so they bring it back
     ControlScheme scheme_ = ControlScheme::Buttons;
-    float grabAngle_ = 0;  // pointer's angle about the wheel's centre when last seen
-    Held held_ = Held::None;
+    float grabAngle_ = 0;  // the wheel's pointer's angle about its centre when last seen
+    float wheelPointerX_ = 0, wheelPointerY_ = 0;  // where the pointer holding the wheel is
+    std::vector<Grip> grips_;
     ControlLayout layout_;
 };
 

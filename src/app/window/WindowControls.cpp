@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <numbers>
 
 #include "platform/Services.h"
@@ -72,11 +73,48 @@ void WindowControls::handle(const SDL_Event& ev, InputService& input) {
                 SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
         break;
+    // The pretend mouse SDL makes of the first finger clicks the UI; here that finger is
+    // already counted as itself.
     case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button == SDL_BUTTON_LEFT) pressed_ = true;
+        if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) pressed_ = mouseHeld_ = true;
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) mouseHeld_ = false;
+        break;
+    // Fingers SDL makes of the mouse (where it is asked to) are the mouse, already counted.
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        if (ev.tfinger.touchId != SDL_MOUSE_TOUCHID) finger(ev.tfinger, ev.type);
         break;
     default: break;
     }
+}
+
+int WindowControls::freeSlot() const {
+    for (int slot = 0;; ++slot) {
+        bool taken = touch_.held() && mouseSlot_ == slot;
+        for (const Finger& f : fingers_) taken = taken || f.slot == slot;
+        if (!taken) return slot;
+    }
+}
+
+void WindowControls::finger(const SDL_TouchFingerEvent& ev, Uint32 type) {
+    auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                           [&](const Finger& f) { return f.device == ev.touchId && f.id == ev.fingerId; });
+    if (it == fingers_.end()) {
+        if (type != SDL_FINGERDOWN) return;  // moved or lifted, but never seen going down
+        Finger f;
+        f.device = ev.touchId;
+        f.id = ev.fingerId;
+        f.slot = freeSlot();
+        fingers_.push_back(f);
+        it = std::prev(fingers_.end());
+    }
+    if (type == SDL_FINGERDOWN && !it->down) it->pressed = true;
+    if (type != SDL_FINGERMOTION) it->down = type == SDL_FINGERDOWN;
+    it->x = std::clamp(ev.x, 0.0f, 1.0f);
+    it->y = std::clamp(ev.y, 0.0f, 1.0f);
 }
 
 void WindowControls::frame(SDL_Window* window, World& world, InputService& input, float dt, bool typing) {
@@ -98,11 +136,29 @@ void WindowControls::frame(SDL_Window* window, World& world, InputService& input
     box_ = screen.units;
     d.pointerX = screen.mouseRefX(static_cast<float>(mx));
     d.pointerY = screen.mouseRefY(static_cast<float>(my));
-    d.pointerDown = (mouse & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+    // SDL's mouse state holds the pretend mouse's button too: only the mouse's own counts.
+    if ((mouse & SDL_BUTTON(SDL_BUTTON_LEFT)) == 0) mouseHeld_ = false;
+    d.pointerDown = mouseHeld_;
     d.pointerPressed = pressed_;
     pressed_ = false;
-    // A click quicker than a frame still touches for a frame.
-    if (auto t = touch_.frame(d.pointerDown || d.pointerPressed, d.pointerX, d.pointerY)) input.touches.push_back(*t);
+    // A click or tap quicker than a frame still touches for a frame.
+    const bool mouseOn = d.pointerDown || d.pointerPressed;
+    if (mouseOn && !touch_.held()) mouseSlot_ = freeSlot();
+    if (auto t = touch_.frame(mouseOn, d.pointerX, d.pointerY)) {
+        t->fingerId = mouseSlot_;
+        input.touches.push_back(*t);
+    }
+    for (Finger& f : fingers_) {
+        const float x = screen.mouseRefX(f.x * static_cast<float>(w)), y = screen.mouseRefY(f.y * static_cast<float>(h));
+        d.fingers.push_back({f.slot, x, y, f.down, f.pressed});
+        if (auto t = f.touch.frame(f.down || f.pressed, x, y)) {
+            t->fingerId = f.slot;
+            input.touches.push_back(*t);
+        }
+        f.pressed = false;
+    }
+    std::erase_if(fingers_, [](const Finger& f) { return !f.down && !f.touch.held(); });
+    std::sort(input.touches.begin(), input.touches.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
 
     d.stickX = axis(pad_, SDL_CONTROLLER_AXIS_LEFTX);
     d.padThrottle = std::max(axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT),
@@ -189,7 +245,7 @@ void WindowControls::draw() const {
     case ControlScheme::Wheel: {
         ImVec2 c = at(l.wheelX, l.wheelY);
         float r = l.wheelRadius * k;
-        bool grabbed = controls_.held() == DrivingControls::Held::Wheel;
+        bool grabbed = controls_.holding(DrivingControls::Held::Wheel);
         dl->AddCircle(c, r, IM_COL32(20, 20, 24, 230), 48, 14 * k);
         dl->AddCircle(c, r, shade(grabbed, IM_COL32(200, 200, 210, 160), IM_COL32(255, 255, 255, 230)), 48,
                       2 * k);

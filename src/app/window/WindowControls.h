@@ -1,11 +1,13 @@
 #pragma once
-// The window's devices for driving: keyboard, mouse and the first SDL game
-// controller, read each frame into DrivingControls and the world's input (the
-// mouse is also the screen's finger, see MouseTouch); the
+// The window's devices for driving: keyboard, mouse, the touch screen's fingers and the
+// first SDL game controller, read each frame into DrivingControls and the world's input
+// (the mouse and each finger are the screen's touches, see MouseTouch); the
 // on-screen wheel, arrows, tilt gauge and pedals drawn over the UI; vibration
 // requests sent to the gamepad's rumble; the right stick turns the chase view; F11
 // toggles fullscreen.
 #include <SDL.h>
+
+#include <vector>
 
 #include "app/window/DrivingControls.h"
 #include "app/window/Layout.h"
@@ -28,7 +30,8 @@ public:
     WindowControls(const WindowControls&) = delete;
     WindowControls& operator=(const WindowControls&) = delete;
 
-    // Gamepads coming and going, the pad's back buttons, F11, the mouse going down.
+    // Gamepads coming and going, the pad's back buttons, F11, the mouse going down and
+    // up, fingers going down, moving and lifting.
     void handle(const SDL_Event& ev, InputService& input);
     // After the frame's events: the devices mapped onto the world's driving input.
     // `typing`: a text field has the keyboard.
@@ -39,14 +42,29 @@ public:
     void rumble();
 
 private:
+    // A finger on the touch screen, from its going down until the frame after it lifts.
+    struct Finger {
+        SDL_TouchID device = 0;
+        SDL_FingerID id = 0;
+        int slot = 0;        // its touch's fingerId: the lowest free when it went down
+        float x = 0, y = 0;  // 0..1 across the window, as SDL gives it
+        bool down = false;   // still on the screen
+        bool pressed = false;  // went down since the last frame
+        MouseTouch touch;
+    };
     void open(int deviceIndex);
+    void finger(const SDL_TouchFingerEvent& ev, Uint32 type);
+    int freeSlot() const;
 
     SDL_GameController* pad_ = nullptr;
     DrivingControls controls_;
-    MouseTouch touch_;
+    MouseTouch touch_;  // the mouse's
+    int mouseSlot_ = 0;
+    std::vector<Finger> fingers_;
     Letterbox box_ = Letterbox::fit(Letterbox::kRefW, Letterbox::kRefH);
     bool shown_ = false;
     bool pressed_ = false;  // the mouse went down since the last frame
+    bool mouseHeld_ = false;  // the mouse's own left button, not the pretend one SDL makes of a finger
     bool recentre_ = false;  // the right stick was pressed in
     float speed_ = 0;        // km/h of the player's vehicle, this frame
     bool reverse_ = false;   // its reverse gear is selected

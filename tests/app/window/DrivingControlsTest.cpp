@@ -432,3 +432,94 @@ TEST(DrivingControls, TheWindowsOwnControlsKeepClearOfTheScenesWidgets) {
 }
 
 } // namespace
+
+// Fingers on a touch screen: each holds what it went down on, all at once.
+namespace {
+
+DeviceFinger on(int id, float x, float y, bool pressed = false) { return {id, x, y, true, pressed}; }
+DeviceState with(std::initializer_list<DeviceFinger> list) {
+    DeviceState d;
+    d.fingers = list;
+    return d;
+}
+
+TEST(DrivingControlsFingers, TwoFingersHoldAPedalAndAnArrowAndEachLiftReleasesOnlyItsOwn) {
+    const float gx = D::kGas.x + 5, gy = D::kGas.y + 5, lx = D::kLeft.x + 5, ly = D::kLeft.y + 5;
+    const float bx = D::kBrake.x + 5, by = D::kBrake.y + 5, rx = D::kRight.x + 5, ry = D::kRight.y + 5;
+    D c;
+    c.update(ControlScheme::Buttons, with({on(0, gx, gy, true)}), kFrame, true);
+    c.update(ControlScheme::Buttons, with({on(0, gx, gy), on(1, lx, ly, true)}), kFrame, true);
+    EXPECT_FLOAT_EQ(c.throttle(), 1);
+    EXPECT_FLOAT_EQ(c.steer(), -1);
+    EXPECT_EQ(c.heldBy(0), D::Held::Gas);
+    EXPECT_EQ(c.heldBy(1), D::Held::Left);
+    EXPECT_EQ(c.held(), D::Held::None);  // the mouse holds nothing
+    // The gas finger lifts (it is gone from the list): the arrow is still held.
+    hold(c, ControlScheme::Buttons, with({on(1, lx, ly)}), 3);
+    EXPECT_FLOAT_EQ(c.throttle(), 0);
+    EXPECT_FLOAT_EQ(c.steer(), -1);
+    // A finger that lifted this frame (listed, no longer down) lets go too.
+    DeviceState lifted = with({on(1, lx, ly)});
+    lifted.fingers[0].down = false;
+    hold(c, ControlScheme::Buttons, lifted);
+    EXPECT_FLOAT_EQ(c.steer(), 0);
+
+    // The brake by finger and the right arrow by the mouse, at once; the mouse's release
+    // leaves the finger's brake on.
+    DeviceState both = with({on(4, bx, by, true)});
+    both.pointerX = rx;
+    both.pointerY = ry;
+    both.pointerDown = both.pointerPressed = true;
+    hold(c, ControlScheme::Buttons, both, 2);
+    EXPECT_FLOAT_EQ(c.brake(), 1);
+    EXPECT_FLOAT_EQ(c.steer(), 1);
+    hold(c, ControlScheme::Buttons, with({on(4, bx, by)}));
+    EXPECT_FLOAT_EQ(c.brake(), 1);
+    EXPECT_FLOAT_EQ(c.steer(), 0);
+
+    // Both arrows held by two fingers: no full lock either way.
+    hold(c, ControlScheme::Buttons, with({on(2, lx, ly, true), on(3, rx, ry, true)}), 2);
+    EXPECT_FLOAT_EQ(c.steer(), 0);
+    // Not shown (paused): every finger lets go, and a new press takes nothing.
+    hold(c, ControlScheme::Buttons, with({on(2, lx, ly), on(5, gx, gy, true)}), 2, false);
+    EXPECT_FLOAT_EQ(c.throttle(), 0);
+    EXPECT_EQ(c.heldBy(2), D::Held::None);
+}
+
+TEST(DrivingControlsFingers, ATapQuickerThanAFramePressesForOneFrame) {
+    D c;
+    DeviceState tap = with({{7, D::kGas.x + 5, D::kGas.y + 5, false, true}});
+    c.update(ControlScheme::Wheel, tap, kFrame, true);
+    EXPECT_FLOAT_EQ(c.throttle(), 1);
+    c.update(ControlScheme::Wheel, DeviceState{}, kFrame, true);
+    EXPECT_FLOAT_EQ(c.throttle(), 0);
+}
+
+TEST(DrivingControlsFingers, AFingerTurnsTheWheelWhileAnotherHoldsTheGas) {
+    D c;
+    const float r = D::kWheelRadius * 0.8f;
+    auto rim = [&](int id, int step, bool pressed = false) {
+        float a = -std::numbers::pi_v<float> / 2 + static_cast<float>(step) * std::numbers::pi_v<float> / 18;
+        return on(id, D::kWheelX + r * std::cos(a), D::kWheelY + r * std::sin(a), pressed);
+    };
+    const DeviceFinger gas = on(0, D::kGas.x + 5, D::kGas.y + 5);
+    DeviceFinger gasDown = gas;
+    gasDown.pressed = true;
+    c.update(ControlScheme::Wheel, with({gasDown, rim(1, 0, true)}), kFrame, true);
+    EXPECT_EQ(c.heldBy(1), D::Held::Wheel);
+    EXPECT_TRUE(c.holding(D::Held::Wheel));
+    // A quarter turn clockwise by finger 1; a third finger laid on the wheel meanwhile
+    // takes nothing and turns nothing.
+    for (int i = 1; i <= 9; ++i)
+        c.update(ControlScheme::Wheel, with({gas, rim(1, i), on(2, D::kWheelX - r, D::kWheelY, i == 3)}), kFrame, true);
+    EXPECT_NEAR(c.wheelAngle(), 90, 0.01);
+    EXPECT_FLOAT_EQ(c.throttle(), 1);
+    EXPECT_EQ(c.heldBy(2), D::Held::None);
+    // The wheel's finger lifts: it springs back while the gas is still held.
+    hold(c, ControlScheme::Wheel, with({gas}), 50);
+    EXPECT_EQ(c.steer(), 0);
+    EXPECT_FLOAT_EQ(c.throttle(), 1);
+    EXPECT_FALSE(c.holding(D::Held::Wheel));
+}
+
+} // namespace
