@@ -131,7 +131,12 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
                 return false;
             }
         }
-        if (!paced) return true;
+        if (!paced) {
+#ifdef __EMSCRIPTEN__
+            web::frameDone(0);  // as fast as frames come, but the page still gets its turn
+#endif
+            return true;
+        }
 
         // In step with the clock on the wall, so the sound is heard as it happens.
         Uint64 now = SDL_GetPerformanceCounter();
