@@ -243,7 +243,10 @@ def yard(start, start_yaw, goal, goal_yaw, boxes, bounds, speed=25.0, straight=2
     path = [(x, z, speed) for x, z in pts]
     path[-1] = (goal[0], goal[1], APPROACH)
     path[-2] = (path[-2][0], path[-2][1], APPROACH)
-    return fillet(path, radius, speed=min(BEND, speed), keep={len(path) - 2})
+    # With no room to line up further back, the bend onto the way in is rounded too: taken sharp,
+    # a driver on the keys swings wide of it into the cars beside the goal.
+    keep = {len(path) - 2} if back > straight else set()
+    return fillet(path, radius, speed=min(BEND, speed), keep=keep)
 
 
 # ---- parking mode -----------------------------------------------------------------------------------

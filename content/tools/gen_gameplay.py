@@ -222,6 +222,10 @@ def level_root(index, plan):
                 continue
             x, z = route[(slot * 5 + 2) % len(route)]
             slot += 1
+            if tag == "Fuel" and has_drop and counts[tag] == count:
+                # The last pump stands on the way to the drop-off: filled before the pick-up, the tank
+                # of a driver on the keys ran dry while the passengers got off.
+                x, z = route[-10]
             if tag in ("Hurdle", "Bomb") and has_pick and PICK_Z - 45 < z < PICK_Z + 15:
                 # Keep the way into the pick-up bay clear: a bus swerving back cannot square up in time.
                 x, z = route[(slot * 5 + 2) % len(route)]
