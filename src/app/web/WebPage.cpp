@@ -70,7 +70,7 @@ void frameDone(double waitSeconds) {
 
 } // namespace cw::web
 
-// What the page and its checks read of the game (Module.ccall / cwrap).
+// What the page and its checks read of the game (called straight through the exports, pre.js).
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* coachway_scene() {

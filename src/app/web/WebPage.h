@@ -9,7 +9,7 @@ namespace cw::web {
 // changed, then yields to the browser for `waitSeconds` (at least one turn of its event loop).
 void frameDone(double waitSeconds);
 
-// Copies saved progress to IndexedDB now (quit, page hidden).
+// Copies saved progress to IndexedDB now (the page itself does so when it is hidden).
 void syncNow();
 
 // How long a written value may wait before it is in the browser's storage.
