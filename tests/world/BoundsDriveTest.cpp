@@ -33,11 +33,19 @@ struct Family {
     int level;  // 1-based, as CTest names it
 };
 
-// Every level of every mode, counted from the scenes as the autoplay tests are.
+// Every level of every mode, counted from the scenes as the autoplay tests are. Under the
+// sanitizers, which cost ten times as much, the first level of each mode checks the memory;
+// the plain build drives off every level.
 std::vector<Family> families() {
+#ifdef __SANITIZE_ADDRESS__
+    constexpr bool kFirstOnly = true;
+#else
+    constexpr bool kFirstOnly = false;
+#endif
     std::vector<Family> out;
     for (const cw::app::AutoplayMode& mode : cw::app::autoplayModes())
-        for (int n = 1, count = cwtest::modeLevels(mode.name); n <= count; ++n) out.push_back({mode.name, n});
+        for (int n = 1, count = kFirstOnly ? 1 : cwtest::modeLevels(mode.name); n <= count; ++n)
+            out.push_back({mode.name, n});
     return out;
 }
 
