@@ -29,11 +29,10 @@ namespace {
 using drivertest::points;
 using drivertest::scene;
 
-struct Fixture : cwtest::TestWorld {
-    std::vector<std::string> notes, presses;
+struct Fixture : drivertest::DriverWorld {
     std::unique_ptr<AutoplayDriver> driver;
 
-    explicit Fixture(const std::string& text, std::optional<std::uint64_t> seed = std::nullopt) : TestWorld() {
+    explicit Fixture(const std::string& text, std::optional<std::uint64_t> seed = std::nullopt) {
         ScenePrepared p = prepareSceneText(text, "fixture.json");
         std::string errors;
         for (const std::string& e : p.errors) errors += e + "\n";
@@ -59,17 +58,6 @@ struct Fixture : cwtest::TestWorld {
             o = driver->outcome();
         }
         return o;
-    }
-    GameObject& bus() { return *world.find("/Bus").get(); }
-    VehicleController& car() { return *bus().getComponent<VehicleController>().get(); }
-    float yaw() {
-        Vec3 f = bus().rotation() * Vec3::forward();
-        return std::atan2(f.x, f.z) * 180 / std::numbers::pi_v<float>;
-    }
-    bool noted(const std::string& part) const {
-        for (const std::string& n : notes)
-            if (n.find(part) != std::string::npos) return true;
-        return false;
     }
 };
 

@@ -31,14 +31,13 @@ constexpr double kFrame = 0.05;
 using drivertest::points;
 using drivertest::scene;
 
-struct Fixture : cwtest::TestWorld {
-    std::vector<std::string> notes, presses;
+struct Fixture : drivertest::DriverWorld {
     std::unique_ptr<KeyboardDriver> driver;
     // What reached the vehicle, frame by frame.
     float worstSteerStep = 0;
     bool pedalsAllOrNothing = true;
 
-    explicit Fixture(const std::string& text) : TestWorld() {
+    explicit Fixture(const std::string& text) {
         VehicleSettings::controlScheme = ControlScheme::Buttons;
         ScenePrepared p = prepareSceneText(text, "fixture.json");
         std::string errors;
@@ -70,17 +69,6 @@ struct Fixture : cwtest::TestWorld {
             o = driver->outcome();
         }
         return o;
-    }
-    GameObject& bus() { return *world.find("/Bus").get(); }
-    VehicleController& car() { return *bus().getComponent<VehicleController>().get(); }
-    float yaw() {
-        Vec3 f = bus().rotation() * Vec3::forward();
-        return std::atan2(f.x, f.z) * 180 / std::numbers::pi_v<float>;
-    }
-    bool noted(const std::string& part) const {
-        for (const std::string& n : notes)
-            if (n.find(part) != std::string::npos) return true;
-        return false;
     }
 };
 
