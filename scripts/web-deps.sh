@@ -48,7 +48,8 @@ if [ "$need_update" -eq 1 ]; then
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "web-deps: installing ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends \
+    -o APT::Keep-Downloaded-Packages=false "${missing[@]}"
 fi
 # Debian's node modules (acorn) for whichever node is first on PATH.
 export NODE_PATH="/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}"
@@ -134,7 +135,8 @@ fi
 # Header-only libraries from Debian's binary packages, copied so the build never sees /usr/include.
 for p in nlohmann-json3-dev libstb-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || \
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "$p"
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends \
+      -o APT::Keep-Downloaded-Packages=false "$p"
 done
 mkdir -p "$prefix/include/headers"
 cp -r /usr/include/nlohmann "$prefix/include/headers/"
@@ -148,4 +150,6 @@ if [ ! -f "$prefix/lib/libstb.a" ]; then
   emar rcs "$prefix/lib/libstb.a" "$work/stb/stb.o"
 fi
 
+# Sources and build trees are only needed to make the prefix (about 300 MB); a version bump fetches again.
+rm -rf "${work:?}" "${src:?}"
 echo "web-deps: libraries ready in $prefix"
