@@ -199,6 +199,12 @@ void MeshBuffer::upload() {
             if (added) data.insert(data.end(), v.begin(), v.end());
             index.push_back(it->second);
         }
+        r.faceted = m.vertices() > 0;
+        for (int t = 0; t + 2 < m.vertices() && r.faceted; t += 3)
+            for (int c = 1; c < 3; ++c)
+                for (int a = 0; a < 3; ++a)
+                    if (m.nrm[static_cast<size_t>((t + c) * 3 + a)] != m.nrm[static_cast<size_t>(t * 3 + a)])
+                        r.faceted = false;
         ranges_[name] = r;
     }
     glGenBuffers(1, &vbo_);

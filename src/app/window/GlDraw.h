@@ -57,6 +57,7 @@ public:
         size_t firstIndex = 0;  // into the index buffer
         GLsizei count = 0;      // indices
         bool closed = true;
+        bool faceted = false;   // every triangle's corners share its normal: lit once a corner
     };
     void upload();
     void release();

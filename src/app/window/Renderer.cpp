@@ -68,9 +68,11 @@ Renderer::~Renderer() {
     meshes_.release();
     for (auto& a : programs_.scene)
         for (auto& b : a)
-            for (GLuint p : b)
-                if (p) glDeleteProgram(p);
-    for (GLuint p : {programs_.depth[0], programs_.depth[1], programs_.sky[0], programs_.sky[1], programs_.fxaa})
+            for (auto& c : b)
+                for (GLuint p : c)
+                    if (p) glDeleteProgram(p);
+    for (GLuint p : {programs_.depth[0], programs_.depth[1], programs_.sky[0], programs_.sky[1], programs_.fxaa,
+                     programs_.scale})
         if (p) glDeleteProgram(p);
     for (Target* t : {&low_, &msaa_, &fxaa_}) releaseTarget(*t);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -147,13 +149,14 @@ void Renderer::setUpGl() {
     }
 }
 
-GLuint Renderer::sceneProgram(bool textured, bool alphaTest, int cascades) {
-    GLuint& p = programs_.scene[textured][alphaTest][cascades];
+GLuint Renderer::sceneProgram(bool textured, bool alphaTest, int cascades, bool faceted) {
+    GLuint& p = programs_.scene[textured][alphaTest][cascades][faceted];
     if (p || programFailed_) return p;
     std::string defines = "#define CASCADES " + std::to_string(cascades) + "\n";
     defines += "#define TAPS " + std::to_string(lookOf(quality_).taps) + "\n";
     if (textured) defines += "#define TEXTURED 1\n";
     if (alphaTest) defines += "#define ALPHA_TEST 1\n";
+    if (faceted) defines += "#define FACETED 1\n";
     std::string error;
     p = buildProgram("scene.vert", "scene.frag", defines, error);
     if (!p) {
@@ -355,7 +358,7 @@ void Renderer::drawBatches(std::vector<Item>& items, bool ordered, bool shadowPa
             p = depthProgram(it.alphaTest);
         } else {
             const bool textured = it.texture != 0;
-            p = sceneProgram(textured, it.alphaTest, cascades_);
+            p = sceneProgram(textured, it.alphaTest, cascades_, it.mesh->faceted);
         }
         if (!p) return;
         if (p != bound) {
@@ -398,11 +401,12 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
         // The tap count is built into the programs.
         for (auto& a : programs_.scene)
             for (auto& b : a)
-                for (GLuint& p : b)
-                    if (p) {
-                        glDeleteProgram(p);
-                        p = 0;
-                    }
+                for (auto& c : b)
+                    for (GLuint& p : c)
+                        if (p) {
+                            glDeleteProgram(p);
+                            p = 0;
+                        }
         uniforms_.clear();
         quality_ = wanted;
     }
@@ -530,9 +534,15 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
             lightView.m[12] = -lx; lightView.m[13] = -ly; lightView.m[14] = -(lz + depth);
             const Mat4 lightProj = ortho(-radius, radius, -radius, radius, 0.0f, 2 * depth);
             const Mat4 lvp = lightProj * lightView;
-            Mat4 bias = scaling({0.5f, 0.5f, 0.5f});
-            bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
+            // To [0,1], then into this cascade's part of the atlas.
+            const float cell = 1.0f / static_cast<float>(cascades_);
+            Mat4 bias = scaling({0.5f * cell, 0.5f, 0.5f});
+            bias.m[12] = (static_cast<float>(i) + 0.5f) * cell;
+            bias.m[13] = bias.m[14] = 0.5f;
             shadowMat_[static_cast<size_t>(i)] = bias * lvp;
+            const float margin = 1.5f / static_cast<float>(shadowSize_ * cascades_);
+            shadowCell_[static_cast<size_t>(i) * 2] = static_cast<float>(i) * cell + margin;
+            shadowCell_[static_cast<size_t>(i) * 2 + 1] = static_cast<float>(i + 1) * cell - margin;
             shadowEnd_[static_cast<size_t>(i)] = b;
             shadowOffset_[static_cast<size_t>(i)] = texel * 1.5f;
             glViewport(i * shadowSize_, 0, shadowSize_, shadowSize_);
@@ -552,7 +562,7 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     Target* target = nullptr;
     if (look.renderScale < 1.0f) {
         ensureTarget(low_, std::max(1, static_cast<int>(static_cast<float>(vw) * look.renderScale)),
-                     std::max(1, static_cast<int>(static_cast<float>(vh) * look.renderScale)), 0, false);
+                     std::max(1, static_cast<int>(static_cast<float>(vh) * look.renderScale)), 0, true);
         target = &low_;
     } else if (look.samples > 0 && maxSamples_ >= look.samples) {
         ensureTarget(msaa_, vw, vh, look.samples, false);
@@ -578,28 +588,30 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const Vec3 sunColor{1.15f, 1.08f, 0.96f}, skyLight{0.22f, 0.25f, 0.31f}, groundLight{0.12f, 0.11f, 0.10f};
     for (int textured = 0; textured < 2; ++textured)
-        for (int alpha = 0; alpha < 2; ++alpha) {
-            const GLuint prog = sceneProgram(textured, alpha, cascades_);
-            if (!prog) continue;
-            glUseProgram(prog);
-            glUniformMatrix4fv(uniform(prog, "uViewProj"), 1, GL_FALSE, viewProj_.m);
-            setVec3(prog, "uEye", p);
-            setVec3(prog, "uSun", kSun);
-            setVec3(prog, "uSunColor", sunColor);
-            setVec3(prog, "uSkyLight", skyLight);
-            setVec3(prog, "uGroundLight", groundLight);
-            setVec3(prog, "uFogColor", {toLinear(fogColor_.r), toLinear(fogColor_.g), toLinear(fogColor_.b)});
-            glUniform2f(uniform(prog, "uFog"), fogStart_, fogEnd_);
-            glUniform1i(uniform(prog, "uTexture"), 0);
-            if (cascades_ > 0) {
-                glUniform1i(uniform(prog, "uShadowMap"), 1);
-                glUniformMatrix4fv(uniform(prog, "uShadowMat"), cascades_, GL_FALSE, shadowMat_[0].m);
-                glUniform1fv(uniform(prog, "uShadowEnd"), cascades_, shadowEnd_.data());
-                glUniform1fv(uniform(prog, "uShadowOffset"), cascades_, shadowOffset_.data());
-                glUniform2f(uniform(prog, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_ * cascades_),
-                            1.0f / static_cast<float>(shadowSize_));
+        for (int alpha = 0; alpha < 2; ++alpha)
+            for (int faceted = 0; faceted < 2; ++faceted) {
+                const GLuint prog = sceneProgram(textured, alpha, cascades_, faceted);
+                if (!prog) continue;
+                glUseProgram(prog);
+                glUniformMatrix4fv(uniform(prog, "uViewProj"), 1, GL_FALSE, viewProj_.m);
+                setVec3(prog, "uEye", p);
+                setVec3(prog, "uSun", kSun);
+                setVec3(prog, "uSunColor", sunColor);
+                setVec3(prog, "uSkyLight", skyLight);
+                setVec3(prog, "uGroundLight", groundLight);
+                setVec3(prog, "uFogColor", {toLinear(fogColor_.r), toLinear(fogColor_.g), toLinear(fogColor_.b)});
+                glUniform2f(uniform(prog, "uFog"), fogStart_, fogEnd_);
+                glUniform1i(uniform(prog, "uTexture"), 0);
+                if (cascades_ > 0) {
+                    glUniform1i(uniform(prog, "uShadowMap"), 1);
+                    glUniformMatrix4fv(uniform(prog, "uShadowMat"), cascades_, GL_FALSE, shadowMat_[0].m);
+                    glUniform1fv(uniform(prog, "uShadowEnd"), cascades_, shadowEnd_.data());
+                    glUniform1fv(uniform(prog, "uShadowOffset"), cascades_, shadowOffset_.data());
+                    if (cascades_ > 1) glUniform2fv(uniform(prog, "uShadowCell"), cascades_, shadowCell_.data());
+                    glUniform2f(uniform(prog, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_ * cascades_),
+                                1.0f / static_cast<float>(shadowSize_));
+                }
             }
-        }
     if (cascades_ > 0) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMap_);
@@ -629,35 +641,16 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
 
     if (target) {
         if (target == &fxaa_) {
-            if (!programs_.fxaa && !programFailed_) {
-                std::string error;
-                programs_.fxaa = buildProgram("post.vert", "fxaa.frag", "", error);
-                if (!programs_.fxaa) {
-                    programFailed_ = true;
-                    log_.error("the antialiasing shaders do not build: " + error);
-                }
-            }
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glViewport(vx, vy, vw, vh);
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(vx, vy, vw, vh);
-            glDisable(GL_BLEND);
-            if (programs_.fxaa) {
-                glUseProgram(programs_.fxaa);
-                glUniform1i(uniform(programs_.fxaa, "uTexture"), 0);
-                glUniform2f(uniform(programs_.fxaa, "uTexel"), 1.0f / static_cast<float>(vw), 1.0f / static_cast<float>(vh));
-                glBindTexture(GL_TEXTURE_2D, target->texture);
-                glBindVertexArray(emptyVao_);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-                ++drawCalls_;
-            }
+            drawPicturePass(programs_.fxaa, "fxaa.frag", *target, vx, vy, vw, vh);
+        } else if (target == &low_) {
+            drawPicturePass(programs_.scale, "scale.frag", *target, vx, vy, vw, vh);
         } else {
-            // Resolves the samples, or scales the smaller picture up, into the letterbox.
+            // Resolves the samples into the letterbox.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, target->fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glDisable(GL_SCISSOR_TEST);
             glBlitFramebuffer(0, 0, target->width, target->height, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT,
-                              target->width == vw && target->height == vh ? GL_NEAREST : GL_LINEAR);
+                              GL_NEAREST);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -667,6 +660,31 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glEnable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::drawPicturePass(GLuint& program, const char* frag, const Target& from, int vx, int vy, int vw,
+                               int vh) {
+    if (!program && !programFailed_) {
+        std::string error;
+        program = buildProgram("post.vert", frag, "", error);
+        if (!program) {
+            programFailed_ = true;
+            log_.error("the picture pass's shaders do not build: " + error);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDisable(GL_BLEND);
+    if (!program) return;
+    glUseProgram(program);
+    glUniform1i(uniform(program, "uTexture"), 0);
+    glUniform2f(uniform(program, "uTexel"), 1.0f / static_cast<float>(from.width), 1.0f / static_cast<float>(from.height));
+    glBindTexture(GL_TEXTURE_2D, from.texture);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
 }
 
 void Renderer::drawSky(World& world, const GameObject& eye, const Camera& cam) {

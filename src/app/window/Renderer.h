@@ -94,10 +94,10 @@ private:
         int width = 0, height = 0, samples = 0;
     };
     struct Programs {
-        GLuint scene[2][2][3] = {};  // textured, alpha test, cascades
+        GLuint scene[2][2][3][2] = {};  // textured, alpha test, cascades, faceted
         GLuint depth[2] = {};        // alpha test
         GLuint sky[2] = {};          // textured
-        GLuint fxaa = 0;
+        GLuint fxaa = 0, scale = 0;
     };
     // Where this frame's items go, and the world matrix being built.
     struct Emit {
@@ -126,7 +126,7 @@ private:
     void setUpGl();
     GLint uniform(GLuint program, const char* name);  // looked up once per program
     void setVec3(GLuint program, const char* name, Vec3 v);
-    GLuint sceneProgram(bool textured, bool alphaTest, int cascades);
+    GLuint sceneProgram(bool textured, bool alphaTest, int cascades, bool faceted);
     GLuint depthProgram(bool alphaTest);
     GLuint skyProgram(bool textured);
     void ensureTarget(Target& t, int w, int h, int samples, bool texture);
@@ -135,6 +135,8 @@ private:
     // Sorts solid items into batches (nearest batch first) and draws them instanced.
     void drawBatches(std::vector<Item>& items, bool ordered, bool shadowPass);
     void drawSky(World& world, const GameObject& eye, const Camera& cam);
+    // The offscreen picture drawn over the view by a pass over the whole of it.
+    void drawPicturePass(GLuint& program, const char* frag, const Target& from, int vx, int vy, int vw, int vh);
 
     Pictures pictures_;
     Fonts fonts_;
@@ -166,6 +168,7 @@ private:
     int cascades_ = 0;
     std::array<gldraw::Mat4, 2> shadowMat_{};
     std::array<float, 2> shadowEnd_{}, shadowOffset_{};
+    std::array<float, 4> shadowCell_{};  // each cascade's lowest and highest x in the atlas
     gldraw::Mat4 viewProj_;
     Vec3 eyePos_;
     float fogStart_ = 0, fogEnd_ = 1;

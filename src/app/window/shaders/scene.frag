@@ -1,61 +1,55 @@
 // Sun and sky light, shadows and fog for every pixel; written out in sRGB.
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
+#ifdef FACETED
+in vec4 vAmbient;
+in vec3 vSunlit;
+#else
+in vec3 vNormal;
 in vec4 vColor;
 in float vUnlit;
+#endif
 
 uniform sampler2D uTexture;
-uniform vec3 uEye;
 uniform vec3 uSun;       // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uSkyLight;  // ambient from above and from the ground
 uniform vec3 uGroundLight;
 uniform vec3 uFogColor;  // linear
-uniform vec2 uFog;       // start, end (distance from the eye)
+uniform vec2 uFog;       // start, end (depth from the eye)
 
 #if CASCADES > 0
 uniform highp sampler2DShadow uShadowMap;  // the cascades side by side
-uniform mat4 uShadowMat[CASCADES];         // world to [0,1] of each cascade
-uniform float uShadowEnd[CASCADES];        // distance from the eye each cascade reaches
-uniform float uShadowOffset[CASCADES];     // along the normal, about a texel in metres
+uniform float uShadowEnd[CASCADES];        // depth from the eye each cascade reaches
 uniform vec2 uShadowTexel;
+in vec3 vShadow0;
+#if CASCADES > 1
+in vec3 vShadow1;
+uniform vec2 uShadowCell[CASCADES];        // the x a cascade's taps keep within, off its neighbour
+#endif
 
-float shadowIn(int i, vec3 n) {
-    vec4 c = uShadowMat[i] * vec4(vWorld + n * uShadowOffset[i], 1.0);
-    vec3 p = c.xyz;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float cell = 1.0 / float(CASCADES);
-    float lo = float(i) * cell + uShadowTexel.x * 1.5, hi = float(i + 1) * cell - uShadowTexel.x * 1.5;
-    float x = float(i) * cell + p.x * cell;
-    float sum = 0.0;
+// No branches: software GL runs both sides of one for every pixel anyway.
+float sunShadow(float depth) {
+#if CASCADES > 1
+    bool second = depth > uShadowEnd[0];
+    vec3 c = second ? vShadow1 : vShadow0;
+    vec2 cell = second ? uShadowCell[1] : uShadowCell[0];
+#else
+    vec3 c = vShadow0;
+    vec2 cell = vec2(0.0, 1.0);
+#endif
     // Soft edges: the comparison is filtered in hardware (2x2) and spread over a few taps.
 #if TAPS == 1
-    return texture(uShadowMap, vec3(clamp(x, lo, hi), p.y, p.z));
-#elif TAPS == 9
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            sum += texture(uShadowMap, vec3(clamp(x + float(dx) * uShadowTexel.x, lo, hi),
-                                            p.y + float(dy) * uShadowTexel.y, p.z));
-    return sum / 9.0;
+    float s = texture(uShadowMap, c);
 #else
-    sum += texture(uShadowMap, vec3(clamp(x - 0.5 * uShadowTexel.x, lo, hi), p.y - 0.5 * uShadowTexel.y, p.z));
-    sum += texture(uShadowMap, vec3(clamp(x + 0.5 * uShadowTexel.x, lo, hi), p.y - 0.5 * uShadowTexel.y, p.z));
-    sum += texture(uShadowMap, vec3(clamp(x - 0.5 * uShadowTexel.x, lo, hi), p.y + 0.5 * uShadowTexel.y, p.z));
-    sum += texture(uShadowMap, vec3(clamp(x + 0.5 * uShadowTexel.x, lo, hi), p.y + 0.5 * uShadowTexel.y, p.z));
-    return sum * 0.25;
+    vec2 h = 0.5 * uShadowTexel;
+    float s = 0.25 * (texture(uShadowMap, vec3(clamp(c.x - h.x, cell.x, cell.y), c.y - h.y, c.z)) +
+                      texture(uShadowMap, vec3(clamp(c.x + h.x, cell.x, cell.y), c.y - h.y, c.z)) +
+                      texture(uShadowMap, vec3(clamp(c.x - h.x, cell.x, cell.y), c.y + h.y, c.z)) +
+                      texture(uShadowMap, vec3(clamp(c.x + h.x, cell.x, cell.y), c.y + h.y, c.z)));
 #endif
-}
-
-float sunShadow(vec3 n, float dist) {
-    int i = 0;
-    for (int k = 0; k < CASCADES - 1; ++k)
-        if (dist > uShadowEnd[k]) i = k + 1;
+    // Fades out before the last cascade ends, so its edge does not show as a line; none past it.
     float end = uShadowEnd[CASCADES - 1];
-    if (dist >= end) return 1.0;
-    // Fades out before the last cascade ends, so its edge does not show as a line.
-    float s = shadowIn(i, n);
-    return mix(s, 1.0, clamp((dist - end * 0.85) / (end * 0.15), 0.0, 1.0));
+    return mix(s, 1.0, clamp((depth - end * 0.85) / (end * 0.15), 0.0, 1.0));
 }
 #endif
 
@@ -74,26 +68,40 @@ vec3 toSrgb(vec3 c) {
 }
 
 void main() {
+#ifdef FACETED
+    vec4 base = vAmbient;
+    vec3 sunlit = vSunlit;
+#else
     vec4 base = vColor;
+#endif
 #ifdef TEXTURED
     vec4 t = texture(uTexture, vUv);
-    base *= vec4(fromSrgb(t.rgb), t.a);
+    vec4 texel = vec4(fromSrgb(t.rgb), t.a);
+    base *= texel;
+#ifdef FACETED
+    sunlit *= texel.rgb;
+#endif
 #endif
 #ifdef ALPHA_TEST
     if (base.a < 0.04) discard;
 #endif
-    float dist = length(vWorld - uEye);
-    vec3 lit = base.rgb;
-    if (vUnlit < 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float sun = max(dot(n, uSun), 0.0);
+    // The depth along the view, exact at every pixel and free: w is the eye's depth. (Slices
+    // of depth are also what the cascades are fitted to, and the far clip is a plane.)
+    float depth = 1.0 / gl_FragCoord.w;
 #if CASCADES > 0
-        if (sun > 0.0) sun *= sunShadow(n, dist);
+    float shadow = sunShadow(depth);
+#else
+    float shadow = 1.0;
 #endif
-        vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-        lit = base.rgb * (ambient + uSunColor * sun);
-    }
-    float fog = clamp((dist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+#ifdef FACETED
+    vec3 lit = base.rgb + sunlit * shadow;
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float sun = max(dot(n, uSun), 0.0) * shadow;
+    vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
+    vec3 lit = vUnlit < 0.5 ? base.rgb * (ambient + uSunColor * sun) : base.rgb;
+#endif
+    float fog = clamp((depth - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     fragColor = vec4(toSrgb(mix(lit, uFogColor, fog)), base.a);
 }
