@@ -16,12 +16,13 @@ Quality qualityOfLevel(int level) {
     return level == 1 ? Quality::Medium : Quality::High;
 }
 
-// Sized for software GL on two cores (Low, Medium) and on all of them (High): there the
-// offscreen picture and its scaling up cost Low about 3 ms, and a 2048 map Medium about
-// 2 ms more than a 1024 one.
+// Sized for software GL on two cores (Low, Medium) and on all of them (High). Low draws
+// the world at half size and shows each of its pixels as a 2x2 block: the view's
+// pixels are most of the frame there, and filtering the picture up cost as much again.
+// A 2048 map costs Medium about 2 ms more than a 1024 one.
 QualityLook lookOf(Quality q) {
     switch (q) {
-        case Quality::Low: return {0, 0, 0, 0.6f, 0};
+        case Quality::Low: return {0, 0, 0, 0.5f, 0};
         case Quality::Medium: return {1, 1024, 1, 1.0f, 0};
         case Quality::High: return {2, 2048, 4, 1.0f, 4};
     }
