@@ -42,6 +42,8 @@ const std::vector<OptionInfo>& optionTable() {
                                 "and print the median and 99th percentile frame time"},
         {"--quality", "LEVEL", "window: draw at Low, Medium or High instead of the game's own\n"
                                "quality setting (for measuring and reference pictures)"},
+        {"--fxaa", "", "window: antialias High with FXAA, as where the framebuffer has no\n"
+                       "multisampling (for checking that path)"},
         {"--check-content", "", "validate every scene of the build list and print every error"},
         {"--version", "", "print the version and quit"},
         {"--help", "", "show this help (also -h)"},
@@ -136,6 +138,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         if (name == "--headless") o.headless = true;
         else if (name == "--fresh") o.fresh = true;
         else if (name == "--verbose") o.verbose = true;
+        else if (name == "--fxaa") o.fxaa = true;
         else if (name == "--check-content") o.checkContent = true;
         else if (name == "--help") o.help = true;
         else if (name == "--version") o.version = true;

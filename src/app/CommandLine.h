@@ -14,6 +14,7 @@ struct Options {
     bool checkContent = false;
     bool fresh = false;
     bool verbose = false;  // window: the game's console prints reach the terminal too
+    bool fxaa = false;     // window: FXAA instead of multisampling at High
     std::optional<std::string> scenario;
     std::optional<std::string> record;    // window session written as a scenario
     std::optional<std::string> scene;

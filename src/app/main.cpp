@@ -20,6 +20,7 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
     w.scene = o.scene.value_or("");
     w.seed = o.seed.value_or(1);
     w.verbose = o.verbose;
+    w.fxaa = o.fxaa;
     if (o.record) {
         std::string error;
         std::unique_ptr<cw::app::Recorder> recorder = cw::app::Recorder::open(*o.record, w.seed, error);

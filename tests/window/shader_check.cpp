@@ -42,17 +42,21 @@ int main(int argc, char** argv) {
     std::vector<Program> programs;
     for (int textured = 0; textured < 2; ++textured)
         for (int alpha = 0; alpha < 2; ++alpha)
-            for (const char* cascadesTaps : {"0 0", "1 1", "1 4", "2 4", "2 9"}) {
-                std::string d = std::string("#define CASCADES ") + cascadesTaps[0] + "\n#define TAPS " + (cascadesTaps + 2) + "\n";
-                if (textured) d += "#define TEXTURED 1\n";
-                if (alpha) d += "#define ALPHA_TEST 1\n";
-                programs.push_back({"scene.vert", "scene.frag", d});
-            }
+            for (int faceted = 0; faceted < 2; ++faceted)
+                for (const char* cascadesTaps : {"0 0", "1 1", "1 4", "2 1", "2 4"}) {
+                    std::string d = std::string("#define CASCADES ") + cascadesTaps[0] + "\n#define TAPS " +
+                                    (cascadesTaps + 2) + "\n";
+                    if (textured) d += "#define TEXTURED 1\n";
+                    if (alpha) d += "#define ALPHA_TEST 1\n";
+                    if (faceted) d += "#define FACETED 1\n";
+                    programs.push_back({"scene.vert", "scene.frag", d});
+                }
     programs.push_back({"depth.vert", "depth.frag", ""});
     programs.push_back({"depth.vert", "depth.frag", "#define ALPHA_TEST 1\n"});
     programs.push_back({"sky.vert", "sky.frag", ""});
     programs.push_back({"sky.vert", "sky.frag", "#define TEXTURED 1\n"});
     programs.push_back({"post.vert", "fxaa.frag", ""});
+    programs.push_back({"post.vert", "scale.frag", ""});
     int failed = 0;
     for (const Program& p : programs) {
         std::string error;

@@ -564,7 +564,7 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
         ensureTarget(low_, std::max(1, static_cast<int>(static_cast<float>(vw) * look.renderScale)),
                      std::max(1, static_cast<int>(static_cast<float>(vh) * look.renderScale)), 0, true);
         target = &low_;
-    } else if (look.samples > 0 && maxSamples_ >= look.samples) {
+    } else if (look.samples > 0 && maxSamples_ >= look.samples && !noMultisampling_) {
         ensureTarget(msaa_, vw, vh, look.samples, false);
         target = &msaa_;
     } else if (look.samples > 0) {

@@ -56,6 +56,8 @@ public:
 
     // A level that wins over the game's own setting (for measuring and the reference pictures).
     void forceQuality(Quality q) { forced_ = q; forcedSet_ = true; }
+    // FXAA where High would multisample, as on a framebuffer that cannot.
+    void withoutMultisampling() { noMultisampling_ = true; }
     // The level the last drawScene drew at.
     Quality quality() const { return quality_; }
 
@@ -161,7 +163,7 @@ private:
     int maxSamples_ = 0;
     bool programFailed_ = false;
     Quality quality_ = Quality::Medium, forced_ = Quality::Medium;
-    bool forcedSet_ = false;
+    bool forcedSet_ = false, noMultisampling_ = false;
     int drawn_ = 0, drawCalls_ = 0;
     bool cullBacks_ = true;  // off while the eye is inside the object drawn
     // This frame's shadow set-up, for the scene program.

@@ -197,6 +197,7 @@ int runWindow(const WindowOptions& options) {
 
         Renderer renderer(options.contentDir, log);
         if (options.forceQuality) renderer.forceQuality(static_cast<Quality>(options.quality));
+    if (options.fxaa) renderer.withoutMultisampling();
         FramePacer pacer(vsync);
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0;

@@ -27,6 +27,7 @@ struct WindowOptions {
     // --quality: the picture's level (0 Low, 1 Medium, 2 High) instead of the game's own setting.
     bool forceQuality = false;
     int quality = 1;
+    bool fxaa = false;  // --fxaa: High's antialiasing without multisampling
     // A scenario or an autoplay run shown in the window: it runs the replay, given the window's audio
     // and what to do after each frame (draw, keep time; false once the window closed).
     std::function<int(AudioService& audio, std::function<bool(World&)> afterFrame)> scenario;

@@ -67,6 +67,7 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
     AudioOutput sound(options.contentDir, log);
     Renderer renderer(options.contentDir, log);
     if (options.forceQuality) renderer.forceQuality(static_cast<Quality>(options.quality));
+    if (options.fxaa) renderer.withoutMultisampling();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 begin = 0;
     long long lastSecond = -1;
