@@ -232,6 +232,10 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         error = "--quality sets the window's picture; it cannot be combined with --headless";
         return false;
     }
+    if (o.fxaa && o.headless) {
+        error = "--fxaa sets the window's picture; it cannot be combined with --headless";
+        return false;
+    }
     if (o.scenario && o.seconds) {
         error = "--seconds applies to scene runs; a scenario sets its own timeline";
         return false;

@@ -25,6 +25,7 @@ TEST(CommandLineQuality, TheThreeLevelsInAnyCaseAndNothingElse) {
         {{"--scene", "Citymode", "--quality", "2"}, false, -1, "is not Low, Medium or High"},
         {{"--scene", "Citymode", "--quality"}, false, -1, "needs a value"},
         {{"--headless", "--scene", "Citymode", "--quality", "Low"}, false, -1, "cannot be combined with --headless"},
+        {{"--headless", "--scene", "Citymode", "--fxaa"}, false, -1, "--fxaa sets the window's picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());

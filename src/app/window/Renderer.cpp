@@ -429,6 +429,7 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     const int vy = height - static_cast<int>(std::lround(box_.y)) - vh;
 
     Ref<Camera> cam = drawingCamera(world);
+    drewWorld_ = static_cast<bool>(cam);
     if (!cam) {
         // Menus draw no world: their own panels cover a dark screen.
         glViewport(vx, vy, vw, vh);

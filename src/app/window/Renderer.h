@@ -58,8 +58,9 @@ public:
     void forceQuality(Quality q) { forced_ = q; forcedSet_ = true; }
     // FXAA where High would multisample, as on a framebuffer that cannot.
     void withoutMultisampling() { noMultisampling_ = true; }
-    // The level the last drawScene drew at.
+    // The level the last drawScene drew at, and whether it drew a world (menus draw none).
     Quality quality() const { return quality_; }
+    bool drewWorld() const { return drewWorld_; }
 
     // Objects drawn by the last drawScene (for the frame bench), and the draw calls they took.
     int objectsDrawn() const { return drawn_; }
@@ -163,7 +164,7 @@ private:
     int maxSamples_ = 0;
     bool programFailed_ = false;
     Quality quality_ = Quality::Medium, forced_ = Quality::Medium;
-    bool forcedSet_ = false, noMultisampling_ = false;
+    bool forcedSet_ = false, noMultisampling_ = false, drewWorld_ = false;
     int drawn_ = 0, drawCalls_ = 0;
     bool cullBacks_ = true;  // off while the eye is inside the object drawn
     // This frame's shadow set-up, for the scene program.

@@ -16,6 +16,7 @@
 
 #include "app/StoreFiles.h"
 #include "app/window/AudioOutput.h"
+#include "app/window/QualityProbe.h"
 #include "app/window/Renderer.h"
 #include "app/window/WindowControls.h"
 #include "app/window/Screenshot.h"
@@ -23,6 +24,7 @@
 #include "platform/SceneFile.h"
 #include "platform/World.h"
 #include "app/SessionHook.h"
+#include "state/PrefKeys.h"
 #include "state/PrefStore.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/WebPage.h"
@@ -182,6 +184,8 @@ int runWindow(const WindowOptions& options) {
         AnalyticsService analytics;
         PrefStore store(options.storeFile);
         if (!store.lastMessage().empty()) log.warn(store.lastMessage());
+        // Before the first scene writes its default: no saved quality means a first start.
+        QualityProbe probe(!options.forceQuality && options.seconds < 0 && !store.hasKey(Keys::QualityIndex));
         app::applySavedSoundSwitch(audio);
         World world(Services{log, random, app, audio, input, ads, analytics});
 #ifdef COACHWAY_HAS_BULLET
@@ -197,7 +201,7 @@ int runWindow(const WindowOptions& options) {
 
         Renderer renderer(options.contentDir, log);
         if (options.forceQuality) renderer.forceQuality(static_cast<Quality>(options.quality));
-    if (options.fxaa) renderer.withoutMultisampling();
+        if (options.fxaa) renderer.withoutMultisampling();
         FramePacer pacer(vsync);
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0;
@@ -214,7 +218,8 @@ int runWindow(const WindowOptions& options) {
             }
 
             Uint64 now = SDL_GetPerformanceCounter();
-            double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+            double dt = static_cast<double>(now - last) / frequency;
             last = now;
             // A fixed frame time when recording a check, so the picture is repeatable.
             if (options.seconds >= 0) dt = 1.0 / 50.0;
@@ -239,6 +244,15 @@ int runWindow(const WindowOptions& options) {
             drawStoreNotice(store, uw);
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            if (probe.deciding()) {
+                glFinish();  // the frame's own work, not the wait for the screen
+                const double ms = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency * 1000.0;
+                if (auto said = probe.frame(renderer.drewWorld(), renderer.quality(), ms)) {
+                    std::cerr << *said << '\n';
+                    store.setInt(Keys::QualityIndex, 0);  // what the settings screen saves for Low
+                    app.qualityLevel = 0;
+                }
+            }
             if (options.seconds >= 0 && elapsed >= options.seconds) {
                 if (!options.screenshot.empty() && !saveScreenshot(options.screenshot, w, h)) {
                     std::cerr << "coachway: cannot write " << options.screenshot << '\n';
