@@ -572,17 +572,20 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
         ensureTarget(fxaa_, vw, vh, 0, true);
         target = &fxaa_;
     }
+    // The horizon's colour: what the sky shows below the horizon and fog reaches at the far clip.
+    glClearColor(fogColor_.r, fogColor_.g, fogColor_.b, 1);
     if (target) {
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
         glViewport(0, 0, target->width, target->height);
-        glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(vx, vy, vw, vh);
         glEnable(GL_SCISSOR_TEST);
         glScissor(vx, vy, vw, vh);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
+    glClearColor(0, 0, 0, 1);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -693,12 +696,20 @@ void Renderer::drawSky(World& world, const GameObject& eye, const Camera& cam) {
     const bool textured = !name.empty() && pictures_.has(name);
     const GLuint prog = skyProgram(textured);
     if (!prog) return;
-    glUseProgram(prog);
     const float tanY = std::tan(cam.fieldOfView * kPi / 360.0f);
     const float aspect = Letterbox::kRefW / Letterbox::kRefH;
-    setVec3(prog, "uForward", eye.rotation() * Vec3::forward());
-    setVec3(prog, "uRight", eye.rotation() * Vec3::right() * (tanY * aspect));
-    setVec3(prog, "uUp", eye.rotation() * Vec3::up() * tanY);
+    const Vec3 fwd = eye.rotation() * Vec3::forward(), right = eye.rotation() * Vec3::right() * (tanY * aspect),
+               up = eye.rotation() * Vec3::up() * tanY;
+    // A view point looks above the horizon where fwd + x right + y up climbs: y above a line,
+    // lowest at one side of the view. (Upside down or straight up or down: all of it.)
+    float from = -1;
+    if (up.y > 1e-4f) from = std::clamp(std::min(-(fwd.y - right.y) / up.y, -(fwd.y + right.y) / up.y), -1.0f, 1.0f);
+    if (from >= 1.0f) return;
+    glUseProgram(prog);
+    glUniform1f(uniform(prog, "uFrom"), from);
+    setVec3(prog, "uForward", fwd);
+    setVec3(prog, "uRight", right);
+    setVec3(prog, "uUp", up);
     setVec3(prog, "uHorizon", {toLinear(fogColor_.r), toLinear(fogColor_.g), toLinear(fogColor_.b)});
     setVec3(prog, "uZenith", {toLinear(0.36f), toLinear(0.58f), toLinear(0.86f)});
     glUniform1i(uniform(prog, "uTexture"), 0);
@@ -710,7 +721,7 @@ void Renderer::drawSky(World& world, const GameObject& eye, const Camera& cam) {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
     ++drawCalls_;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
