@@ -19,12 +19,13 @@ Quality qualityOfLevel(int level) {
 // Sized for software GL on two cores (Low, Medium) and on all of them (High). Low draws
 // the world at half size and shows each of its pixels as a 2x2 block: the view's
 // pixels are most of the frame there, and filtering the picture up cost as much again.
-// A 2048 map costs Medium about 2 ms more than a 1024 one.
+// High's two cascades of 1024 put the first 18 m into the texels Medium spreads over 60:
+// two of 2048 drew no sharper there and cost High 3 ms of its 16 on all cores.
 QualityLook lookOf(Quality q) {
     switch (q) {
         case Quality::Low: return {0, 0, 0, 0.5f, 0};
         case Quality::Medium: return {1, 1024, 1, 1.0f, 0};
-        case Quality::High: return {2, 2048, 4, 1.0f, 4};
+        case Quality::High: return {2, 1024, 4, 1.0f, 4};
     }
     return {0, 0, 0, 1.0f, 0};
 }
