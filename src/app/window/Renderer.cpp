@@ -420,24 +420,38 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const int vx = static_cast<int>(std::lround(box_.x)), vw = std::max(1, static_cast<int>(std::lround(box_.width)));
     const int vh = std::max(1, static_cast<int>(std::lround(box_.height)));
     const int vy = height - static_cast<int>(std::lround(box_.y)) - vh;
+    // Black bars where the window is not 16:9. Software GL clears part of a window with a pass
+    // over it, the whole of one almost for free: a window the view fills is cleared whole, below.
+    const bool bars = vx > 0 || vy > 0 || vw < width || vh < height;
+    auto clearView = [&](float r, float g, float b, GLbitfield also) {
+        glClearColor(r, g, b, 1);
+        if (bars) {
+            glViewport(vx, vy, vw, vh);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(vx, vy, vw, vh);
+            glClear(GL_COLOR_BUFFER_BIT);
+        } else {
+            glClear(GL_COLOR_BUFFER_BIT | also);
+        }
+        glClearColor(0, 0, 0, 1);
+    };
+    if (bars) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     Ref<Camera> cam = drawingCamera(world);
     drewWorld_ = static_cast<bool>(cam);
     if (!cam) {
         // Menus draw no world: their own panels cover a dark screen.
-        glViewport(vx, vy, vw, vh);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(vx, vy, vw, vh);
-        glClearColor(0.06f, 0.08f, 0.11f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        clearView(0.06f, 0.08f, 0.11f, 0);
         glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, width, height);
         return;
     }
     const GameObject& eye = cam->gameObject();
@@ -573,19 +587,20 @@ void Renderer::drawScene(World& world, int width, int height, float dt) {
         target = &fxaa_;
     }
     // The horizon's colour: what the sky shows below the horizon and fog reaches at the far clip.
-    glClearColor(fogColor_.r, fogColor_.g, fogColor_.b, 1);
+    // (An offscreen picture is drawn over the whole view after, so the window needs no clear.)
     if (target) {
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
         glViewport(0, 0, target->width, target->height);
+        glClearColor(fogColor_.r, fogColor_.g, fogColor_.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(0, 0, 0, 1);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        clearView(fogColor_.r, fogColor_.g, fogColor_.b, GL_DEPTH_BUFFER_BIT);
         glViewport(vx, vy, vw, vh);
         glEnable(GL_SCISSOR_TEST);
         glScissor(vx, vy, vw, vh);
-        glClear(GL_COLOR_BUFFER_BIT);
     }
-    glClearColor(0, 0, 0, 1);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
