@@ -397,22 +397,49 @@ def output_peak(t, seconds):
     }})""")
 
 
+def gesture_click(t):
+    click_at(t, 4, 4)  # the bar above the game's picture: a click that presses nothing
+
+
+def gesture_key(t):
+    for kind in ("keyDown", "keyUp"):
+        t.call("Input.dispatchKeyEvent", type=kind, key="x", code="KeyX", text="x" if kind == "keyDown" else "",
+               windowsVirtualKeyCode=88)
+        time.sleep(0.1)
+
+
+def gesture_tap(t):
+    t.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    t.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": 4, "y": 4}])
+    time.sleep(0.15)
+    t.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    time.sleep(0.3)
+    t.call("Emulation.setTouchEmulationEnabled", enabled=False)
+
+
+def open_menu_for_sound(t, url):
+    t.call("Page.navigate", url=url + "?scene=MainMenu")
+    t.wait_for(SCENE + " === 'MainMenu'", 90, "the main menu")
+    t.wait_for("window.coachwayTap !== undefined", 10, "the game's sound device")
+    if t.eval("Module.coachwayTabLock") != "taken":  # a reload is the same player, not a second tab
+        raise AssertionError(f"a reloaded page does not hold the progress: {t.eval('Module.coachwayTabLock')!r}")
+
+
 def case_sound(b, url, picture_check, out):
     t = b.tab
     t.call("Page.addScriptToEvaluateOnNewDocument", source=AUDIO_TAP)
-    t.call("Page.navigate", url=url)
-    t.wait_for(SCENE + " === 'MainMenu'", 90, "the main menu")
-    t.wait_for("window.coachwayTap !== undefined", 10, "the game's sound device")
-    state, peak = t.eval(AUDIO_STATE), output_peak(t, 1.5)
-    print(f"before a click: audio {state}, peak {peak:.4f}")
-    if state != "suspended" or peak != 0:
-        raise AssertionError(f"sound before any gesture: audio {state}, peak {peak}")
-    click_at(t, 4, 4)  # the bar above the game's picture: a click that presses nothing
-    t.wait_for(AUDIO_STATE + " === 'running'", 10, "the sound to start after a click")
-    peak = output_peak(t, 3)
-    print(f"after a click: audio {t.eval(AUDIO_STATE)}, menu music peak {peak:.4f}")
-    if not peak > 0.01:
-        raise AssertionError(f"the menu is silent after a click (peak {peak})")
+    # Each first gesture on a fresh page: nothing heard before it, the menu music after it.
+    for what, gesture in (("a key", gesture_key), ("a tap", gesture_tap), ("a click", gesture_click)):
+        open_menu_for_sound(t, url)
+        state, peak = t.eval(AUDIO_STATE), output_peak(t, 1.5)
+        if state != "suspended" or peak != 0:
+            raise AssertionError(f"sound before {what}: audio {state}, peak {peak}")
+        gesture(t)
+        t.wait_for(AUDIO_STATE + " === 'running'", 10, f"the sound to start after {what}")
+        peak = output_peak(t, 2)
+        print(f"before {what}: audio {state}; after it: audio {t.eval(AUDIO_STATE)}, menu music peak {peak:.4f}")
+        if not peak > 0.01:
+            raise AssertionError(f"the menu is silent after {what} (peak {peak})")
     menu_ready(t)
     before = t.eval(SYNCED)
     save_sound(t, on=False)
@@ -422,11 +449,10 @@ def case_sound(b, url, picture_check, out):
     if peak > 1e-4:
         raise AssertionError(f"sound off is heard (peak {peak})")
     # Saved: a new page starts silent, even once it may play.
-    t.call("Page.navigate", url=url)
-    t.wait_for(SCENE + " === 'MainMenu'", 90, "the main menu after a reload")
-    click_at(t, 4, 4)
+    open_menu_for_sound(t, url)
+    gesture_click(t)
     t.wait_for(AUDIO_STATE + " === 'running'", 10, "the sound device to start after a click")
-    peak = output_peak(t, 3)
+    peak = output_peak(t, 2)
     print(f"reloaded with sound off saved: audio {t.eval(AUDIO_STATE)}, peak {peak:.4f}")
     if peak > 1e-4:
         raise AssertionError(f"sound off saved, yet the page is heard (peak {peak})")
@@ -508,7 +534,9 @@ def press_escape(t):
 
 def case_back(b, url, picture_check, out):
     t = b.tab
-    to_menu(t, url)
+    t.call("Page.navigate", url=url + "?scene=MainMenu")
+    t.wait_for(SCENE + " === 'MainMenu'", 60, "the main menu")
+    menu_ready(t)  # a first start's panels would lie over the question
     no = EXIT_DIALOG + "/Box/No"
     for how, act in (("Escape", press_escape), ("the browser's back", lambda t: t.eval("history.back()")),
                      ("the browser's back again", lambda t: t.eval("history.back()"))):
