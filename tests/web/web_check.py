@@ -12,11 +12,13 @@ touch     on a 390x844 phone page with touch, a tap on the main menu's play butt
           (after a tap on the instructions' GOT IT).
 tabs      two tabs on one profile: the first holds saved progress and saves a setting; the second says
           the progress is in use by another tab, reads it, changes the setting and is closed without
-          writing it; after the first tab closes, a new tab holds the progress, with the first's setting.
+          writing it; after the first tab crashes, a new tab holds the progress, with the first's setting.
+          Without Web Locks a tab plays and saves as before and says so on the console.
 sound     without autoplay permission: the sound is suspended and silent until a click, then runs and
           the menu music is heard (peak of the page's output); with "sound off" saved it is silent.
 gamepad   a browser gamepad (a fake one behind navigator.getGamepads): its B button opens the main
-          menu's exit question, and in pick-up level 1 its stick steers and its right trigger drives.
+          menu's exit question, and in pick-up level 1 its stick steers and its triggers drive and
+          brake; the engine is heard (silent before it starts, idling, louder driving).
 back      Escape and the browser's back each open the main menu's exit question.
 """
 import base64
@@ -359,6 +361,19 @@ def case_tabs(b, url, picture_check, out):
         raise AssertionError("a new tab does not hold the progress after the first one went")
     if sound != 1:
         raise AssertionError(f"the first tab's setting did not survive the second tab: SoundSetting {sound}")
+    b.close_tab(third)
+
+    # A browser without Web Locks: as before there were any, and the console says so.
+    bare = b.new_tab()
+    bare.call("Page.addScriptToEvaluateOnNewDocument",
+              source="Object.defineProperty(navigator, 'locks', { configurable: true, value: undefined });")
+    bare.call("Page.navigate", url=url)
+    bare.wait_for("window.coachwayReady === true", 60, "the first frame without Web Locks")
+    lock, notice = bare.eval("Module.coachwayTabLock"), bare.eval("Module.coachwayNotice()")
+    said = [line for line in bare.console if "no Web Locks" in line]
+    print(f"without Web Locks: lock {lock!r}, notice {notice!r}, console: {said[:1]}")
+    if lock != "none" or notice != "" or not said:
+        raise AssertionError("a browser without Web Locks does not play on as before, saying so")
 
 
 # Every node that plays into the page's speakers plays through one analyser, read by the check.
@@ -487,6 +502,7 @@ def pad(t, axes=(0, 0, 0, 0), **pressed):
 def case_gamepad(b, url, picture_check, out):
     t = b.tab
     t.call("Page.addScriptToEvaluateOnNewDocument", source=FAKE_PAD)
+    t.call("Page.addScriptToEvaluateOnNewDocument", source=AUDIO_TAP)
     t.call("Page.navigate", url=url + "?scene=MainMenu")
     t.wait_for(SCENE + " === 'MainMenu'", 60, "the main menu")
     t.wait_for(f"!Module.coachwayShown('{MENU_LOADING}')", 30, "the menu's own loading panel to close")
@@ -500,10 +516,15 @@ def case_gamepad(b, url, picture_check, out):
     t.call("Page.navigate", url=url + "?scene=GamePlay")
     t.wait_for(SCENE + " === 'GamePlay'", 60, "pick-up level 1")
     t.eval("coachwayPad.connect()")
-    # What a player presses first: the engine's start and the objective's OK.
+    # What a player presses first: the engine's start and the objective's OK. The level is
+    # silent until the engine starts.
+    peaks = {}
     for step in ("/Canvas/StartEnginePanel/StartEngineBtn", "/Canvas/Objective1/OkButton"):
         t.wait_for(f"Module.coachwayShown('{step}')", 30, step)
+        if "StartEngine" in step:
+            peaks["before the engine starts"] = output_peak(t, 1)
         click(t, step)
+    peaks["idling"] = output_peak(t, 1.5)
     # Each pad input as the level reads it (a pad at rest is no pedal: browser pads have no
     # trigger axes, and another layout read them as half pressed).
     rest = f"{DRIVE}.throttle === 0 && {DRIVE}.brake === 0 && Math.abs({DRIVE}.steer) < 0.05"
@@ -520,9 +541,13 @@ def case_gamepad(b, url, picture_check, out):
         t.wait_for(f"{DRIVE} && {expect}", 20, f"the level to read {what}")
         print(f"pad, {what}: {t.eval(DRIVE)}")
         if what == "the right trigger":
+            peaks["driving"] = output_peak(t, 1.5)
             shot = os.path.join(out, "web-gamepad.png")
             t.screenshot(shot)
             check_picture(picture_check, shot)
+    print("the page's output peak: " + ", ".join(f"{k} {v:.3f}" for k, v in peaks.items()))
+    if peaks["before the engine starts"] != 0 or not 0.01 < peaks["idling"] < peaks["driving"]:
+        raise AssertionError(f"the engine is not heard as on the desktop: {peaks}")
 
 
 def press_escape(t):
