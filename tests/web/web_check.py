@@ -473,15 +473,23 @@ def case_sound(b, url, picture_check, out):
         raise AssertionError(f"sound off saved, yet the page is heard (peak {peak})")
 
 
-# A standard-mapping gamepad the page finds through the Gamepad API; coachwayPad.set() moves it.
+# A standard-mapping gamepad the page finds through the Gamepad API once coachwayPad.connect()
+# plugs it in (as a browser shows a pad only after its first press); coachwayPad.set() moves it.
 FAKE_PAD = """
 (() => {
   const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
   const pad = { id: 'Coachway check pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
                 timestamp: 1, axes: [0, 0, 0, 0], buttons };
-  Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => [pad, null, null, null] });
+  let plugged = false;
+  Object.defineProperty(navigator, 'getGamepads', { configurable: true,
+                                                    value: () => [plugged ? pad : null, null, null, null] });
   window.coachwayPad = {
-    connect() { const e = new Event('gamepadconnected'); e.gamepad = pad; window.dispatchEvent(e); },
+    connect() {
+      plugged = true;
+      const e = new Event('gamepadconnected');
+      e.gamepad = pad;
+      window.dispatchEvent(e);
+    },
     set(axes, pressed) {
       axes.forEach((v, i) => { pad.axes[i] = v; });
       for (const [i, on] of Object.entries(pressed)) { buttons[i].pressed = on; buttons[i].value = on ? 1 : 0; }
@@ -499,6 +507,12 @@ def pad(t, axes=(0, 0, 0, 0), **pressed):
     t.eval(f"coachwayPad.set({json.dumps(list(axes))}, {json.dumps(buttons)})")
 
 
+def plug_pad(t):
+    t.eval("coachwayPad.connect()")
+    # The game opens the pad at its next frame; a press before that is the one that woke it.
+    time.sleep(0.5)
+
+
 def case_gamepad(b, url, picture_check, out):
     t = b.tab
     t.call("Page.addScriptToEvaluateOnNewDocument", source=FAKE_PAD)
@@ -506,7 +520,7 @@ def case_gamepad(b, url, picture_check, out):
     t.call("Page.navigate", url=url + "?scene=MainMenu")
     t.wait_for(SCENE + " === 'MainMenu'", 60, "the main menu")
     t.wait_for(f"!Module.coachwayShown('{MENU_LOADING}')", 30, "the menu's own loading panel to close")
-    t.eval("coachwayPad.connect()")
+    plug_pad(t)
     # The pad's B is the back key: the main menu asks whether to leave.
     pad(t, **{str(PAD_B): True})
     t.wait_for(f"Module.coachwayShown('{EXIT_DIALOG}')", 10, "the exit question after the pad's B")
@@ -515,7 +529,7 @@ def case_gamepad(b, url, picture_check, out):
 
     t.call("Page.navigate", url=url + "?scene=GamePlay")
     t.wait_for(SCENE + " === 'GamePlay'", 60, "pick-up level 1")
-    t.eval("coachwayPad.connect()")
+    plug_pad(t)
     # What a player presses first: the engine's start and the objective's OK. The level is
     # silent until the engine starts.
     peaks = {}
