@@ -320,7 +320,9 @@ IN_USE = "is in use by another running copy of the game (another tab of this pag
 
 def case_tabs(b, url, picture_check, out):
     first = b.tab
-    to_menu(first, url)
+    first.call("Page.navigate", url=url + "?scene=MainMenu")
+    first.wait_for(SCENE + " === 'MainMenu'", 60, "the first tab's main menu")
+    menu_ready(first)
     if first.eval("Module.coachwayTabLock") != "taken" or first.eval("Module.coachwayNotice()") != "":
         raise AssertionError(f"the only tab does not hold the progress: lock {first.eval('Module.coachwayTabLock')!r}, "
                              f"notice {first.eval('Module.coachwayNotice()')!r}")
@@ -345,6 +347,10 @@ def case_tabs(b, url, picture_check, out):
     second.screenshot(shot)
     check_picture(picture_check, shot)
     save_sound(second, on=True)  # its own, never kept
+    second.eval("document.dispatchEvent(new Event('visibilitychange')); window.dispatchEvent(new Event('pagehide'))")
+    time.sleep(1.0)  # four times the longest a write waits for the browser's storage
+    if second.eval(SYNCED) != 0:
+        raise AssertionError("the second tab wrote to the browser's storage")
     b.close_tab(second)  # as a person closes it: the page is told it is going
     if first.eval("Module.coachwayPrefInt('SoundSetting')") != 1 or first.eval("Module.coachwayNotice()") != "":
         raise AssertionError("the first tab lost its progress or its hold while the second was open")
