@@ -14,8 +14,9 @@ tabs      two tabs on one profile: the first holds saved progress and saves a se
           the progress is in use by another tab, reads it, changes the setting and is closed without
           writing it; after the first tab crashes, a new tab holds the progress, with the first's setting.
           Without Web Locks a tab plays and saves as before and says so on the console.
-sound     without autoplay permission: the sound is suspended and silent until a click, then runs and
-          the menu music is heard (peak of the page's output); with "sound off" saved it is silent.
+sound     without autoplay permission: the sound is suspended and silent, with a hint, until a key,
+          a tap or a click; then it runs, the hint goes and the menu music is heard (peak of the
+          page's output); with "sound off" saved it is silent.
 gamepad   a browser gamepad (a fake one behind navigator.getGamepads): its B button opens the main
           menu's exit question, and in pick-up level 1 its stick steers and its triggers drive and
           brake; the engine is heard (silent before it starts, idling, louder driving).
@@ -401,6 +402,7 @@ AUDIO_TAP = """
   };
 })();
 """
+SOUND_HINT = "getComputedStyle(document.getElementById('sound')).display"
 AUDIO_STATE = "(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none')"
 
 
@@ -455,8 +457,12 @@ def case_sound(b, url, picture_check, out):
         state, peak = t.eval(AUDIO_STATE), output_peak(t, 1.5)
         if state != "suspended" or peak != 0:
             raise AssertionError(f"sound before {what}: audio {state}, peak {peak}")
+        t.wait_for(f"{SOUND_HINT} === 'block'", 5, "the page's hint to tap or click for sound")
+        if what == "a key":
+            t.screenshot(os.path.join(out, "web-sound-hint.png"))
         gesture(t)
         t.wait_for(AUDIO_STATE + " === 'running'", 10, f"the sound to start after {what}")
+        t.wait_for(f"{SOUND_HINT} === 'none'", 5, f"the hint to go after {what}")
         peak = output_peak(t, 2)
         print(f"before {what}: audio {state}; after it: audio {t.eval(AUDIO_STATE)}, menu music peak {peak:.4f}")
         if not peak > 0.01:
