@@ -89,6 +89,11 @@ class Tab:
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
+    def said(self, text):
+        """The console lines so far that hold `text`."""
+        self.eval("0")  # reads what the page said meanwhile
+        return [line for line in self.console if text in line]
+
     def close(self):
         try:
             self.ws.close()
@@ -277,16 +282,9 @@ MENU_LOADING = "/Canvas/MenuLoadingPanel"
 EXIT_DIALOG = "/Canvas/ExitDialog"
 
 
-def to_menu(t, url):
-    """Opens the page and brings it to the main menu's buttons (past a first start's instructions
-    and profile, by mouse)."""
-    t.call("Page.navigate", url=url)
-    t.wait_for("window.coachwayReady === true", 60, "the first frame")
-    t.wait_for(SCENE + " === 'MainMenu'", 90, "the main menu")
-    menu_ready(t)
-
-
 def menu_ready(t):
+    """Brings an open main menu to its buttons: past its own loading panel and a first start's
+    instructions and profile, by mouse."""
     t.wait_for(f"!Module.coachwayShown('{MENU_LOADING}')", 30, "the menu's own loading panel to close")
     ok = "/Canvas/InstructionPanel/Box/OkButton"
     if t.eval(f"Module.coachwayShown('{ok}')"):
@@ -335,8 +333,7 @@ def case_tabs(b, url, picture_check, out):
     print(f"second tab: lock {second.eval('Module.coachwayTabLock')!r}; on screen: {notice}")
     if second.eval("Module.coachwayTabLock") != "held" or IN_USE not in notice or "without saving" not in notice:
         raise AssertionError(f"the second tab does not say the progress is in use: {notice!r}")
-    second.wait_for("true", 1, "the console")  # reads what the page said meanwhile
-    if not any(IN_USE in line for line in second.console):
+    if not second.said(IN_USE):
         raise AssertionError("the second tab's console does not say the progress is in use")
     before = first.eval(SYNCED)
     save_sound(first, on=False)
@@ -377,7 +374,7 @@ def case_tabs(b, url, picture_check, out):
     bare.call("Page.navigate", url=url)
     bare.wait_for("window.coachwayReady === true", 60, "the first frame without Web Locks")
     lock, notice = bare.eval("Module.coachwayTabLock"), bare.eval("Module.coachwayNotice()")
-    said = [line for line in bare.console if "no Web Locks" in line]
+    said = bare.said("no Web Locks")
     print(f"without Web Locks: lock {lock!r}, notice {notice!r}, console: {said[:1]}")
     if lock != "none" or notice != "" or not said:
         raise AssertionError("a browser without Web Locks does not play on as before, saying so")
