@@ -18,8 +18,9 @@ sound     without autoplay permission: the sound is suspended and silent, with a
           a tap or a click; then it runs, the hint goes and the menu music is heard (peak of the
           page's output); with "sound off" saved it is silent.
 gamepad   a browser gamepad (a fake one behind navigator.getGamepads): its B button opens the main
-          menu's exit question, and in pick-up level 1 its stick steers and its triggers drive and
-          brake; the engine is heard (silent before it starts, idling, louder driving).
+          menu's exit question, in pick-up level 1 its D-pad and A press the engine's start, its
+          stick steers and its triggers drive and brake; the engine is heard (silent before it
+          starts, idling, louder driving).
 back      Escape and the browser's back each open the main menu's exit question.
 """
 import base64
@@ -507,13 +508,20 @@ FAKE_PAD = """
   };
 })();
 """
-PAD_B, PAD_LT, PAD_RT = 1, 6, 7
+PAD_A, PAD_B, PAD_LT, PAD_RT, PAD_DOWN = 0, 1, 6, 7, 13
 DRIVE = "Module.coachwayDrive()"
 
 
 def pad(t, axes=(0, 0, 0, 0), **pressed):
     buttons = {str(k): v for k, v in pressed.items()}
     t.eval(f"coachwayPad.set({json.dumps(list(axes))}, {json.dumps(buttons)})")
+
+
+def pad_tap(t, button):
+    pad(t, **{str(button): True})
+    time.sleep(0.2)
+    pad(t, **{str(button): False})
+    time.sleep(0.3)
 
 
 def plug_pad(t):
@@ -539,14 +547,17 @@ def case_gamepad(b, url, picture_check, out):
     t.call("Page.navigate", url=url + "?scene=GamePlay")
     t.wait_for(SCENE + " === 'GamePlay'", 60, "pick-up level 1")
     plug_pad(t)
-    # What a player presses first: the engine's start and the objective's OK. The level is
-    # silent until the engine starts.
+    # What a player presses first: on the pad, the D-pad highlights the engine's start and A
+    # presses it; then the objective's OK, by mouse. The level is silent until the engine starts.
     peaks = {}
-    for step in ("/Canvas/StartEnginePanel/StartEngineBtn", "/Canvas/Objective1/OkButton"):
-        t.wait_for(f"Module.coachwayShown('{step}')", 30, step)
-        if "StartEngine" in step:
-            peaks["before the engine starts"] = output_peak(t, 1)
-        click(t, step)
+    start = "/Canvas/StartEnginePanel/StartEngineBtn"
+    t.wait_for(f"Module.coachwayShown('{start}')", 30, start)
+    peaks["before the engine starts"] = output_peak(t, 1)
+    pad_tap(t, PAD_DOWN)
+    pad_tap(t, PAD_A)
+    t.wait_for(f"!Module.coachwayShown('{start}')", 10, "the pad's D-pad and A to start the engine")
+    print("pad D-pad and A: the engine's start pressed")
+    click(t, "/Canvas/Objective1/OkButton")
     peaks["idling"] = output_peak(t, 1.5)
     # Each pad input as the level reads it (a pad at rest is no pedal: browser pads have no
     # trigger axes, and another layout read them as half pressed).
