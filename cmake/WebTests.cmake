@@ -3,7 +3,7 @@
 find_program(CHROMIUM NAMES chromium chromium-browser)
 set(WEB_PYTHON /usr/bin/python3)  # Debian's, which has python3-websocket
 if(CHROMIUM AND EXISTS ${WEB_PYTHON} AND TARGET picture_check)
-  foreach(case menu autoplay touch)
+  foreach(case menu autoplay touch tabs sound gamepad back)
     add_test(NAME web.${case}
              COMMAND ${WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/web_check.py ${case} ${CMAKE_SOURCE_DIR}/build/web
                      $<TARGET_FILE:picture_check> ${CMAKE_BINARY_DIR}/web-check/${case})

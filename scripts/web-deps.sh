@@ -17,7 +17,7 @@ cache="${COACHWAY_WEB_CACHE:-$HOME/.cache/coachway-web}"
 prefix="$cache/prefix"
 src="$cache/src"
 work="$cache/build"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${COACHWAY_JOBS:-$(nproc 2>/dev/null || echo 2)}
 mkdir -p "$prefix/lib" "$prefix/include" "$src" "$work"
 
 SUDO=""

@@ -12,6 +12,14 @@
 #include <map>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// flock does not reach across a browser's tabs: the page holds a browser lock for that (pre.js)
+// and says here whether another tab of it has it.
+EM_JS(int, coachway_tab_lock_held, (), { return Module.coachwayTabLock === 'held' ? 1 : 0; });
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,6 +69,13 @@ fs::path FolderLock::lockFileFor(const fs::path& storeFile) {
 
 FolderLock::Result FolderLock::take(const fs::path& storeFile) {
     Result r;
+#ifdef __EMSCRIPTEN__
+    if (coachway_tab_lock_held() != 0) {
+        r.outcome = Outcome::Held;
+        r.holder = "another tab of this page";
+        return r;
+    }
+#endif
     const fs::path file = lockFileFor(storeFile);
     const std::string key = keyFor(file);
     if (auto it = held().find(key); it != held().end()) {

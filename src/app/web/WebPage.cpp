@@ -1,10 +1,12 @@
 #include "app/web/WebPage.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <string>
 #include <sys/stat.h>
 
+#include "app/window/DrivingControls.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "state/PrefStore.h"
@@ -68,6 +70,18 @@ void frameDone(double waitSeconds) {
     emscripten_sleep(waitSeconds > 0 ? static_cast<unsigned>(waitSeconds * 1000.0) : 0);
 }
 
+void useStandardPadLayout(int deviceIndex) {
+    // The Gamepad API's standard layout, as SDL writes it.
+    static constexpr const char* kStandard =
+        "a:b0,b:b1,back:b8,dpdown:b13,dpleft:b14,dpright:b15,dpup:b12,guide:b16,leftshoulder:b4,leftstick:b10,"
+        "lefttrigger:b6,leftx:a0,lefty:a1,rightshoulder:b5,rightstick:b11,righttrigger:b7,rightx:a2,righty:a3,"
+        "start:b9,x:b2,y:b3,";
+    char guid[64];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
+    const std::string mapping = std::string(guid) + ",Browser gamepad," + kStandard;
+    SDL_GameControllerAddMapping(mapping.c_str());
+}
+
 } // namespace cw::web
 
 // What the page and its checks read of the game (called straight through the exports, pre.js).
@@ -100,6 +114,29 @@ EMSCRIPTEN_KEEPALIVE const char* coachway_rect(const char* path) {
     if (!o || !o->activeInHierarchy() || !o->looks().hasRect) return out.c_str();
     const float* r = o->looks().rect;
     out = std::to_string(r[0]) + " " + std::to_string(r[1]) + " " + std::to_string(r[2]) + " " + std::to_string(r[3]);
+    return out.c_str();
+}
+
+// What the store tells the player over the game while it does not save (another tab holds the
+// progress, the browser's storage cannot be written), or "".
+EMSCRIPTEN_KEEPALIVE const char* coachway_notice() {
+    static std::string text;
+    PrefStore* s = PrefStore::current();
+    text = s ? s->notice() : std::string();
+    return text.c_str();
+}
+
+// The driving input the game read this frame and the player's vehicle, as
+// "throttle brake steer kmh", or "" before there is a world.
+EMSCRIPTEN_KEEPALIVE const char* coachway_drive() {
+    static std::string out;
+    out.clear();
+    cw::World* w = cw::World::current();
+    if (!w) return out.c_str();
+    const cw::InputService& in = w->services().input;
+    const cw::VehicleController* car = cw::playerVehicle(*w);
+    out = std::to_string(in.throttle) + " " + std::to_string(in.brake) + " " + std::to_string(in.steer) + " " +
+          std::to_string(car ? car->speed : 0.0f);
     return out.c_str();
 }
 

@@ -12,6 +12,12 @@ void frameDone(double waitSeconds);
 // Copies saved progress to IndexedDB now (the page itself does so when it is hidden).
 void syncNow();
 
+// Before SDL opens the pad at `deviceIndex` as a game controller: the browser's layout for it.
+// The Gamepad API gives the pads it knows in one standard layout (triggers as buttons 6 and 7;
+// for others there is no better guess); SDL would take another layout for them, whose triggers
+// are axes a browser pad lacks, read as half pressed.
+void useStandardPadLayout(int deviceIndex);
+
 // How long a written value may wait before it is in the browser's storage.
 constexpr double kSyncPeriod = 0.25;
 

@@ -13,11 +13,51 @@ Module.preRun.push(function () {
   });
 });
 
+// One tab of the page keeps saved progress, as one running copy does on the desktop: the first
+// holds a browser lock for its whole life (a closed or crashed tab lets it go). A later tab finds
+// it held (Module.coachwayTabLock 'held'): the store opens as in use by another copy
+// (FolderLock::take) and that tab never writes to IndexedDB. 'taken' is the holder; 'none'
+// where there are no Web Locks (each tab then keeps its own copy and the last write wins).
+Module.coachwayTabLock = 'none';
+Module.preRun.push(function () {
+  if (typeof indexedDB === 'undefined') return;
+  if (typeof navigator === 'undefined' || !navigator.locks || !navigator.locks.request) {
+    console.warn('coachway: this browser has no Web Locks API (or the page is not served from a secure ' +
+                 'address): every tab of this page keeps its own saved progress, and the last one to write wins');
+    return;
+  }
+  var name = 'coachway-saved-progress';
+  addRunDependency('coachway-tab');
+  var decided = false;
+  var decide = function (state) {
+    if (decided) return;
+    decided = true;
+    Module.coachwayTabLock = state;
+    removeRunDependency('coachway-tab');
+  };
+  var hold = function (lock) {
+    decide('taken');
+    return new Promise(function () {});  // never settles: held until the tab goes
+  };
+  navigator.locks.request(name, { ifAvailable: true }, function (lock) {
+    if (lock) return hold(lock);
+    // A reloaded page's old document may hold it a moment longer: wait briefly before giving up.
+    var stop = new AbortController();
+    var timer = setTimeout(function () { stop.abort(); }, 1500);
+    navigator.locks.request(name, { signal: stop.signal }, function (l) { clearTimeout(timer); return hold(l); })
+      .catch(function () { decide('held'); });
+  }).catch(function (err) {
+    console.warn('coachway: the tab lock could not be asked for (' + err + '): saved progress as without Web Locks');
+    decide('none');
+  });
+});
+
 // One write to IndexedDB at a time; a request made meanwhile runs once the current one ends.
 (function () {
   var busy = false, again = false;
   Module.coachwaySync = function () {
     if (typeof indexedDB === 'undefined') return;
+    if (Module.coachwayTabLock === 'held') return;  // another tab's progress: never written over
     if (busy) { again = true; return; }
     busy = true;
     FS.syncfs(false, function (err) {
@@ -41,6 +81,14 @@ function coachwayCall(name, arg) {
 Module.coachwayScene = function () { return UTF8ToString(coachwayCall('coachway_scene')); };
 Module.coachwayPrefInt = function (key) { return coachwayCall('coachway_pref_int', key); };
 Module.coachwayShown = function (path) { return coachwayCall('coachway_shown', path) === 1; };
+Module.coachwayNotice = function () { return UTF8ToString(coachwayCall('coachway_notice')); };
+// {throttle, brake, steer, kmh} as the game read them this frame, or null before the game runs.
+Module.coachwayDrive = function () {
+  var t = UTF8ToString(coachwayCall('coachway_drive'));
+  if (!t) return null;
+  var v = t.split(' ').map(Number);
+  return { throttle: v[0], brake: v[1], steer: v[2], kmh: v[3] };
+};
 // The middle of a UI object in the page's CSS pixels (the game screen is 16:9 with bars), or null.
 Module.coachwayTapTarget = function (path) {
   var r = UTF8ToString(coachwayCall('coachway_rect', path));

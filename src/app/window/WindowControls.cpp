@@ -12,6 +12,9 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "app/window/UiStack.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebPage.h"
+#endif
 
 namespace cw {
 
@@ -45,6 +48,9 @@ WindowControls::~WindowControls() {
 }
 
 void WindowControls::open(int deviceIndex) {
+#ifdef __EMSCRIPTEN__
+    web::useStandardPadLayout(deviceIndex);
+#endif
     if (pad_ || !SDL_IsGameController(deviceIndex)) return;
     pad_ = SDL_GameControllerOpen(deviceIndex);
 }
