@@ -1,5 +1,7 @@
 #include "app/window/RendererQuality.h"
 
+#include <algorithm>
+
 namespace cw {
 
 const char* qualityName(Quality q) {
@@ -28,6 +30,10 @@ QualityLook lookOf(Quality q) {
         case Quality::High: return {2, 1024, 4, 1.0f, 4};
     }
     return {0, 0, 0, 1.0f, 0};
+}
+
+int softwareRasterThreads(int cpus) {
+    return std::clamp(2 * cpus, 2, 16);
 }
 
 } // namespace cw

@@ -22,4 +22,10 @@ const char* qualityName(Quality q);
 Quality qualityOfLevel(int level);
 QualityLook lookOf(Quality q);
 
+// Rasteriser threads to ask software GL (Mesa's llvmpipe, LP_NUM_THREADS) for, on `cpus`
+// processors. It starts one a processor; the game's own thread and the X server then take a
+// processor from one of them and the frame waits for that thread's share (Medium on two
+// processors: p99 25 ms, against 14 with two threads a processor). llvmpipe takes at most 16.
+int softwareRasterThreads(int cpus);
+
 } // namespace cw

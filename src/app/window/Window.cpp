@@ -8,11 +8,18 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
 
 #include "app/StoreFiles.h"
 #include "app/window/AudioOutput.h"
@@ -115,9 +122,22 @@ private:
     Uint64 start_ = SDL_GetPerformanceCounter();
 };
 
+// Before the GL driver starts: it reads this once. A setting of the player's own wins.
+void askForRasterThreads() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    if (cpus <= 0) cpus = static_cast<int>(std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(softwareRasterThreads(std::max(1, cpus))).c_str(), 0);
+#endif
+}
+
 } // namespace
 
 int runWindow(const WindowOptions& options) {
+    askForRasterThreads();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::cerr << "coachway: cannot open a window: " << SDL_GetError()
                   << "\n(no display? try: coachway --headless --scene MainMenu --seconds 10)\n";

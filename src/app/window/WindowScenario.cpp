@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <iostream>
 #include <vector>
 
@@ -52,9 +55,12 @@ struct FrameBench {
         const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) * 0.5;
         const double p99 = v[std::min(n - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1)];
         const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const char* threads = std::getenv("LP_NUM_THREADS");
+        const std::string on = std::string(gl ? gl : "?") +
+                               (gl && std::strstr(gl, "llvmpipe") && threads ? std::string(", ") + threads + " threads" : "");
         std::printf("bench %s: %zu frames at %dx%d on %s, %d objects drawn\n"
                     "bench frame time: median %.2f ms (%.0f fps), p99 %.2f ms (%.0f fps), quality %s\n",
-                    world.scenes().activeName().c_str(), n, w, h, gl ? gl : "?", objects, median, 1000.0 / median, p99,
+                    world.scenes().activeName().c_str(), n, w, h, on.c_str(), objects, median, 1000.0 / median, p99,
                     1000.0 / p99, quality);
         std::fflush(stdout);
     }

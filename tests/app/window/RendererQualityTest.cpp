@@ -45,4 +45,9 @@ TEST(RendererQuality, LowDrawsNoShadowsNorAntialiasingMediumShadowsHighSharperAn
     EXPECT_GT(high.taps, medium.taps);
 }
 
+TEST(RendererQuality, SoftwareGLGetsTwoRasterThreadsAProcessorUpToItsSixteen) {
+    const int cases[][2] = {{0, 2}, {1, 2}, {2, 4}, {3, 6}, {8, 16}, {15, 16}, {64, 16}};
+    for (const auto& c : cases) EXPECT_EQ(cw::softwareRasterThreads(c[0]), c[1]) << c[0] << " processors";
+}
+
 } // namespace
