@@ -9,7 +9,8 @@ menu      the page loads, its loading bar gives way to the splash and the main m
 autoplay  ?autoplay=pickup:1 drives pick-up level 1 to its result screen; the page is reloaded and
           the coins earned are still in saved progress (the browser's IndexedDB).
 touch     on a 390x844 phone page with touch, a tap on the main menu's play button opens the garage
-          (after a tap on the instructions' GOT IT).
+          (after a tap on the instructions' GOT IT); in pick-up level 1 one finger holds the pedal and
+          another the left arrow: full throttle and full left lock at once, both gone when lifted.
 tabs      two tabs on one profile: the first holds saved progress and saves a setting; the second says
           the progress is in use by another tab, reads it, changes the setting and is closed without
           writing it; after the first tab crashes, a new tab holds the progress, with the first's setting.
@@ -256,6 +257,31 @@ def case_touch(b, url, picture_check, out):
     shot = os.path.join(out, "web-touch-garage.png")
     b.screenshot(shot)
     check_picture(picture_check, shot)
+
+    # Two fingers at once in a level, as a player drives: one holds the pedal, the other an arrow.
+    b.call("Page.navigate", url=url + "?scene=GamePlay")
+    b.wait_for(SCENE + " === 'GamePlay'", 60, "pick-up level 1")
+    for path, what in (("/Canvas/StartEnginePanel/StartEngineBtn", "the engine's start"),
+                       ("/Canvas/Objective1/OkButton", "the objective's OK"),
+                       ("/Canvas/AllControlls/ButtonsControl", "the arrows' scheme")):
+        b.wait_for(f"Module.coachwayShown('{path}') && Module.coachwayTapTarget('{path}') !== null", 30, path)
+        tap(b, path)
+        if path != "/Canvas/AllControlls/ButtonsControl":
+            b.wait_for(f"!Module.coachwayShown('{path}')", 10, f"a tap on {what}")
+    gas = target(b.tab, "/Canvas/AllControlls/AccelerateButton")
+    left = target(b.tab, "/Canvas/AllControlls/SteerLeftButton")
+    one = {"x": gas[0], "y": gas[1], "id": 1}
+    b.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[one])
+    time.sleep(0.3)
+    b.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[one, {"x": left[0], "y": left[1], "id": 2}])
+    b.wait_for(f"{DRIVE} && {DRIVE}.throttle > 0.9 && {DRIVE}.steer < -0.9", 20,
+               "full throttle and full left lock from two fingers at once")
+    print(f"two fingers, the pedal and <: {b.eval(DRIVE)}")
+    shot = os.path.join(out, "web-touch-two-fingers.png")
+    b.screenshot(shot)
+    b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    b.wait_for(f"{DRIVE}.throttle === 0 && Math.abs({DRIVE}.steer) < 0.05", 20, "both fingers lifted to let go")
+    print("two fingers lifted: no pedal, no steering")
 
 
 def target(t, path):
