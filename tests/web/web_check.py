@@ -6,8 +6,9 @@
 
 menu      the page loads, its loading bar gives way to the splash and the main menu; a screenshot
           of the menu is neither blank nor one colour.
-autoplay  ?autoplay=pickup:1 drives pick-up level 1 to its result screen; the page is reloaded and
-          the coins earned are still in saved progress (the browser's IndexedDB).
+autoplay  ?autoplay=pickup:1 drives pick-up level 1 to its result screen, the engine and the doors
+          heard on the way; the page is reloaded and the coins earned are still in saved progress
+          (the browser's IndexedDB).
 touch     on a 390x844 phone page with touch, a tap on the main menu's play button opens the garage
           (after a tap on the instructions' GOT IT); in pick-up level 1 one finger holds the pedal and
           another the left arrow: full throttle and full left lock at once, both gone when lifted.
@@ -200,6 +201,12 @@ def case_menu(b, url, picture_check, out):
 def case_autoplay(b, url, picture_check, out):
     b.call("Page.navigate", url=url + "?autoplay=pickup:1")
     b.wait_for(SCENE + " === 'GameOver'", 240, "pick-up level 1's result screen")
+    # The doors open at the stop: heard on the page's output as on the desktop.
+    heard = b.eval("Module.coachwayHeard()")
+    print("heard on the page: " + ", ".join(f"{k} {v:.2f}" for k, v in sorted(heard.items())))
+    for clip in ("bus_door", "engine_loop"):
+        if not heard.get(clip, 0) > 0.01:
+            raise AssertionError(f"{clip} was not heard on the page: {heard}")
     shot = os.path.join(out, "web-result.png")
     b.screenshot(shot)
     check_picture(picture_check, shot)

@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "app/window/AudioOutput.h"
 #include "app/window/DrivingControls.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -137,6 +138,15 @@ EMSCRIPTEN_KEEPALIVE const char* coachway_drive() {
     const cw::VehicleController* car = cw::playerVehicle(*w);
     out = std::to_string(in.throttle) + " " + std::to_string(in.brake) + " " + std::to_string(in.steer) + " " +
           std::to_string(car ? car->speed : 0.0f);
+    return out.c_str();
+}
+
+// Every sound heard so far and its loudest on the page's output: "NAME PEAK" lines.
+EMSCRIPTEN_KEEPALIVE const char* coachway_heard() {
+    static std::string out;
+    out.clear();
+    if (cw::AudioOutput* a = cw::AudioOutput::current())
+        for (const auto& [name, peak] : a->mixer().loudest()) out += name + " " + std::to_string(peak) + "\n";
     return out.c_str();
 }
 

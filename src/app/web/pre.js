@@ -89,6 +89,15 @@ Module.coachwayDrive = function () {
   var v = t.split(' ').map(Number);
   return { throttle: v[0], brake: v[1], steer: v[2], kmh: v[3] };
 };
+// {sound name: loudest on the page's output so far} for every sound heard.
+Module.coachwayHeard = function () {
+  var out = {};
+  UTF8ToString(coachwayCall('coachway_heard')).split('\n').forEach(function (line) {
+    var at = line.lastIndexOf(' ');
+    if (at > 0) out[line.slice(0, at)] = Number(line.slice(at + 1));
+  });
+  return out;
+};
 // The middle of a UI object in the page's CSS pixels (the game screen is 16:9 with bars), or null.
 Module.coachwayTapTarget = function (path) {
   var r = UTF8ToString(coachwayCall('coachway_rect', path));

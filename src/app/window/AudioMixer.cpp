@@ -92,6 +92,8 @@ void AudioMixer::mix(float* out, int frames) {
     std::fill(out, out + frames, 0.0f);
     std::lock_guard lock(mutex_);
     const float invFrames = 1.0f / static_cast<float>(frames);
+    const float m0 = masterApplied_, m1 = master_;
+    masterApplied_ = m1;
     for (Voice& v : voices_) {
         float target = v.paused ? 0.0f : v.volume;
         float from = v.gain < 0 ? target : v.gain;
@@ -100,6 +102,7 @@ void AudioMixer::mix(float* out, int frames) {
         const std::vector<int16_t>& s = v.sound->samples;
         const double len = static_cast<double>(s.size());
         const double stepSize = static_cast<double>(v.pitch) * v.sound->rate / rate_;
+        float loudest = 0;
         for (int i = 0; i < frames; ++i) {
             if (v.pos >= len) {
                 if (!v.loop) break;
@@ -109,19 +112,28 @@ void AudioMixer::mix(float* out, int frames) {
             size_t b = a + 1 < s.size() ? a + 1 : (v.loop ? 0 : a);
             float t = static_cast<float>(v.pos - static_cast<double>(a));
             float sample = (static_cast<float>(s[a]) * (1 - t) + static_cast<float>(s[b]) * t) / 32768.0f;
-            float g = from + (target - from) * (static_cast<float>(i) + 1) * invFrames;
+            const float along = (static_cast<float>(i) + 1) * invFrames;
+            float g = from + (target - from) * along;
             out[i] += sample * g;
+            loudest = std::max(loudest, std::fabs(sample * g * (m0 + (m1 - m0) * along)));
             v.pos += stepSize;
+        }
+        if (loudest > 0) {
+            float& heard = loudest_[v.sound->name];
+            heard = std::max(heard, std::min(1.0f, loudest));
         }
     }
     std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.pos >= static_cast<double>(v.sound->samples.size()); });
-    const float m0 = masterApplied_, m1 = master_;
-    masterApplied_ = m1;
     for (int i = 0; i < frames; ++i) {
         float g = m0 + (m1 - m0) * (static_cast<float>(i) + 1) * invFrames;
         out[i] = std::clamp(out[i] * g, -1.0f, 1.0f);
     }
     mixed_ += static_cast<uint64_t>(frames);
+}
+
+std::map<std::string, float> AudioMixer::loudest() const {
+    std::lock_guard lock(mutex_);
+    return loudest_;
 }
 
 } // namespace cw

@@ -4,6 +4,7 @@
 // No device here: the window's audio callback asks it for frames, and tests mix
 // into a buffer and look at the numbers.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,6 +44,9 @@ public:
     void mix(float* out, int frames);
     // Frames mixed so far: the audio clock.
     uint64_t framesMixed() const;
+    // By sound name, the loudest each has been in what was mixed (after its volume and the
+    // master): what a listener actually heard, 0 for a sound only ever played muted.
+    std::map<std::string, float> loudest() const;
 
 private:
     struct Voice {
@@ -62,6 +66,7 @@ private:
     VoiceId next_ = 1;
     float master_ = 1, masterApplied_ = 1;
     uint64_t mixed_ = 0;
+    std::map<std::string, float> loudest_;
 };
 
 } // namespace cw

@@ -9,11 +9,15 @@ namespace cw {
 namespace {
 constexpr int kRate = 44100;
 constexpr int kFrames = 1024;  // about 23 ms: short enough that a pause is heard at once
+AudioOutput* g_current = nullptr;
 } // namespace
+
+AudioOutput* AudioOutput::current() { return g_current; }
 
 AudioOutput::AudioOutput(const std::filesystem::path& contentDir, LogService& log)
     : mixer_(kRate), library_(contentDir / "sounds", [&log](std::string_view t) { log.warn(t); }),
       scene_(mixer_, library_), service_(scene_) {
+    g_current = this;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.warn(std::string("audio: no sound: ") + SDL_GetError());
         return;
@@ -36,6 +40,7 @@ AudioOutput::AudioOutput(const std::filesystem::path& contentDir, LogService& lo
 }
 
 AudioOutput::~AudioOutput() {
+    if (g_current == this) g_current = nullptr;
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

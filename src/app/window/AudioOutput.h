@@ -27,6 +27,9 @@ public:
     bool engineHeard() const { return scene_.engineVoice() != 0; }
     // Seconds of sound the device has taken so far: the audio clock.
     double clock() const;
+    const AudioMixer& mixer() const { return mixer_; }
+    // The window's one sound output while it lives (for the page's checks), or null.
+    static AudioOutput* current();
 
 private:
     static void callback(void* self, unsigned char* stream, int bytes);

@@ -104,6 +104,27 @@ TEST(AudioMixer, MasterVolumeScalesAndMutesEverything) {
     EXPECT_NEAR(mixFrames(m, 10)[5], 0.375f, 1e-3);
 }
 
+TEST(AudioMixer, RemembersHowLoudEachSoundWasHeard) {
+    AudioMixer m(1000);
+    auto named = [](const char* name, int16_t value) {
+        auto s = std::make_shared<cw::Sound>(*constant(20, value));
+        s->name = name;
+        return cw::SoundPtr(s);
+    };
+    m.setMaster(0.5f);
+    mixFrames(m, 1);
+    m.play(named("door", 16384), 0.5f, 1, false);
+    m.play(named("horn", 16384), 0, 1, false);  // played, never heard
+    auto paused = m.play(named("music", 16384), 1, 1, true);
+    m.setPaused(paused, true);
+    mixFrames(m, 10);
+    mixFrames(m, 40);
+    auto heard = m.loudest();
+    EXPECT_NEAR(heard["door"], 0.125f, 1e-3);  // its volume and the master's
+    EXPECT_EQ(heard.count("horn"), 0u);
+    EXPECT_EQ(heard.count("music"), 0u);
+}
+
 TEST(AudioMixer, OutOfRangeSettingsAreKeptSafe) {
     AudioMixer m(1000);
     EXPECT_EQ(m.play(nullptr, 1, 1, false), 0u);
