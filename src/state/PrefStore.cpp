@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
@@ -54,6 +55,16 @@ PrefStore::PrefStore(MemoryTag) {
     becomeCurrent();
 }
 
+std::string PrefStore::folderName(bool startsSentence) const {
+#ifdef __EMSCRIPTEN__
+    std::string out = "this browser's saved progress";
+#else
+    std::string out = "saved progress folder " + quoted(file_.parent_path());
+#endif
+    if (startsSentence) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
 std::unique_ptr<PrefStore> PrefStore::inMemory() { return std::unique_ptr<PrefStore>(new PrefStore(MemoryTag{})); }
 
 PrefStore::~PrefStore() {
@@ -63,8 +74,8 @@ PrefStore::~PrefStore() {
     commit();
     if (mode_ == Mode::InUse && !unsaved_.empty()) {
         report("This copy of the game did not save " + std::to_string(unsaved_.size()) +
-               (unsaved_.size() == 1 ? " changed value" : " changed values") + ": saved progress folder " +
-               quoted(file_.parent_path()) + " is in use by another running copy (" + holder_ + ").");
+               (unsaved_.size() == 1 ? " changed value" : " changed values") + ": " + folderName() +
+               " is in use by another running copy (" + holder_ + ").");
     } else if (dirty() && mode_ != Mode::Memory) {
         keepUnsaved();
     }

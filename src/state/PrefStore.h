@@ -130,6 +130,8 @@ public:
     };
 
 private:
+    // The folder as a player knows it: a path on the desktop, the browser's storage in a page.
+    std::string folderName(bool startsSentence = false) const;
     using KeySet = std::set<std::string, std::less<>>;
     using ValueMap = std::map<std::string, Value, std::less<>>;
     using Db = std::unique_ptr<sqlite3, DbCloser>;

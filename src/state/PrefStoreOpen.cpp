@@ -416,8 +416,7 @@ bool PrefStore::openReadOnly(const std::string& why) {
 void PrefStore::openInUse(const std::string& holder) {
     holder_ = holder;
     mode_ = Mode::InUse;
-    const std::string where = "Saved progress folder " + quoted(file_.parent_path()) +
-                              " is in use by another running copy of the game (" + holder + ")";
+    const std::string where = folderName(true) + " is in use by another running copy of the game (" + holder + ")";
     // Read from a private copy: nothing of this copy touches the other's files.
     Snapshot snap;
     std::string why;
@@ -455,8 +454,7 @@ bool PrefStore::retryWrites() {
             changed_.clear();
             holder_ = lock.holder;
             mode_ = Mode::InUse;
-            report("Saved progress folder " + quoted(file_.parent_path()) +
-                   " is now in use by another running copy of the game (" + holder_ +
+            report(folderName(true) + " is now in use by another running copy of the game (" + holder_ +
                    "); this copy plays on without saving.");
             notice_ = message_;
             return false;

@@ -11,10 +11,12 @@ autoplay  ?autoplay=pickup:1 drives pick-up level 1 to its result screen, the en
           (the browser's IndexedDB).
 touch     on a 390x844 phone page with touch, a tap on the main menu's play button opens the garage
           (after a tap on the instructions' GOT IT); in pick-up level 1 one finger holds the pedal and
-          another the left arrow: full throttle and full left lock at once, both gone when lifted.
+          another the left arrow: full throttle and full left lock at once, both gone when lifted; with
+          the pedal still held, a tap of another finger on pause pauses.
 tabs      two tabs on one profile: the first holds saved progress and saves a setting; the second says
           the progress is in use by another tab, reads it, changes the setting and is closed without
-          writing it; after the first tab crashes, a new tab holds the progress, with the first's setting.
+          writing it; after the first tab crashes, a new tab holds the progress, with the first's setting;
+          a tab opened beside that one offers a reload once it closes, and holds the progress after it.
           Without Web Locks a tab plays and saves as before and says so on the console.
 sound     without autoplay permission: the sound is suspended and silent, with a hint, until a key,
           a tap or a click; then it runs, the hint goes and the menu music is heard (peak of the
@@ -289,6 +291,22 @@ def case_touch(b, url, picture_check, out):
     b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
     b.wait_for(f"{DRIVE}.throttle === 0 && Math.abs({DRIVE}.steer) < 0.05", 20, "both fingers lifted to let go")
     print("two fingers lifted: no pedal, no steering")
+    # The pedal held again, another finger taps pause. The browser's own touch emulation lifts
+    # every finger at once, so this finger's press and lift are made in the page.
+    b.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[one])
+    b.wait_for(f"{DRIVE}.throttle > 0.9", 20, "the pedal held again")
+    pause = target(b.tab, "/Canvas/AllControlls/PauseButton")
+    b.eval(f"""(() => {{
+      const c = Module.canvas, t = (id, x, y) => new Touch({{identifier: id, target: c, clientX: x, clientY: y}});
+      const p = t(3, {pause[0]}, {pause[1]}), g = t(1, {gas[0]}, {gas[1]});
+      const send = (type, touches) => c.dispatchEvent(new TouchEvent(type, {{changedTouches: [p], touches,
+        targetTouches: touches, bubbles: true, cancelable: true}}));
+      send('touchstart', [g, p]);
+      setTimeout(() => send('touchend', [g]), 150);
+    }})()""")
+    b.wait_for("Module.coachwayShown('/Canvas/pauseDialog')", 10, "the pause dialog from a second finger's tap")
+    print("a second finger's tap on pause while the pedal is held: paused")
+    b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
 
 def target(t, path):
@@ -399,7 +417,30 @@ def case_tabs(b, url, picture_check, out):
         raise AssertionError("a new tab does not hold the progress after the first one went")
     if sound != 1:
         raise AssertionError(f"the first tab's setting did not survive the second tab: SoundSetting {sound}")
+    # A tab that plays without saving is told when the holder goes, and keeps progress once reloaded.
+    fourth = b.new_tab()
+    fourth.call("Page.navigate", url=url)
+    fourth.wait_for("window.coachwayReady === true", 60, "a fourth tab's first frame")
+    if fourth.eval("Module.coachwayTabLock") != "held" or "This browser's saved progress" not in fourth.eval(
+            "Module.coachwayNotice()"):
+        raise AssertionError(f"a tab beside a holder does not say so: {fourth.eval('Module.coachwayNotice()')!r}")
     b.close_tab(third)
+    fourth.wait_for("Module.coachwayTabLock === 'free'", 10, "the fourth tab seeing the holder go")
+    banner = fourth.eval("getComputedStyle(document.getElementById('reload')).display + ' ' + "
+                         "document.getElementById('reload').textContent")
+    print(f"the holder closed: fourth tab shows {banner!r}")
+    if not banner.startswith("block") or "reload" not in banner:
+        raise AssertionError(f"the fourth tab does not offer a reload once the holder went: {banner!r}")
+    shot = os.path.join(out, "web-tabs-free.png")
+    fourth.screenshot(shot)
+    fourth.eval("document.querySelector('#reload button').click()")
+    time.sleep(1.0)
+    fourth.wait_for("window.coachwayReady === true", 60, "the fourth tab after its reload")
+    lock, notice = fourth.eval("Module.coachwayTabLock"), fourth.eval("Module.coachwayNotice()")
+    print(f"the fourth tab reloaded: lock {lock!r}, notice {notice!r}")
+    if lock != "taken" or notice != "":
+        raise AssertionError("a reloaded tab does not hold the progress after the holder went")
+    b.close_tab(fourth)
 
     # A browser without Web Locks: as before there were any, and the console says so.
     bare = b.new_tab()

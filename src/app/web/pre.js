@@ -16,8 +16,9 @@ Module.preRun.push(function () {
 // One tab of the page keeps saved progress, as one running copy does on the desktop: the first
 // holds a browser lock for its whole life (a closed or crashed tab lets it go). A later tab finds
 // it held (Module.coachwayTabLock 'held'): the store opens as in use by another copy
-// (FolderLock::take) and that tab never writes to IndexedDB. 'taken' is the holder; 'none'
-// where there are no Web Locks (each tab then keeps its own copy and the last write wins).
+// (FolderLock::take) and that tab never writes to IndexedDB. 'taken' is the holder; 'free' a
+// later tab whose holder has gone (a reload keeps progress); 'none' where there are no Web Locks
+// (each tab then keeps its own copy and the last write wins).
 Module.coachwayTabLock = 'none';
 Module.preRun.push(function () {
   if (typeof indexedDB === 'undefined') return;
@@ -45,7 +46,17 @@ Module.preRun.push(function () {
     var stop = new AbortController();
     var timer = setTimeout(function () { stop.abort(); }, 1500);
     navigator.locks.request(name, { signal: stop.signal }, function (l) { clearTimeout(timer); return hold(l); })
-      .catch(function () { decide('held'); });
+      .catch(function () {
+        decide('held');
+        // Still in line: once the holder goes this tab may keep progress, from its next start (this
+        // start read the other's and plays without saving). It holds the lock meanwhile, so no
+        // tab opened later takes it first; a reload is this tab again.
+        navigator.locks.request(name, function () {
+          Module.coachwayTabLock = 'free';
+          if (Module.onTabLockFree) Module.onTabLockFree();
+          return new Promise(function () {});
+        }).catch(function () {});
+      });
   }).catch(function (err) {
     console.warn('coachway: the tab lock could not be asked for (' + err + '): saved progress as without Web Locks');
     decide('none');

@@ -245,6 +245,7 @@ int runWindow(const WindowOptions& options) {
             if (options.seconds >= 0) dt = 1.0 / 50.0;
             controls.frame(window, world, input, static_cast<float>(dt), ImGui::GetIO().WantTextInput);
             renderer.applyPresses();
+            controls.applyPresses();
             if (options.session) options.session->step(world, input, dt);
             else world.step(dt);
             sound.sync(world);

@@ -119,6 +119,14 @@ void WindowControls::finger(const SDL_TouchFingerEvent& ev, Uint32 type) {
     }
     if (type == SDL_FINGERDOWN && !it->down) it->pressed = true;
     if (type != SDL_FINGERMOTION) it->down = type == SDL_FINGERDOWN;
+    const bool followed = mouseFollows_ && mouseDevice_ == ev.touchId && mouseFinger_ == ev.fingerId;
+    if (type == SDL_FINGERDOWN && !mouseFollows_) {
+        mouseFollows_ = true;
+        mouseDevice_ = ev.touchId;
+        mouseFinger_ = ev.fingerId;
+    } else if (type == SDL_FINGERUP && followed) {
+        mouseFollows_ = false;
+    }
     it->x = std::clamp(ev.x, 0.0f, 1.0f);
     it->y = std::clamp(ev.y, 0.0f, 1.0f);
 }
@@ -154,15 +162,20 @@ void WindowControls::frame(SDL_Window* window, World& world, InputService& input
         t->fingerId = mouseSlot_;
         input.touches.push_back(*t);
     }
+    std::vector<FingerButtons::Finger> onButtons;
+    int mouseFingerSlot = -1;
     for (Finger& f : fingers_) {
         const float x = screen.mouseRefX(f.x * static_cast<float>(w)), y = screen.mouseRefY(f.y * static_cast<float>(h));
         d.fingers.push_back({f.slot, x, y, f.down, f.pressed});
+        onButtons.push_back({f.slot, x, y, f.down, f.pressed});
+        if (mouseFollows_ && f.device == mouseDevice_ && f.id == mouseFinger_) mouseFingerSlot = f.slot;
         if (auto t = f.touch.frame(f.down || f.pressed, x, y)) {
             t->fingerId = f.slot;
             input.touches.push_back(*t);
         }
         f.pressed = false;
     }
+    fingerButtons_.frame(world, onButtons, mouseFingerSlot, presses_);
     std::erase_if(fingers_, [](const Finger& f) { return !f.down && !f.touch.held(); });
     std::sort(input.touches.begin(), input.touches.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
 
@@ -190,6 +203,12 @@ void WindowControls::frame(SDL_Window* window, World& world, InputService& input
     input.throttle = controls_.throttle();
     input.brake = controls_.brake();
     input.steer = controls_.steer();
+}
+
+void WindowControls::applyPresses() {
+    auto list = std::move(presses_);
+    presses_.clear();
+    for (auto& fn : list) fn();
 }
 
 void WindowControls::rumble() {

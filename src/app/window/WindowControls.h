@@ -7,9 +7,11 @@
 // toggles fullscreen.
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 #include "app/window/DrivingControls.h"
+#include "app/window/FingerButtons.h"
 #include "app/window/Layout.h"
 #include "app/window/MouseTouch.h"
 
@@ -40,6 +42,8 @@ public:
     // letterbox the last frame found.
     void draw() const;
     void rumble();
+    // The UI presses of fingers past the first (FingerButtons), after the UI's own.
+    void applyPresses();
 
 private:
     // A finger on the touch screen, from its going down until the frame after it lifts.
@@ -61,6 +65,12 @@ private:
     MouseTouch touch_;  // the mouse's
     int mouseSlot_ = 0;
     std::vector<Finger> fingers_;
+    // The finger SDL's pretend mouse follows: the first down while none was followed.
+    bool mouseFollows_ = false;
+    SDL_TouchID mouseDevice_ = 0;
+    SDL_FingerID mouseFinger_ = 0;
+    FingerButtons fingerButtons_;
+    std::vector<std::function<void()>> presses_;
     Letterbox box_ = Letterbox::fit(Letterbox::kRefW, Letterbox::kRefH);
     bool shown_ = false;
     bool pressed_ = false;  // the mouse went down since the last frame
