@@ -11,7 +11,7 @@ set_property(TARGET coachway APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/pre.js ${WE
 target_compile_definitions(game PUBLIC COACHWAY_WEB=1)
 target_sources(coachway_window PRIVATE ${WEB_DIR}/WebPage.cpp)
 target_compile_options(coachway PRIVATE ${COACHWAY_WARNINGS})
-target_link_options(coachway PRIVATE "-sEXPORTED_FUNCTIONS=['_main','_coachway_scene','_coachway_pref_int','_coachway_shown','_coachway_rect','_coachway_notice','_coachway_drive','_coachway_heard','_malloc','_free']"
+target_link_options(coachway PRIVATE "-sEXPORTED_FUNCTIONS=['_main','_coachway_scene','_coachway_pref_int','_coachway_shown','_coachway_rect','_coachway_notice','_coachway_drive','_coachway_heard','_coachway_time','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap']"
   # SDL's audio for Emscripten calls these runtime helpers (a file, as CMake mangles the '$').
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_DIR}/library-funcs.json")

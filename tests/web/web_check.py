@@ -9,7 +9,7 @@ menu      the page loads, its loading bar gives way to the splash and the main m
 autoplay  ?autoplay=pickup:1 drives pick-up level 1 to its result screen, the engine and the doors
           heard on the way; the page is reloaded and the coins earned are still in saved progress
           (the browser's IndexedDB).
-touch     on a 390x844 phone page with touch, a tap on the main menu's play button opens the garage
+touch     on a 390x844 phone page with touch (told to turn it sideways), a tap on the main menu's play button opens the garage
           (after a tap on the instructions' GOT IT); in pick-up level 1 one finger holds the pedal and
           another the left arrow: full throttle and full left lock at once, both gone when lifted; with
           the pedal still held, a tap of another finger on pause pauses.
@@ -20,7 +20,8 @@ tabs      two tabs on one profile: the first holds saved progress and saves a se
           Without Web Locks a tab plays and saves as before and says so on the console.
 sound     without autoplay permission: the sound is suspended and silent, with a hint, until a key,
           a tap or a click; then it runs, the hint goes and the menu music is heard (peak of the
-          page's output); with "sound off" saved it is silent.
+          page's output); hidden, the game's clock stands still and nothing is heard until it is shown
+          again; with "sound off" saved it is silent.
 gamepad   a browser gamepad (a fake one behind navigator.getGamepads): its B button opens the main
           menu's exit question, in pick-up level 1 its D-pad and A press the engine's start, its
           stick steers and its triggers drive and brake; the engine is heard (silent before it
@@ -194,6 +195,8 @@ def case_menu(b, url, picture_check, out):
     b.wait_for("window.coachwayReady === true", 60, "the first frame")
     b.wait_for(SCENE + " === 'MainMenu'", 90, "the main menu")
     print(f"main menu after {time.time() - t0:.1f} s")
+    if b.eval("getComputedStyle(document.getElementById('turn')).display") != "none":
+        raise AssertionError("a desktop page is told to turn the phone")
     time.sleep(9)  # the menu's own loading panel
     shot = os.path.join(out, "web-menu.png")
     b.screenshot(shot)
@@ -261,6 +264,9 @@ def case_touch(b, url, picture_check, out):
     b.screenshot(os.path.join(out, "web-touch-menu.png"))
     if b.eval(f"Module.coachwayShown('{profile}')"):
         raise AssertionError("the profile panel did not close by finger")
+    turn = "getComputedStyle(document.getElementById('turn')).display"
+    if b.eval(turn) != "block":
+        raise AssertionError("a phone held upright is not told to turn sideways")
     tap(b, play)
     b.wait_for("Module.coachwayShown('/Canvas/GaragePanel')", 10, "the garage after a tap on PLAY")
     shot = os.path.join(out, "web-touch-garage.png")
@@ -520,6 +526,16 @@ def open_menu_for_sound(t, url):
         raise AssertionError(f"a reloaded page does not hold the progress: {t.eval('Module.coachwayTabLock')!r}")
 
 
+def set_hidden(t, hidden):
+    """The page as the browser hides and shows it, for the page and the game."""
+    state = "hidden" if hidden else "visible"
+    t.eval(f"""(() => {{
+      Object.defineProperty(document, 'hidden', {{ configurable: true, get: () => {str(hidden).lower()} }});
+      Object.defineProperty(document, 'visibilityState', {{ configurable: true, get: () => '{state}' }});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }})()""")
+
+
 def case_sound(b, url, picture_check, out):
     t = b.tab
     t.call("Page.addScriptToEvaluateOnNewDocument", source=AUDIO_TAP)
@@ -539,6 +555,21 @@ def case_sound(b, url, picture_check, out):
         print(f"before {what}: audio {state}; after it: audio {t.eval(AUDIO_STATE)}, menu music peak {peak:.4f}")
         if not peak > 0.01:
             raise AssertionError(f"the menu is silent after {what} (peak {peak})")
+    # A hidden page (another tab in front, a phone's other app): the game stands still and is silent.
+    clock = "Module.coachwayTime()"
+    set_hidden(t, True)
+    time.sleep(0.5)
+    start, peak = t.eval(clock), output_peak(t, 1.5)
+    stood = t.eval(clock) - start
+    print(f"hidden: the game's clock moved {stood:.2f} s in 1.5 s, output peak {peak:.4f}")
+    if stood > 0.05 or peak > 1e-4:
+        raise AssertionError(f"a hidden page plays on: clock {stood:.2f} s, peak {peak}")
+    set_hidden(t, False)
+    start, peak = t.eval(clock), output_peak(t, 1.5)
+    moved = t.eval(clock) - start
+    print(f"shown again: the clock moved {moved:.2f} s in 1.5 s, output peak {peak:.4f}")
+    if moved < 0.5 or not peak > 0.01:
+        raise AssertionError(f"the page does not play on once shown again: clock {moved:.2f} s, peak {peak}")
     menu_ready(t)
     before = t.eval(SYNCED)
     save_sound(t, on=False)

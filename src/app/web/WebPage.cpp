@@ -141,6 +141,12 @@ EMSCRIPTEN_KEEPALIVE const char* coachway_drive() {
     return out.c_str();
 }
 
+// The game's own clock (unscaled seconds stepped), -1 before it runs.
+EMSCRIPTEN_KEEPALIVE double coachway_time() {
+    cw::World* w = cw::World::current();
+    return w ? w->time().unscaledTime : -1.0;
+}
+
 // Every sound heard so far and its loudest on the page's output: "NAME PEAK" lines.
 EMSCRIPTEN_KEEPALIVE const char* coachway_heard() {
     static std::string out;

@@ -100,6 +100,7 @@ Module.coachwayDrive = function () {
   var v = t.split(' ').map(Number);
   return { throttle: v[0], brake: v[1], steer: v[2], kmh: v[3] };
 };
+Module.coachwayTime = function () { return coachwayCall('coachway_time'); };
 // {sound name: loudest on the page's output so far} for every sound heard.
 Module.coachwayHeard = function () {
   var out = {};

@@ -50,6 +50,12 @@ void AudioOutput::callback(void* self, unsigned char* stream, int bytes) {
     out->mixer_.mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
+void AudioOutput::setPaused(bool paused) {
+    if (paused == paused_ || device_ == 0) return;
+    paused_ = paused;
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 double AudioOutput::clock() const { return static_cast<double>(mixer_.framesMixed()) / kRate; }
 
 } // namespace cw

@@ -24,6 +24,8 @@ public:
     // After each frame: what the world wants heard is heard.
     void sync(World& world) { scene_.sync(world); }
     bool open() const { return device_ != 0; }
+    // The device stops asking for sound (and the mixer's voices keep their places) while paused.
+    void setPaused(bool paused);
     bool engineHeard() const { return scene_.engineVoice() != 0; }
     // Seconds of sound the device has taken so far: the audio clock.
     double clock() const;
@@ -39,6 +41,7 @@ private:
     AudioScene scene_;
     WindowAudio service_;
     unsigned device_ = 0;
+    bool paused_ = false;
 };
 
 } // namespace cw

@@ -226,6 +226,10 @@ int runWindow(const WindowOptions& options) {
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0;
         bool running = true;
+        // Minimized, or the page hidden: the game stands still and is silent until it is seen
+        // again, as a phone suspends a game sent to the background (a timed level is not lost
+        // behind another window). A timed check never stops.
+        bool away = false, wentAway = false;
         while (running && !app.quitRequested) {
             input.backKey = false;
             input.touches.clear();
@@ -233,10 +237,31 @@ int runWindow(const WindowOptions& options) {
             while (SDL_PollEvent(&ev)) {
                 ImGui_ImplSDL2_ProcessEvent(&ev);
                 if (ev.type == SDL_QUIT) running = false;
+                if (ev.type == SDL_WINDOWEVENT) {
+                    const Uint8 e = ev.window.event;
+                    if (e == SDL_WINDOWEVENT_MINIMIZED || e == SDL_WINDOWEVENT_HIDDEN) away = true;
+                    if (e == SDL_WINDOWEVENT_RESTORED || e == SDL_WINDOWEVENT_SHOWN || e == SDL_WINDOWEVENT_MAXIMIZED)
+                        away = false;
+                }
                 if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE && !ev.key.repeat) input.backKey = true;
                 controls.handle(ev, input);
             }
 
+            const bool standStill = away && options.seconds < 0;
+            sound.setPaused(standStill);
+            if (standStill) {
+                // What was played so far is written now: a game in the background may be closed unseen.
+                if (!wentAway && !store.commit()) log.warn(store.lastMessage());
+                wentAway = true;
+#ifdef __EMSCRIPTEN__
+                web::frameDone(0.1);
+#else
+                SDL_WaitEventTimeout(nullptr, 100);
+#endif
+                last = SDL_GetPerformanceCounter();  // no catching up on the time away
+                continue;
+            }
+            wentAway = false;
             Uint64 now = SDL_GetPerformanceCounter();
             const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
             double dt = static_cast<double>(now - last) / frequency;
