@@ -6,6 +6,9 @@
 #include "app/AutoplayRun.h"
 #include "app/HeadlessRunner.h"
 #include "app/window/Window.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebPage.h"
+#endif
 #include "state/PrefStore.h"
 #include "app/Recorder.h"
 
@@ -60,7 +63,11 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
 #endif
             });
         };
-    return cw::runWindow(w);
+    const int code = cw::runWindow(w);
+#ifdef __EMSCRIPTEN__
+    cw::web::gameEnded(code);
+#endif
+    return code;
 });
 } // namespace
 #endif

@@ -5,7 +5,8 @@
     CASE: menu | autoplay | touch | tabs | sound | gamepad | back
 
 menu      the page loads, its loading bar gives way to the splash and the main menu; a screenshot
-          of the menu is neither blank nor one colour.
+          of the menu is neither blank nor one colour; a game that stops (an abort), or cannot draw
+          (no WebGL 2), is said so over the page.
 autoplay  ?autoplay=pickup:1 drives pick-up level 1 to its result screen, the engine and the doors
           heard on the way; the page is reloaded and the coins earned are still in saved progress
           (the browser's IndexedDB).
@@ -201,6 +202,26 @@ def case_menu(b, url, picture_check, out):
     shot = os.path.join(out, "web-menu.png")
     b.screenshot(shot)
     check_picture(picture_check, shot)
+    # A game that stops says why over the page, instead of leaving a still picture.
+    b.eval("setTimeout(() => abort('a check stops the game'), 0)")
+    b.wait_for("window.coachwayStopped !== undefined", 10, "the page to say the game stopped")
+    said = b.eval("window.coachwayStopped + ' / ' + getComputedStyle(document.getElementById('loading')).display")
+    print(f"stopped: {said}")
+    if "stopped with an error" not in said or not said.endswith("flex"):
+        raise AssertionError(f"a stopped game is not said so: {said!r}")
+    # A browser without WebGL 2: the page says so rather than hang at its loading bar.
+    b.call("Page.addScriptToEvaluateOnNewDocument", source="""
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };""")
+    b.call("Page.navigate", url=url)
+    b.wait_for("window.coachwayStopped !== undefined", 60, "the page to say it cannot draw")
+    said = b.eval("window.coachwayStopped")
+    print(f"without WebGL 2: {said}")
+    b.screenshot(os.path.join(out, "web-no-webgl2.png"))
+    if "WebGL 2" not in said:
+        raise AssertionError(f"without WebGL 2 the page does not say so: {said!r}")
 
 
 def case_autoplay(b, url, picture_check, out):

@@ -71,6 +71,11 @@ void frameDone(double waitSeconds) {
     emscripten_sleep(waitSeconds > 0 ? static_cast<unsigned>(waitSeconds * 1000.0) : 0);
 }
 
+void gameEnded(int code) {
+    syncNow();
+    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+}
+
 void useStandardPadLayout(int deviceIndex) {
     // The Gamepad API's standard layout, as SDL writes it.
     static constexpr const char* kStandard =

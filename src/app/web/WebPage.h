@@ -18,6 +18,10 @@ void syncNow();
 // are axes a browser pad lacks, read as half pressed.
 void useStandardPadLayout(int deviceIndex);
 
+// The game is over (the player quit, or it could not start: `code` not 0): the page says so,
+// with the game's last words on stderr, instead of showing a still picture.
+void gameEnded(int code);
+
 // How long a written value may wait before it is in the browser's storage.
 constexpr double kSyncPeriod = 0.25;
 

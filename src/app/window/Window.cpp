@@ -172,7 +172,12 @@ int runWindow(const WindowOptions& options) {
     }
     SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (!gl) {
+#ifdef __EMSCRIPTEN__
+        std::cerr << "coachway: this browser gives the page no WebGL 2 (" << SDL_GetError()
+                  << "): the game needs it to draw; a current Chrome, Firefox or Safari has it\n";
+#else
         std::cerr << "coachway: no OpenGL 3.3 core context: " << SDL_GetError() << '\n';
+#endif
         SDL_DestroyWindow(window);
         SDL_Quit();
         return 2;
