@@ -414,10 +414,15 @@ def case_tabs(b, url, picture_check, out):
         raise AssertionError(f"the second tab does not say the progress is in use: {notice!r}")
     if not second.said(IN_USE):
         raise AssertionError("the second tab's console does not say the progress is in use")
+    # A tab behind another stands still, as the browser hides it: each is brought to the front to be played.
+    print("tabs shown: first " + first.eval("document.visibilityState") + ", second " +
+          second.eval("document.visibilityState"))
+    first.call("Page.bringToFront")
     before = first.eval(SYNCED)
     save_sound(first, on=False)
     first.wait_for(f"{SYNCED} > {before}", 10, "the first tab's setting in the browser's storage")
 
+    second.call("Page.bringToFront")
     second.wait_for(SCENE + " === 'MainMenu'", 60, "the second tab's main menu")
     menu_ready(second)
     shot = os.path.join(out, "web-tabs-second.png")
