@@ -70,7 +70,7 @@ struct FrameBench {
 
 int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
     StderrLog log;
-    AudioOutput sound(options.contentDir, log);
+    AudioOutput sound(options.contentDir, log, options.soundReport);
     Renderer renderer(options.contentDir, log);
     if (options.forceQuality) renderer.forceQuality(static_cast<Quality>(options.quality));
     if (options.fxaa) renderer.withoutMultisampling();
@@ -81,8 +81,10 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
     bool lastEngine = false;
     FrameBench bench;
     bench.wanted = options.benchFrames;
-    // Checks and the bench run as fast as the frames come, not with the wall clock.
-    const bool paced = options.benchFrames <= 0 && options.screenshot.empty() && options.seconds < 0;
+    // Checks and the bench run as fast as the frames come, not with the wall clock (a sound
+    // report mixes on the game's clock, so it needs none either).
+    const bool paced = options.benchFrames <= 0 && options.screenshot.empty() && options.seconds < 0 &&
+                       options.soundReport.empty();
     if (!paced) SDL_GL_SetSwapInterval(0);
     bool shot = false, shotFailed = false;
     // A scenario has no --seconds: its last frame is the picture.
@@ -96,6 +98,7 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
             if (ev.type == SDL_QUIT) return false;
         }
         sound.sync(world);
+        sound.heardUntil(world.time().unscaledTime);
         // Marks for whoever studies the sound afterwards.
         const double t = world.time().unscaledTime;
         auto mark = [&](const char* what) {
@@ -157,6 +160,7 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         return true;
     };
     int code = options.scenario(sound.service(), afterFrame);
+    if (!sound.writeReport() && code == 0) code = 1;
     if (lastFrame) {
         shot = !kept.rgb.empty();
         shotFailed = shot && !savePng(kept, options.screenshot);
