@@ -231,6 +231,12 @@ def click():
     return normalise(decay(tone(1800, 0.03, "square", 1.0, a=0.001, s=1, r=0.005), 0.008), 0.5)
 
 
+def tick():
+    # A counter's tick and its quiet: looped, ten ticks a second (a looped click would buzz).
+    blip = decay(tone(2400, 0.012, "sine", 1.0, a=0.001, s=1, r=0.004), 0.004)
+    return normalise(blip, 0.5) + silence(0.1 - len(blip) / RATE)
+
+
 def level_chosen():
     return normalise(mix(tone(note(79), 0.07, "square", 0.4, s=0.9, r=0.02),
                          tone(note(86), 0.12, "square", 0.4, s=0.9, r=0.04), at=[0, 0.06]), 0.5)
@@ -362,6 +368,7 @@ def main():
         "level_failed": sting([67, 63, 60, 55], 0.2, 0.8, shape="saw"),
         "fuel": fuel(rng),
         "click": click(),
+        "tick": tick(),
         "level_chosen": level_chosen(),
         "emoji": emoji(),
         "default": quiet_default(),
