@@ -37,25 +37,25 @@ void AudioScene::played(const std::string& sourcePath, const std::string& clip, 
 
 VehicleController* AudioScene::gather(World& world) {
     for (auto& [serial, t] : tracks_) t.source = Ref<AudioSource>{};
-    std::vector<Ref<AudioSource>> fresh;
     world.forEachObject([&](GameObject& o) {
         for (const auto& c : o.components()) {
             auto* s = dynamic_cast<AudioSource*>(c.get());
             if (!s) continue;
-            auto it = tracks_.find(s->serial());
-            if (it != tracks_.end()) {
-                it->second.source = Ref<AudioSource>(s);
-                continue;
-            }
-            Track t;
-            t.source = Ref<AudioSource>(s);
-            tracks_.emplace(s->serial(), t);
-            fresh.push_back(t.source);
+            auto [it, isNew] = tracks_.try_emplace(s->serial());
+            it->second.source = Ref<AudioSource>(s);
+            it->second.fresh = isNew;
         }
     });
-    // A source that was never played and wakes up set to play on awake plays now.
-    for (auto& s : fresh)
-        if (s && s->playOnAwake && !s->clip.empty() && s->playCount() == 0 && s->isActiveAndEnabled()) s->play();
+    // A source set to play on awake plays when it wakes: with its scene, unless a script
+    // played it first, or later, each time it is switched on (an opening's sound shown
+    // with its cut-scene).
+    for (auto& [serial, t] : tracks_) {
+        AudioSource* s = t.source.get();
+        if (!s) continue;
+        const bool active = s->isActiveAndEnabled();
+        if (active && !t.wasActive && s->playOnAwake && !s->clip.empty() && (!t.fresh || s->playCount() == 0)) s->play();
+        t.wasActive = active;
+    }
     return playerVehicle(world);
 }
 

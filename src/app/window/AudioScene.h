@@ -49,6 +49,7 @@ private:
         std::string clip;  // what `main` plays
         std::vector<AudioMixer::VoiceId> shots;
         int playCount = 0;
+        bool fresh = true, wasActive = false;  // first seen this sync; switched on at the last
     };
     struct Event {
         std::string path, clip;

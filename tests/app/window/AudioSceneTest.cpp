@@ -156,6 +156,20 @@ TEST(AudioScene, PlayOnAwakeSourcesStartWhenTheirSceneDoes) {
     h.source("/Theme").stop();  // and a script can still stop it
     h.step();
     EXPECT_EQ(h.scene.voiceOf(h.source("/Theme")), 0u);
+    h.step();
+    EXPECT_FALSE(h.source("/Theme").isPlaying());  // stopped stays stopped while it stays on
+    // Switched on later (an opening's sound shown with its cut-scene), it wakes and plays;
+    // each time it is switched on again.
+    for (int time = 1; time <= 2; ++time) {
+        h.world.find("/Sleeping")->setActive(true);
+        h.step();
+        EXPECT_EQ(h.source("/Sleeping").playCount(), time);
+        EXPECT_NE(h.scene.voiceOf(h.source("/Sleeping")), 0u);
+        EXPECT_GT(h.loudness(), 0.1f);
+        h.world.find("/Sleeping")->setActive(false);
+        h.step();
+        EXPECT_EQ(h.scene.voiceOf(h.source("/Sleeping")), 0u);
+    }
 }
 
 TEST(AudioScene, ASwitchedOffSourceFallsSilent) {
