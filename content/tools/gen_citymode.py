@@ -307,8 +307,9 @@ def main():
                                          looks=shape("box", v[2], v[1])) for k, v in enumerate(VEHICLES)]),
             passengers(),
             obj("Sounds", children=[
+                # Under the engine and the crashes, as loud as the off-road music.
                 obj("Music", components=[{"type": "AudioSource", "clip": "city_track0", "loop": True,
-                                          "playOnAwake": True}]),
+                                          "playOnAwake": True, "volume": 0.5}]),
                 obj("Horn", components=[{"type": "AudioSource"}]),
                 obj("Crash", components=[{"type": "AudioSource"}])]),
             hud(),
