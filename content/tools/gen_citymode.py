@@ -311,7 +311,8 @@ def main():
                 obj("Music", components=[{"type": "AudioSource", "clip": "city_track0", "loop": True,
                                           "playOnAwake": True, "volume": 0.5}]),
                 obj("Horn", components=[{"type": "AudioSource"}]),
-                obj("Crash", components=[{"type": "AudioSource"}])]),
+                # A crash is heard over the engine and the music without piling up past full scale.
+                obj("Crash", components=[{"type": "AudioSource", "volume": 0.7}])]),
             hud(),
         ],
     }
