@@ -30,6 +30,8 @@ namespace cw {
 
 namespace {
 
+constexpr int kListenDrawEvery = 20;
+
 class StderrLog : public LogService {
 public:
     void write(LogLevel, std::string_view text) override { std::cerr << text << '\n'; }
@@ -90,6 +92,7 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
     // A scenario has no --seconds: its last frame is the picture.
     const bool lastFrame = !options.screenshot.empty() && options.seconds < 0;
     FramePixels kept;
+    int undrawn = 0;
 
     auto afterFrame = [&](World& world) {
         SDL_Event ev;
@@ -115,6 +118,13 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         lastSecond = static_cast<long long>(std::floor(t));
 
         renderer.applyPresses();
+        const bool timeUp = options.seconds >= 0 && t + 1e-9 >= options.seconds;
+        // A listening check draws one frame in twenty: the software rasteriser's frames are
+        // nearly all of its cost (an off-road level's about 80 ms each), and what is heard
+        // does not wait for them.
+        if (!options.soundReport.empty() && options.screenshot.empty() && !timeUp && ++undrawn < kListenDrawEvery)
+            return true;
+        undrawn = 0;
         int w = 0, h = 0, uw = 0, uh = 0;  // drawable pixels; window units for the widgets
         SDL_GL_GetDrawableSize(window, &w, &h);
         SDL_GetWindowSize(window, &uw, &uh);
@@ -126,7 +136,6 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         drawSpeedometer(WindowScreen::of(uw, uh, w, h).units, world);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        const bool timeUp = options.seconds >= 0 && t + 1e-9 >= options.seconds;
         if (timeUp && !options.screenshot.empty()) {
             shot = true;
             shotFailed = !saveScreenshot(options.screenshot, w, h);
