@@ -89,10 +89,9 @@ void AudioScene::follow(Track& t) {
     AudioSource& s = *t.source;
     std::erase_if(t.shots, [this](AudioMixer::VoiceId v) { return !mixer_.playing(v); });
     if (t.main && !mixer_.playing(t.main)) t.main = 0;  // a one-off play reached its end
-    if (!s.isActiveAndEnabled()) {
-        for (auto v : t.shots) mixer_.stop(v);
-        t.shots.clear();
-    }
+    // A one-shot rings out when its source is switched off, as when its scene goes: a button
+    // that plays its click and then hides the panel (or the menu script) holding the source
+    // is still heard.
     // A source stopped, switched off or given another clip stops sounding.
     if (t.main && (!s.isPlaying() || !s.isActiveAndEnabled() || s.clip.name != t.clip)) {
         mixer_.stop(t.main);

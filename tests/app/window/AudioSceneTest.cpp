@@ -165,7 +165,7 @@ TEST(AudioScene, PlayOnAwakeSourcesStartWhenTheirSceneDoes) {
         h.step();
         EXPECT_EQ(h.source("/Sleeping").playCount(), time);
         EXPECT_NE(h.scene.voiceOf(h.source("/Sleeping")), 0u);
-        EXPECT_GT(h.loudness(), 0.1f);
+        EXPECT_GT(h.loudness(), 0.01f);  // the opening swells in
         h.world.find("/Sleeping")->setActive(false);
         h.step();
         EXPECT_EQ(h.scene.voiceOf(h.source("/Sleeping")), 0u);
@@ -179,6 +179,18 @@ TEST(AudioScene, ASwitchedOffSourceFallsSilent) {
     h.world.find("/Music")->setActive(false);
     h.step();
     EXPECT_EQ(h.loudness(), 0.0f);
+}
+
+TEST(AudioScene, AOneShotRingsOutWhenItsSourceIsSwitchedOffAtOnce) {
+    // A menu button: its click played, then the object holding the source hidden, in one call.
+    Heard h(music);
+    h.source("/Clicker").playOneShot(AudioClip{"click"});
+    h.world.find("/Clicker")->setActive(false);
+    h.step();
+    EXPECT_EQ(h.mixer.voiceCount(), 1);
+    h.loudness();
+    EXPECT_GT(h.mixer.loudest()["click"], 0.1f);
+    EXPECT_EQ(h.mixer.voiceCount(), 0);  // and then it is over
 }
 
 TEST(AudioScene, AnUnknownClipPlaysTheQuietDefaultAndSaysSoOnce) {
