@@ -99,6 +99,7 @@ void AudioScene::follow(Track& t) {
     }
     const float volume = sourceVolume(s);
     const bool paused = s.isPaused();
+    t.paused = paused;
     if (t.main) {
         mixer_.setPaused(t.main, paused);
         mixer_.setVolume(t.main, volume);
@@ -131,8 +132,11 @@ void AudioScene::sync(World& world) {
     for (auto it = tracks_.begin(); it != tracks_.end();) {
         Track& t = it->second;
         if (!t.source) {
-            // Its scene is gone: the tune stops, the last effects ring out.
+            // Its scene is gone: the tune stops, the last effects ring out (a paused one
+            // would wait for a resume that never comes).
             mixer_.stop(t.main);
+            if (t.paused)
+                for (auto v : t.shots) mixer_.stop(v);
             it = tracks_.erase(it);
             continue;
         }

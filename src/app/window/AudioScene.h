@@ -50,6 +50,7 @@ private:
         std::vector<AudioMixer::VoiceId> shots;
         int playCount = 0;
         bool fresh = true, wasActive = false;  // first seen this sync; switched on at the last
+        bool paused = false;
     };
     struct Event {
         std::string path, clip;

@@ -139,6 +139,19 @@ TEST(AudioScene, OneShotsPlayOverTheLoopAndRingOutAfterTheSceneGoes) {
     EXPECT_EQ(h.mixer.voiceCount(), 0);
 }
 
+TEST(AudioScene, APausedOneShotDoesNotOutliveItsScene) {
+    Heard h(music);
+    AudioSource& c = h.source("/Clicker");
+    c.playOneShot(AudioClip{"horn_coach"});
+    c.play();
+    c.pause();
+    h.step();
+    EXPECT_EQ(h.mixer.voiceCount(), 2);
+    h.world.scenes().load("Other");
+    h.step();
+    EXPECT_EQ(h.mixer.voiceCount(), 0);  // nothing left waiting for a resume
+}
+
 TEST(AudioScene, PlayOnAwakeSourcesStartWhenTheirSceneDoes) {
     Heard h([](World& w) {
         auto& a = w.create("Theme").addComponent<AudioSource>();
