@@ -307,10 +307,12 @@ def main():
                                          looks=shape("box", v[2], v[1])) for k, v in enumerate(VEHICLES)]),
             passengers(),
             obj("Sounds", children=[
+                # Under the engine and the crashes, as loud as the off-road music.
                 obj("Music", components=[{"type": "AudioSource", "clip": "city_track0", "loop": True,
-                                          "playOnAwake": True}]),
+                                          "playOnAwake": True, "volume": 0.5}]),
                 obj("Horn", components=[{"type": "AudioSource"}]),
-                obj("Crash", components=[{"type": "AudioSource"}])]),
+                # A crash is heard over the engine and the music without piling up past full scale.
+                obj("Crash", components=[{"type": "AudioSource", "volume": 0.7}])]),
             hud(),
         ],
     }

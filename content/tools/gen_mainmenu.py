@@ -336,7 +336,7 @@ def build():
     label(menu_loading, "Text", (440, 400, 400, 40), "Loading...", 30)
     # Counts 0 to 100 over the cover's eight seconds, ticking as it goes.
     percent = label(menu_loading, "Percent", (560, 460, 100, 40), "0", 30, ACCENT)
-    audio(percent, "click", 0.3, loop=True)
+    audio(percent, "tick", 0.3, loop=True)
     percent.components[-1]["playOnAwake"] = True
     percent.components.append({"type": "AddText", "resultText": percent, "animationDuration": 8,
                                "Audio": percent, "value1": 50, "value2": 50})

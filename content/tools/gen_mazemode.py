@@ -150,7 +150,8 @@ def vehicle(index, color, size):
     ], children=[
         body(size, color),
         obj("Flag", pos=[0, size[1] + 0.5, -size[2] / 2 + 0.5], components=[{"type": "Image", "sprite": "flag0"}]),
-        obj("CrashSound", components=[{"type": "AudioSource", "clip": "crash_metal"}]),
+        # A crash is heard over the engine and the music without piling up past full scale.
+        obj("CrashSound", components=[{"type": "AudioSource", "clip": "crash_metal", "volume": 0.7}]),
     ])
 
 

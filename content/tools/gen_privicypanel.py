@@ -183,7 +183,7 @@ def build():
           "We use advertising and analytics services.\n"
           "Accept the privacy policy and get 2000 coins to start with.", 26)
     grant = label(pbox, "Grant", (540, 420, 200, 48), "0", 40, mm.ACCENT)
-    audio(grant, "click", 0.3, loop=True)
+    audio(grant, "tick", 0.3, loop=True)
     grant.components[-1]["playOnAwake"] = True
     grant.components.append({"type": "AddText", "resultText": grant, "animationDuration": 2, "Audio": grant,
                              "value1": 2000, "value2": 0})

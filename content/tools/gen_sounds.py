@@ -231,6 +231,12 @@ def click():
     return normalise(decay(tone(1800, 0.03, "square", 1.0, a=0.001, s=1, r=0.005), 0.008), 0.5)
 
 
+def tick():
+    # A counter's tick and its quiet: looped, ten ticks a second (a looped click would buzz).
+    blip = decay(tone(2400, 0.012, "sine", 1.0, a=0.001, s=1, r=0.004), 0.004)
+    return normalise(blip, 0.5) + silence(0.1 - len(blip) / RATE)
+
+
 def level_chosen():
     return normalise(mix(tone(note(79), 0.07, "square", 0.4, s=0.9, r=0.02),
                          tone(note(86), 0.12, "square", 0.4, s=0.9, r=0.04), at=[0, 0.06]), 0.5)
@@ -246,6 +252,18 @@ def emoji():
         phase += f / RATE
         out.append(math.sin(TAU * phase) * (1 - i / n))
     return fade_edges(normalise(out, 0.6))
+
+
+def opening(rng):
+    # Under a level's opening cut-scene, often over the level's own tune: a swell of wind
+    # and a low drone that ends on a soft boom, no melody or beat to clash with the music.
+    seconds = 5.3
+    n = int(seconds * RATE)
+    wind = noise(seconds, rng, 1.0, 0.97)
+    drone = mix(tone(65.4, seconds, "sine", 0.6, a=2.0, s=1, r=0.8), tone(98.0, seconds, "sine", 0.4, a=2.5, s=1, r=0.8))
+    swell = [w * min(1.0, i / (0.75 * n)) * (1 - max(0.0, (i - 0.8 * n) / (0.2 * n))) for i, w in enumerate(wind)]
+    boom = decay(mix(noise(1.0, rng, 1.0, 0.9), tone(50, 1.0, "sine", 1.0, s=1, r=0.3)), 0.25)
+    return fade_edges(normalise(mix(swell, drone, [0.8 * v for v in boom], at=[0, 0, seconds - 1.0]), 0.6))
 
 
 def quiet_default():
@@ -326,8 +344,6 @@ def music():
         # Under the start-up splashes, which would otherwise be silent until the menu's loader.
         "splash_music": track(96, 2, [60, 65], [67, 0, 72, 0, 76, 0, 74, 0, 72, 0, 69, 0, 67, 0, 0, 0],
                               lead_shape="tri", drums=False, seed=5),
-        "opening": track(90, 2, [60, 67], [72, 0, 0, 79, 0, 0, 84, 0, 83, 0, 79, 0, 76, 0, 0, 0],
-                         lead_shape="tri", drums=False, seed=9),
     }
 
 
@@ -362,9 +378,11 @@ def main():
         "level_failed": sting([67, 63, 60, 55], 0.2, 0.8, shape="saw"),
         "fuel": fuel(rng),
         "click": click(),
+        "tick": tick(),
         "level_chosen": level_chosen(),
         "emoji": emoji(),
         "default": quiet_default(),
+        "opening": opening(random.Random(77)),
     }
     sounds.update(music())
     for name, samples in sorted(sounds.items()):

@@ -31,6 +31,10 @@ const std::vector<OptionInfo>& optionTable() {
                           "(otherwise only warnings and errors)"},
         {"--screenshot", "FILE", "window: after --seconds S of play (or at the end of --scenario),\n"
                                  "save the picture as PNG and quit"},
+        {"--sound-report", "FILE", "window: mix the sound on the game's clock (no device) and write\n"
+                                   "what was heard to FILE when the window closes: each sound's\n"
+                                   "starts, loudest and audible stretches, the output's peak and\n"
+                                   "clipped samples, the scenes and listener volume over time"},
         {"--autoplay", "MODE", "the driver plays MODE's LEVEL (or all), given after MODE:\n"
                                "pickup, free, offroad, mode3, city, maze, parking, route;\n"
                                "MODE all: every level of every mode (headless); --seed N\n"
@@ -175,6 +179,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             else if (name == "--scene") o.scene = value;
             else if (name == "--data-dir") o.dataDir = value;
             else if (name == "--screenshot") o.screenshot = value;
+            else if (name == "--sound-report") o.soundReport = value;
             else if (name == "--quality") {
                 static const char* const levels[] = {"low", "medium", "high"};
                 std::string l;
@@ -226,6 +231,10 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     }
     if (o.benchFrames && (o.headless || o.scenario || o.checkContent)) {
         error = "--bench-frames times the window: give --scene NAME or --autoplay MODE LEVEL, without --headless";
+        return false;
+    }
+    if (o.soundReport && (o.headless || o.checkContent || o.record)) {
+        error = "--sound-report listens to the window; it cannot be combined with --headless, --check-content or --record";
         return false;
     }
     if (o.quality && o.headless) {

@@ -24,6 +24,7 @@ struct Options {
     std::optional<std::string> content;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> screenshot;
+    std::optional<std::string> soundReport;  // window: what was heard, written at the end
     std::optional<std::string> autoplay;  // mode the driver plays
     std::optional<int> autoplayLevel;     // 1-based; none: every level
     bool keyboard = false;                // --keyboard: the driver works the keys, as a person would

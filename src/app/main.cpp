@@ -35,6 +35,7 @@ const bool windowRegistered = cw::app::setWindowRunner([](const cw::app::Options
     }
     w.seconds = o.seconds.value_or(-1);
     if (o.screenshot) w.screenshot = *o.screenshot;
+    if (o.soundReport) w.soundReport = *o.soundReport;
     w.benchFrames = o.benchFrames.value_or(0);
     w.forceQuality = o.quality.has_value();
     w.quality = o.quality.value_or(1);

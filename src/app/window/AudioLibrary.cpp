@@ -104,6 +104,7 @@ SoundPtr AudioLibrary::sound(const std::string& clip) {
     else s = loadWav(fileFor(clip), problem);
     if (!s) {
         if (warn_) warn_("audio: " + problem + "; playing the quiet default");
+        missing_.insert(clip);
         s = fallback_;
     }
     cache_.emplace(clip, s);

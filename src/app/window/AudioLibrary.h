@@ -25,6 +25,8 @@ public:
     // True when the clip has a sound file of its own.
     bool has(const std::string& clip) const;
     const std::filesystem::path& folder() const { return dir_; }
+    // Clip names asked for that had no sound of their own (heard as the default).
+    const std::set<std::string, std::less<>>& missing() const { return missing_; }
 
     static constexpr const char* kDefault = "default";
     static constexpr const char* kEngineLoop = "engine_loop";
@@ -35,6 +37,7 @@ private:
     std::filesystem::path dir_;
     Warn warn_;
     std::map<std::string, SoundPtr, std::less<>> cache_;
+    std::set<std::string, std::less<>> missing_;
     SoundPtr fallback_;
     bool fallbackTried_ = false;
 };

@@ -7,6 +7,13 @@ namespace cw {
 
 namespace {
 float clampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+// Quieter than this (-60 dB) is not heard over anything else.
+constexpr float kAudible = 0.001f;
+// Gaps shorter than this (a loop's seam, a crossfade) leave one stretch heard.
+constexpr double kSpanGap = 0.1;
+// The loudest the output gets, and how fast it comes back after a pile-up (seconds).
+constexpr float kCeiling = 0.98f;
+constexpr float kRelease = 0.08f;
 // Pitch 0 would hold a voice on one sample forever; very high ones are not musical.
 float clampPitch(float p) { return std::isfinite(p) ? std::clamp(p, 0.05f, 4.0f) : 1.0f; }
 } // namespace
@@ -33,6 +40,11 @@ AudioMixer::VoiceId AudioMixer::play(SoundPtr sound, float volume, float pitch, 
     v.volume = clampVolume(volume);
     v.pitch = clampPitch(pitch);
     v.loop = loop;
+    if (keepHistory_) {
+        Heard& h = history_[v.sound->name];
+        ++h.starts;
+        h.startedAt.push_back(static_cast<double>(mixed_) / rate_);
+    }
     voices_.push_back(std::move(v));
     return voices_.back().id;
 }
@@ -122,11 +134,27 @@ void AudioMixer::mix(float* out, int frames) {
             float& heard = loudest_[v.sound->name];
             heard = std::max(heard, std::min(1.0f, loudest));
         }
+        if (keepHistory_ && loudest >= kAudible) {
+            const double at = static_cast<double>(mixed_) / rate_, until = at + static_cast<double>(frames) / rate_;
+            std::vector<Span>& spans = history_[v.sound->name].audible;
+            if (!spans.empty() && spans.back().to + kSpanGap >= at) spans.back().to = std::max(spans.back().to, until);
+            else spans.push_back({at, until});
+        }
     }
     std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.pos >= static_cast<double>(v.sound->samples.size()); });
+    const float release = 1.0f - std::exp(-1.0f / (kRelease * static_cast<float>(rate_)));
     for (int i = 0; i < frames; ++i) {
         float g = m0 + (m1 - m0) * (static_cast<float>(i) + 1) * invFrames;
-        out[i] = std::clamp(out[i] * g, -1.0f, 1.0f);
+        // Sounds that pile up past full scale (a crash on a horn on the music) are turned
+        // down at once and let back up gently, instead of being cut off into a crackle.
+        const float x = out[i] * g;
+        if (std::fabs(x) > kCeiling) ++limited_;
+        if (std::fabs(x) * limit_ > kCeiling) limit_ = kCeiling / std::fabs(x);
+        const float y = std::clamp(x * limit_, -1.0f, 1.0f);
+        limit_ = limit_ > 0.9999f ? 1.0f : limit_ + (1.0f - limit_) * release;
+        peak_ = std::max(peak_, std::fabs(y));
+        if (std::fabs(y) >= 1.0f) ++clipped_;
+        out[i] = y;
     }
     mixed_ += static_cast<uint64_t>(frames);
 }
@@ -134,6 +162,31 @@ void AudioMixer::mix(float* out, int frames) {
 std::map<std::string, float> AudioMixer::loudest() const {
     std::lock_guard lock(mutex_);
     return loudest_;
+}
+
+float AudioMixer::outputPeak() const {
+    std::lock_guard lock(mutex_);
+    return std::min(peak_, 1.0f);
+}
+
+uint64_t AudioMixer::clippedSamples() const {
+    std::lock_guard lock(mutex_);
+    return clipped_;
+}
+
+uint64_t AudioMixer::limitedSamples() const {
+    std::lock_guard lock(mutex_);
+    return limited_;
+}
+
+void AudioMixer::keepHistory(bool keep) {
+    std::lock_guard lock(mutex_);
+    keepHistory_ = keep;
+}
+
+std::map<std::string, AudioMixer::Heard> AudioMixer::history() const {
+    std::lock_guard lock(mutex_);
+    return history_;
 }
 
 } // namespace cw

@@ -40,13 +40,32 @@ public:
     float master() const;
 
     // Adds nothing, writes `frames` mono samples in -1..1. Gains glide over one
-    // call, so a mute or a volume step never clicks.
+    // call, so a mute or a volume step never clicks; a limiter keeps the sum under full scale.
     void mix(float* out, int frames);
     // Frames mixed so far: the audio clock.
     uint64_t framesMixed() const;
     // By sound name, the loudest each has been in what was mixed (after its volume and the
     // master): what a listener actually heard, 0 for a sound only ever played muted.
     std::map<std::string, float> loudest() const;
+    // The mixed output after the master: its loudest sample, how many samples reached full
+    // scale (cut off there: heard as a crackle), and how many came out of the voices louder
+    // than the limiter lets through (sounds piled up too loud; turned down, not cut off).
+    float outputPeak() const;
+    uint64_t clippedSamples() const;
+    uint64_t limitedSamples() const;
+
+    // What a check listens for, kept only once asked (a long session would pile it up):
+    // when each sound started and the stretches it was audible, on the audio clock.
+    struct Span {
+        double from = 0, to = 0;
+    };
+    struct Heard {
+        int starts = 0;
+        std::vector<double> startedAt;
+        std::vector<Span> audible;
+    };
+    void keepHistory(bool keep);
+    std::map<std::string, Heard> history() const;
 
 private:
     struct Voice {
@@ -67,6 +86,11 @@ private:
     float master_ = 1, masterApplied_ = 1;
     uint64_t mixed_ = 0;
     std::map<std::string, float> loudest_;
+    float peak_ = 0;
+    uint64_t clipped_ = 0, limited_ = 0;
+    float limit_ = 1;  // the limiter's gain now
+    bool keepHistory_ = false;
+    std::map<std::string, Heard> history_;
 };
 
 } // namespace cw

@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <vector>
+
 #include "platform/Services.h"
+#include "platform/World.h"
 
 namespace cw {
 
@@ -14,10 +20,14 @@ AudioOutput* g_current = nullptr;
 
 AudioOutput* AudioOutput::current() { return g_current; }
 
-AudioOutput::AudioOutput(const std::filesystem::path& contentDir, LogService& log)
+AudioOutput::AudioOutput(const std::filesystem::path& contentDir, LogService& log, std::filesystem::path report)
     : mixer_(kRate), library_(contentDir / "sounds", [&log](std::string_view t) { log.warn(t); }),
-      scene_(mixer_, library_), service_(scene_) {
+      scene_(mixer_, library_), service_(scene_), reportFile_(std::move(report)) {
     g_current = this;
+    if (!reportFile_.empty()) {
+        mixer_.keepHistory(true);
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.warn(std::string("audio: no sound: ") + SDL_GetError());
         return;
@@ -54,6 +64,28 @@ void AudioOutput::setPaused(bool paused) {
     if (paused == paused_ || device_ == 0) return;
     paused_ = paused;
     SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+void AudioOutput::sync(World& world) {
+    scene_.sync(world);
+    if (!reportFile_.empty())
+        report_.note(clock(), world.scenes().activeName(), world.services().audio.listenerVolume);
+}
+
+void AudioOutput::heardUntil(double seconds) {
+    if (reportFile_.empty() || !std::isfinite(seconds)) return;
+    const auto want = static_cast<long long>(std::llround(seconds * kRate));
+    std::vector<float> scratch(kFrames);
+    // In the device's own slices, so volume glides sound as they would from the card.
+    for (long long left = want - static_cast<long long>(mixer_.framesMixed()); left > 0; left -= kFrames)
+        mixer_.mix(scratch.data(), static_cast<int>(std::min<long long>(left, kFrames)));
+}
+
+bool AudioOutput::writeReport() const {
+    if (reportFile_.empty()) return true;
+    if (report_.write(reportFile_, mixer_, library_)) return true;
+    std::cerr << "coachway: cannot write the sound report " << reportFile_ << '\n';
+    return false;
 }
 
 double AudioOutput::clock() const { return static_cast<double>(mixer_.framesMixed()) / kRate; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/window/AudioScene.h"
+#include "app/window/SoundReport.h"
 
 namespace cw {
 
@@ -15,14 +16,21 @@ class World;
 
 class AudioOutput {
 public:
-    AudioOutput(const std::filesystem::path& contentDir, LogService& log);
+    // With a report file the sound is mixed in step with the game's clock and no device
+    // is opened: what a player would hear, the same on any machine however fast the
+    // frames come; the report is written by `writeReport`.
+    AudioOutput(const std::filesystem::path& contentDir, LogService& log, std::filesystem::path report = {});
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     AudioService& service() { return service_; }
     // After each frame: what the world wants heard is heard.
-    void sync(World& world) { scene_.sync(world); }
+    void sync(World& world);
+    // With a report: mixes what is heard up to `seconds` of game time.
+    void heardUntil(double seconds);
+    // False (with a line on stderr) when the report cannot be written; true with none asked.
+    bool writeReport() const;
     bool open() const { return device_ != 0; }
     // The device stops asking for sound (and the mixer's voices keep their places) while paused.
     void setPaused(bool paused);
@@ -42,6 +50,8 @@ private:
     WindowAudio service_;
     unsigned device_ = 0;
     bool paused_ = false;
+    std::filesystem::path reportFile_;
+    SoundReport report_;
 };
 
 } // namespace cw

@@ -37,25 +37,25 @@ void AudioScene::played(const std::string& sourcePath, const std::string& clip, 
 
 VehicleController* AudioScene::gather(World& world) {
     for (auto& [serial, t] : tracks_) t.source = Ref<AudioSource>{};
-    std::vector<Ref<AudioSource>> fresh;
     world.forEachObject([&](GameObject& o) {
         for (const auto& c : o.components()) {
             auto* s = dynamic_cast<AudioSource*>(c.get());
             if (!s) continue;
-            auto it = tracks_.find(s->serial());
-            if (it != tracks_.end()) {
-                it->second.source = Ref<AudioSource>(s);
-                continue;
-            }
-            Track t;
-            t.source = Ref<AudioSource>(s);
-            tracks_.emplace(s->serial(), t);
-            fresh.push_back(t.source);
+            auto [it, isNew] = tracks_.try_emplace(s->serial());
+            it->second.source = Ref<AudioSource>(s);
+            it->second.fresh = isNew;
         }
     });
-    // A source that was never played and wakes up set to play on awake plays now.
-    for (auto& s : fresh)
-        if (s && s->playOnAwake && !s->clip.empty() && s->playCount() == 0 && s->isActiveAndEnabled()) s->play();
+    // A source set to play on awake plays when it wakes: with its scene, unless a script
+    // played it first, or later, each time it is switched on (an opening's sound shown
+    // with its cut-scene).
+    for (auto& [serial, t] : tracks_) {
+        AudioSource* s = t.source.get();
+        if (!s) continue;
+        const bool active = s->isActiveAndEnabled();
+        if (active && !t.wasActive && s->playOnAwake && !s->clip.empty() && (!t.fresh || s->playCount() == 0)) s->play();
+        t.wasActive = active;
+    }
     return playerVehicle(world);
 }
 
@@ -89,10 +89,9 @@ void AudioScene::follow(Track& t) {
     AudioSource& s = *t.source;
     std::erase_if(t.shots, [this](AudioMixer::VoiceId v) { return !mixer_.playing(v); });
     if (t.main && !mixer_.playing(t.main)) t.main = 0;  // a one-off play reached its end
-    if (!s.isActiveAndEnabled()) {
-        for (auto v : t.shots) mixer_.stop(v);
-        t.shots.clear();
-    }
+    // A one-shot rings out when its source is switched off, as when its scene goes: a button
+    // that plays its click and then hides the panel (or the menu script) holding the source
+    // is still heard.
     // A source stopped, switched off or given another clip stops sounding.
     if (t.main && (!s.isPlaying() || !s.isActiveAndEnabled() || s.clip.name != t.clip)) {
         mixer_.stop(t.main);
@@ -100,6 +99,7 @@ void AudioScene::follow(Track& t) {
     }
     const float volume = sourceVolume(s);
     const bool paused = s.isPaused();
+    t.paused = paused;
     if (t.main) {
         mixer_.setPaused(t.main, paused);
         mixer_.setVolume(t.main, volume);
@@ -132,8 +132,11 @@ void AudioScene::sync(World& world) {
     for (auto it = tracks_.begin(); it != tracks_.end();) {
         Track& t = it->second;
         if (!t.source) {
-            // Its scene is gone: the tune stops, the last effects ring out.
+            // Its scene is gone: the tune stops, the last effects ring out (a paused one
+            // would wait for a resume that never comes).
             mixer_.stop(t.main);
+            if (t.paused)
+                for (auto v : t.shots) mixer_.stop(v);
             it = tracks_.erase(it);
             continue;
         }

@@ -49,6 +49,8 @@ private:
         std::string clip;  // what `main` plays
         std::vector<AudioMixer::VoiceId> shots;
         int playCount = 0;
+        bool fresh = true, wasActive = false;  // first seen this sync; switched on at the last
+        bool paused = false;
     };
     struct Event {
         std::string path, clip;

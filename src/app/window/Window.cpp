@@ -202,7 +202,7 @@ int runWindow(const WindowOptions& options) {
         WindowControls controls;
         DesktopApp app(controls);
         app.systemMemoryMB = SDL_GetSystemRAM();
-        AudioOutput sound(options.contentDir, log);
+        AudioOutput sound(options.contentDir, log, options.soundReport);
         AudioService& audio = sound.service();
         InputService input;
         AdsService ads;
@@ -280,6 +280,7 @@ int runWindow(const WindowOptions& options) {
             else world.step(dt);
             sound.sync(world);
             elapsed += dt;
+            sound.heardUntil(elapsed);
 
             // The picture in the drawable's pixels, the widgets in window units (ImGui's
             // framebuffer scale maps one onto the other on a high-DPI display).
@@ -316,6 +317,7 @@ int runWindow(const WindowOptions& options) {
         }
         if (options.session) options.session->end(world, store, app);
         if (!store.commit()) std::cerr << store.lastMessage() << '\n';
+        if (!sound.writeReport()) code = 1;
     }
 
     ImGui_ImplOpenGL3_Shutdown();

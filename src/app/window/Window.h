@@ -22,6 +22,9 @@ struct WindowOptions {
     // For checks: run this many seconds, save a PNG of the last frame, and quit.
     double seconds = -1;
     std::filesystem::path screenshot;
+    // For checks: what was heard, written here when the window closes (the sound then
+    // follows the game's clock instead of a device's).
+    std::filesystem::path soundReport;
     // For the frame bench: time this many frames, print median and 99th percentile, and quit.
     int benchFrames = 0;
     // --quality: the picture's level (0 Low, 1 Medium, 2 High) instead of the game's own setting.

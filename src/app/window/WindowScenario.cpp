@@ -30,6 +30,8 @@ namespace cw {
 
 namespace {
 
+constexpr int kListenDrawEvery = 20;
+
 class StderrLog : public LogService {
 public:
     void write(LogLevel, std::string_view text) override { std::cerr << text << '\n'; }
@@ -70,7 +72,7 @@ struct FrameBench {
 
 int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
     StderrLog log;
-    AudioOutput sound(options.contentDir, log);
+    AudioOutput sound(options.contentDir, log, options.soundReport);
     Renderer renderer(options.contentDir, log);
     if (options.forceQuality) renderer.forceQuality(static_cast<Quality>(options.quality));
     if (options.fxaa) renderer.withoutMultisampling();
@@ -81,13 +83,16 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
     bool lastEngine = false;
     FrameBench bench;
     bench.wanted = options.benchFrames;
-    // Checks and the bench run as fast as the frames come, not with the wall clock.
-    const bool paced = options.benchFrames <= 0 && options.screenshot.empty() && options.seconds < 0;
+    // Checks and the bench run as fast as the frames come, not with the wall clock (a sound
+    // report mixes on the game's clock, so it needs none either).
+    const bool paced = options.benchFrames <= 0 && options.screenshot.empty() && options.seconds < 0 &&
+                       options.soundReport.empty();
     if (!paced) SDL_GL_SetSwapInterval(0);
     bool shot = false, shotFailed = false;
     // A scenario has no --seconds: its last frame is the picture.
     const bool lastFrame = !options.screenshot.empty() && options.seconds < 0;
     FramePixels kept;
+    int undrawn = 0;
 
     auto afterFrame = [&](World& world) {
         SDL_Event ev;
@@ -96,6 +101,7 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
             if (ev.type == SDL_QUIT) return false;
         }
         sound.sync(world);
+        sound.heardUntil(world.time().unscaledTime);
         // Marks for whoever studies the sound afterwards.
         const double t = world.time().unscaledTime;
         auto mark = [&](const char* what) {
@@ -112,6 +118,13 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         lastSecond = static_cast<long long>(std::floor(t));
 
         renderer.applyPresses();
+        const bool timeUp = options.seconds >= 0 && t + 1e-9 >= options.seconds;
+        // A listening check draws one frame in twenty: the software rasteriser's frames are
+        // nearly all of its cost (an off-road level's about 80 ms each), and what is heard
+        // does not wait for them.
+        if (!options.soundReport.empty() && options.screenshot.empty() && !timeUp && ++undrawn < kListenDrawEvery)
+            return true;
+        undrawn = 0;
         int w = 0, h = 0, uw = 0, uh = 0;  // drawable pixels; window units for the widgets
         SDL_GL_GetDrawableSize(window, &w, &h);
         SDL_GetWindowSize(window, &uw, &uh);
@@ -123,7 +136,6 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         drawSpeedometer(WindowScreen::of(uw, uh, w, h).units, world);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        const bool timeUp = options.seconds >= 0 && t + 1e-9 >= options.seconds;
         if (timeUp && !options.screenshot.empty()) {
             shot = true;
             shotFailed = !saveScreenshot(options.screenshot, w, h);
@@ -157,6 +169,7 @@ int playScenarioInWindow(SDL_Window* window, const WindowOptions& options) {
         return true;
     };
     int code = options.scenario(sound.service(), afterFrame);
+    if (!sound.writeReport() && code == 0) code = 1;
     if (lastFrame) {
         shot = !kept.rgb.empty();
         shotFailed = shot && !savePng(kept, options.screenshot);

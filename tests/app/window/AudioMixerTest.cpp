@@ -125,6 +125,67 @@ TEST(AudioMixer, RemembersHowLoudEachSoundWasHeard) {
     EXPECT_EQ(heard.count("music"), 0u);
 }
 
+TEST(AudioMixer, SoundsPiledPastFullScaleAreTurnedDownNotCutOff) {
+    struct Case {
+        int voices;
+        int16_t level;
+        bool overCeiling;
+    };
+    // Three at 0.3 fit; two at full scale and four at 0.5 would have been cut off at 1.
+    for (Case c : {Case{3, 9830, false}, Case{2, 32767, true}, Case{4, 16384, true}}) {
+        AudioMixer m(1000);
+        for (int k = 0; k < c.voices; ++k) m.play(constant(400, c.level), 1, 1, false);
+        auto out = mixFrames(m, 400);
+        EXPECT_LT(peak(out), 0.99f) << c.voices << " voices";
+        EXPECT_EQ(m.clippedSamples(), 0u);
+        EXPECT_EQ(m.limitedSamples() > 0, c.overCeiling) << c.voices << " voices";
+        EXPECT_NEAR(m.outputPeak(), peak(out), 1e-6);
+        if (!c.overCeiling) {
+            EXPECT_NEAR(out[200], static_cast<float>(c.voices * c.level) / 32768.0f, 1e-3);  // untouched below it
+        }
+    }
+}
+
+TEST(AudioMixer, TheLimiterLetsGoAfterAPileUp) {
+    AudioMixer m(1000);
+    m.play(constant(2000, 8192), 1, 1, true);   // a quiet bed at 0.25
+    m.play(constant(20, 32767), 1, 1, false);   // a knock that would take it past full scale
+    auto out = mixFrames(m, 100);
+    EXPECT_LT(out[5], 0.99f);
+    EXPECT_LT(out[30], 0.25f);  // just after, still held down a little
+    mixFrames(m, 1000);
+    EXPECT_NEAR(mixFrames(m, 10)[5], 0.25f, 1e-3);  // and back to the bed's own level
+}
+
+TEST(AudioMixer, KeepsWhenEachSoundStartedAndWasAudibleOnlyOnceAsked) {
+    auto named = [](const char* name, int frames) {
+        auto s = std::make_shared<cw::Sound>(*constant(frames, 16384));
+        s->name = name;
+        return cw::SoundPtr(s);
+    };
+    AudioMixer m(1000);
+    m.play(named("door", 50), 1, 1, false);
+    mixFrames(m, 100);
+    EXPECT_TRUE(m.history().empty());  // a long session does not pile it up
+    m.keepHistory(true);
+    m.play(named("door", 50), 1, 1, false);
+    auto horn = m.play(named("horn", 1000), 1, 1, false);
+    m.setVolume(horn, 0);  // started, never heard
+    for (int k = 0; k < 3; ++k) mixFrames(m, 100);
+    m.play(named("door", 50), 1, 1, false);
+    mixFrames(m, 50);
+    auto h = m.history();
+    ASSERT_EQ(h.count("door"), 1u);
+    EXPECT_EQ(h["door"].starts, 2);
+    EXPECT_EQ(h["door"].startedAt, (std::vector<double>{0.1, 0.4}));
+    ASSERT_EQ(h["door"].audible.size(), 2u);  // two stretches, the gap between them over 0.1 s
+    EXPECT_NEAR(h["door"].audible[0].from, 0.1, 1e-9);
+    EXPECT_NEAR(h["door"].audible[0].to, 0.2, 1e-9);  // to the end of the slice it ended in
+    EXPECT_NEAR(h["door"].audible[1].to, 0.45, 1e-9);
+    EXPECT_EQ(h["horn"].starts, 1);
+    EXPECT_TRUE(h["horn"].audible.empty());
+}
+
 TEST(AudioMixer, OutOfRangeSettingsAreKeptSafe) {
     AudioMixer m(1000);
     EXPECT_EQ(m.play(nullptr, 1, 1, false), 0u);

@@ -139,6 +139,19 @@ TEST(AudioScene, OneShotsPlayOverTheLoopAndRingOutAfterTheSceneGoes) {
     EXPECT_EQ(h.mixer.voiceCount(), 0);
 }
 
+TEST(AudioScene, APausedOneShotDoesNotOutliveItsScene) {
+    Heard h(music);
+    AudioSource& c = h.source("/Clicker");
+    c.playOneShot(AudioClip{"horn_coach"});
+    c.play();
+    c.pause();
+    h.step();
+    EXPECT_EQ(h.mixer.voiceCount(), 2);
+    h.world.scenes().load("Other");
+    h.step();
+    EXPECT_EQ(h.mixer.voiceCount(), 0);  // nothing left waiting for a resume
+}
+
 TEST(AudioScene, PlayOnAwakeSourcesStartWhenTheirSceneDoes) {
     Heard h([](World& w) {
         auto& a = w.create("Theme").addComponent<AudioSource>();
@@ -156,6 +169,20 @@ TEST(AudioScene, PlayOnAwakeSourcesStartWhenTheirSceneDoes) {
     h.source("/Theme").stop();  // and a script can still stop it
     h.step();
     EXPECT_EQ(h.scene.voiceOf(h.source("/Theme")), 0u);
+    h.step();
+    EXPECT_FALSE(h.source("/Theme").isPlaying());  // stopped stays stopped while it stays on
+    // Switched on later (an opening's sound shown with its cut-scene), it wakes and plays;
+    // each time it is switched on again.
+    for (int time = 1; time <= 2; ++time) {
+        h.world.find("/Sleeping")->setActive(true);
+        h.step();
+        EXPECT_EQ(h.source("/Sleeping").playCount(), time);
+        EXPECT_NE(h.scene.voiceOf(h.source("/Sleeping")), 0u);
+        EXPECT_GT(h.loudness(), 0.01f);  // the opening swells in
+        h.world.find("/Sleeping")->setActive(false);
+        h.step();
+        EXPECT_EQ(h.scene.voiceOf(h.source("/Sleeping")), 0u);
+    }
 }
 
 TEST(AudioScene, ASwitchedOffSourceFallsSilent) {
@@ -165,6 +192,18 @@ TEST(AudioScene, ASwitchedOffSourceFallsSilent) {
     h.world.find("/Music")->setActive(false);
     h.step();
     EXPECT_EQ(h.loudness(), 0.0f);
+}
+
+TEST(AudioScene, AOneShotRingsOutWhenItsSourceIsSwitchedOffAtOnce) {
+    // A menu button: its click played, then the object holding the source hidden, in one call.
+    Heard h(music);
+    h.source("/Clicker").playOneShot(AudioClip{"click"});
+    h.world.find("/Clicker")->setActive(false);
+    h.step();
+    EXPECT_EQ(h.mixer.voiceCount(), 1);
+    h.loudness();
+    EXPECT_GT(h.mixer.loudest()["click"], 0.1f);
+    EXPECT_EQ(h.mixer.voiceCount(), 0);  // and then it is over
 }
 
 TEST(AudioScene, AnUnknownClipPlaysTheQuietDefaultAndSaysSoOnce) {
