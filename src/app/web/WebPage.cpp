@@ -71,9 +71,13 @@ void frameDone(double waitSeconds) {
     emscripten_sleep(waitSeconds > 0 ? static_cast<unsigned>(waitSeconds * 1000.0) : 0);
 }
 
+namespace {
+EM_JS(void, tellPageGameEnded, (int code), { if (Module.onGameEnd) Module.onGameEnd(code); });
+} // namespace
+
 void gameEnded(int code) {
     syncNow();
-    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+    tellPageGameEnded(code);
 }
 
 void useStandardPadLayout(int deviceIndex) {
