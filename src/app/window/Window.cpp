@@ -27,6 +27,7 @@
 #include "app/window/Renderer.h"
 #include "app/window/WindowControls.h"
 #include "app/window/Screenshot.h"
+#include "app/window/ScreenshotFiles.h"
 #include "app/window/WindowScenario.h"
 #include "platform/SceneFile.h"
 #include "platform/World.h"
@@ -223,6 +224,7 @@ int runWindow(const WindowOptions& options) {
         if (options.forceQuality) renderer.forceQuality(static_cast<Quality>(options.quality));
         if (options.fxaa) renderer.withoutMultisampling();
         FramePacer pacer(vsync);
+        ScreenshotKey shots(screenshotDir(options.storeFile));
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0;
         bool running = true;
@@ -262,8 +264,11 @@ int runWindow(const WindowOptions& options) {
             renderer.drawUi(world, uw, uh);
             controls.draw();
             drawStoreNotice(store, uw);
+            if (controls.takeScreenshotPress()) shots.ask();
+            shots.draw(static_cast<float>(dt), uw);
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            shots.afterDraw(w, h, std::cerr);
             if (probe.deciding()) {
                 glFinish();  // the frame's own work, not the wait for the screen
                 const double ms = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency * 1000.0;
