@@ -147,12 +147,6 @@ def build():
     close_btn = button(settings, "CloseButton", (1040, 76, 56, 56), "X", [], RED)
 
     # ---- exit dialog ----
-    exit_dialog = panel(canvas, "ExitDialog", (0, 0, 1280, 720), DIM, active=False,
-                        components=[{"type": "Animator"}])
-    box = panel(exit_dialog, "Box", (390, 220, 500, 280), BG)
-    label(box, "Question", (410, 260, 460, 48), "Do you want to quit?", 32)
-    yes_btn = button(box, "Yes", (430, 400, 180, 64), "YES", [], RED)
-    no_btn = button(box, "No", (670, 400, 180, 64), "NO", [], GREEN)
 
     # ---- profile (first use and Edit) ----
     # Over the menu it opens on: nothing under it can be pressed.
@@ -341,6 +335,15 @@ def build():
     percent.components.append({"type": "AddText", "resultText": percent, "animationDuration": 8,
                                "Audio": percent, "value1": 50, "value2": 50})
     label(menu_loading, "PercentSign", (660, 460, 60, 40), "%", 30, ACCENT)
+
+    # The back key asks this over whatever screen is up: drawn last, so it is never hidden
+    # under a panel to show up later.
+    exit_dialog = panel(canvas, "ExitDialog", (0, 0, 1280, 720), DIM, active=False,
+                        components=[{"type": "Animator"}])
+    box = panel(exit_dialog, "Box", (390, 220, 500, 280), BG)
+    label(box, "Question", (410, 260, 460, 48), "Do you want to quit?", 32)
+    yes_btn = button(box, "Yes", (430, 400, 180, 64), "YES", [], RED)
+    no_btn = button(box, "No", (670, 400, 180, 64), "NO", [], GREEN)
 
     # ---- scripts and bindings ----
     MM = "MainMenuScript_Quorvel"
