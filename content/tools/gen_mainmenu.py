@@ -156,9 +156,12 @@ def build():
     form_avatars_root = form.add(Node("Avatars", True, ui_looks((330, 200, 120, 120))))
     form_avatars = [picture(form_avatars_root, f"Avatar{i}", (330, 200, 120, 120), f"avatar_{i}", active=(i == 0))
                     for i in range(AVATARS)]
-    name_field = form.add(Node("NameField", True, ui_looks((480, 210, 460, 48), GREY, 24),
+    # Each field says what it asks for: on a first start both are empty.
+    label(form, "NameLabel", (480, 184, 80, 28), "Name", 22)
+    name_field = form.add(Node("NameField", True, ui_looks((480, 214, 460, 48), GREY, 24),
                                [{"type": "InputField", "text": "", "characterLimit": 16}]))
-    country_field = form.add(Node("CountryField", True, ui_looks((480, 280, 460, 48), GREY, 24),
+    label(form, "CountryLabel", (480, 276, 110, 28), "Country", 22)
+    country_field = form.add(Node("CountryField", True, ui_looks((480, 306, 460, 48), GREY, 24),
                                   [{"type": "InputField", "text": "", "characterLimit": 24}]))
     form_next = button(form, "NextButton", (520, 520, 240, 56), "OK", [], GREEN)
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Components.h"
+#include "platform/GameObject.h"
 #include "platform/Vehicle.h"
 #include "platform/World.h"
 
@@ -120,6 +122,25 @@ std::vector<std::string> checkLayout(World& world, const LayoutRules& rules) {
             else if (b.paints && !b.widget)
                 out.push_back(b.path + " " + box(b.rect) + " lies over part of widget " + a.path + " " + box(a.rect));
         }
+    }
+
+    // A text field says what it asks for: a caption just above it or just left of it (a
+    // first start shows it empty, and typed text only says what was typed).
+    constexpr float kCaptionGap = 16;
+    for (int i = 0; i < n; ++i) {
+        const UiLayer& f = at(i);
+        const GameObject* o = f.object.get();
+        if (!shown[static_cast<size_t>(i)] || !o || !o->getComponent<InputField>()) continue;
+        bool named = false;
+        for (int j = 0; j < n && !named; ++j) {
+            const ControlRect& c = at(j).rect;
+            if (!at(j).text || s.within(j, i) || at(j).caption.empty()) continue;
+            const bool across = std::min(c.x + c.w, f.rect.x + f.rect.w) - std::max(c.x, f.rect.x) > kTouch;
+            const bool along = std::min(c.y + c.h, f.rect.y + f.rect.h) - std::max(c.y, f.rect.y) > kTouch;
+            const float below = f.rect.y - (c.y + c.h), right = f.rect.x - (c.x + c.w);
+            named = (across && below >= -kTouch && below <= kCaptionGap) || (along && right >= -kTouch && right <= kCaptionGap);
+        }
+        if (!named) out.push_back("text field " + f.path + " " + box(f.rect) + " has no caption saying what it asks for");
     }
 
     // The window's own controls, in each scheme a player may choose.

@@ -78,6 +78,15 @@ TEST(LayoutCheck, EachFaultIsFoundAndNamesTheWidgets) {
              ui.label(ui.rect("Caption", {380, 215, 160, 44}, &tile), "2", 40);
          },
          {}, {"caption \"2\" of /Level2/Caption", "is written over /Level2/Lock"}},
+        {"a text field with nothing saying what it asks for",
+         [](cwtest::UiFixture& ui) {
+             GameObject& form = ui.panel("Form", {290, 120, 700, 480}, "#14202cff");
+             ui.label(ui.rect("Title", {490, 136, 300, 44}, &form), "YOUR PROFILE", 34);  // a title, not the field's caption
+             ui.rect("NameField", {480, 214, 460, 48}, &form).addComponent<InputField>();
+             ui.label(ui.rect("CountryLabel", {480, 276, 110, 28}, &form), "Country", 22);
+             ui.rect("CountryField", {480, 306, 460, 48}, &form).addComponent<InputField>();
+         },
+         {}, {"text field /Form/NameField [480, 214, 460, 48] has no caption"}},
         {"an end panel under another and the controls live",
          [](cwtest::UiFixture& ui) {
              ui.button("Gas", {1160, 600, 100, 100}, "GO");
@@ -112,6 +121,17 @@ TEST(LayoutCheck, ASoundScreenPasses) {
             ui.button("Home", {740, 470, 180, 70}, "HOME", &done, "#3a6fb0ff");
         },
         {"/CompletePanel"});
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+TEST(LayoutCheck, AFormWithCaptionsAboveOrLeftOfItsFieldsPasses) {
+    const auto faults = faultsOf([](cwtest::UiFixture& ui) {
+        GameObject& form = ui.panel("Form", {290, 120, 700, 480}, "#14202cff");
+        ui.label(ui.rect("NameLabel", {330, 200, 140, 48}, &form), "Name", 26);
+        ui.rect("NameField", {480, 200, 460, 48}, &form).addComponent<InputField>();
+        ui.label(ui.rect("CountryLabel", {480, 276, 110, 28}, &form), "Country", 22);
+        ui.rect("CountryField", {480, 306, 460, 48}, &form).addComponent<InputField>();
+    });
     EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
