@@ -332,12 +332,13 @@ def build():
     label(menu_loading, "Title", (440, 300, 400, 80), "COACHWAY", 64, ACCENT)
     label(menu_loading, "Text", (440, 400, 400, 40), "Loading...", 30)
     # Counts 0 to 100 over the cover's eight seconds, ticking as it goes.
-    percent = label(menu_loading, "Percent", (560, 460, 100, 40), "0", 30, ACCENT)
+    # The number and its sign side by side: boxes just wide enough, so "97 %" does not gap.
+    percent = label(menu_loading, "Percent", (586, 460, 60, 40), "0", 30, ACCENT)
     audio(percent, "click", 0.3, loop=True)
     percent.components[-1]["playOnAwake"] = True
     percent.components.append({"type": "AddText", "resultText": percent, "animationDuration": 8,
                                "Audio": percent, "value1": 50, "value2": 50})
-    label(menu_loading, "PercentSign", (660, 460, 60, 40), "%", 30, ACCENT)
+    label(menu_loading, "PercentSign", (646, 460, 34, 40), "%", 30, ACCENT)
 
     # The back key asks this over whatever screen is up: drawn last, so it is never hidden
     # under a panel to show up later.
