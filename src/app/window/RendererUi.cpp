@@ -175,6 +175,9 @@ void Renderer::drawUi(World& world, int width, int height) {
             dl->AddText(font, rh * 0.6f, ImVec2(a.x + 4 * k, a.y + rh * 0.2f), IM_COL32(255, 255, 255, 255), in->text.c_str());
         } else if (in) {
             ImGui::PushFont(fonts_.pick(rh * 0.6f));
+            // The field's frame fills its box, the text in the middle (not a short frame at the top).
+            ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                                ImVec2(4 * k, std::max(0.0f, (rh - ImGui::GetFontSize()) * 0.5f)));
             ImGui::SetCursorScreenPos(a);
             ImGui::PushItemWidth(rw);
             char buf[256];
@@ -186,6 +189,7 @@ void Renderer::drawUi(World& world, int width, int height) {
                 presses_.push_back([in, typed] { if (in) in->text = typed; });
             }
             ImGui::PopItemWidth();
+            ImGui::PopStyleVar();
             ImGui::PopFont();
         }
         if (Ref<Toggle> tg = o.getComponent<Toggle>()) {
