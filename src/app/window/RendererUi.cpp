@@ -231,6 +231,15 @@ void Renderer::drawUi(World& world, int width, int height) {
     held_ = std::move(stillHeld);
 }
 
+void Renderer::pressBackButton(World& world) {
+    const UiStack stack = UiStack::of(world);
+    const int i = stack.backButton();
+    if (i < 0) return;
+    GameObject* o = stack.layers()[static_cast<size_t>(i)].object.get();
+    Ref<Button> btn = o ? o->getComponent<Button>() : Ref<Button>();
+    if (btn) presses_.push_back([btn] { if (btn) btn->click(); });
+}
+
 void Renderer::applyPresses() {
     auto list = std::move(presses_);
     presses_.clear();

@@ -50,6 +50,10 @@ public:
     bool within(int inner, int outer) const;
     // A cover or modal backdrop is shown: one painted layer over nearly the whole screen.
     bool modal() const;
+    // What the back key (Escape, the pad's B) presses in a level, which no script of a
+    // level answers: a live "ResumeButton" a press reaches, else such a "PauseButton"; -1
+    // when there is neither (the menus answer the back key themselves).
+    int backButton() const;
 
 private:
     std::vector<UiLayer> layers_;

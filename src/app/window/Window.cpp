@@ -246,6 +246,7 @@ int runWindow(const WindowOptions& options) {
             // A fixed frame time when recording a check, so the picture is repeatable.
             if (options.seconds >= 0) dt = 1.0 / 50.0;
             controls.frame(window, world, input, static_cast<float>(dt), ImGui::GetIO().WantTextInput);
+            if (input.backKey) renderer.pressBackButton(world);
             renderer.applyPresses();
             if (options.session) options.session->step(world, input, dt);
             else world.step(dt);

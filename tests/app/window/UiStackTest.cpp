@@ -2,6 +2,9 @@
 // screen: the window presses through this, so a hidden or covered widget is never hit.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "app/window/UiStack.h"
 #include "platform/Services.h"
 #include "app/window/UiFixture.h"
@@ -90,6 +93,70 @@ TEST(UiStack, TheWindowsControlsOfEachScheme) {
     ASSERT_EQ(tilt.size(), 5u);
     EXPECT_FLOAT_EQ(tilt[3].rect.y, l.tilt.y);
     EXPECT_LT(tilt[4].rect.y, l.tilt.y);  // the label above the gauge
+}
+
+} // namespace
+
+namespace {
+
+// What the back key presses on a level's screen, built as the levels build theirs.
+TEST(UiStack, TheBackKeyPausesALevelAndResumesIt) {
+    struct Case {
+        const char* what;
+        std::function<void(cwtest::UiFixture&)> build;
+        const char* pressed;  // the layer's path, or "nothing"
+    };
+    auto hud = [](cwtest::UiFixture& ui) {
+        ui.button("Gas", {1160, 600, 100, 100}, "GO");
+        ui.button("PauseButton", {20, 20, 100, 60}, "PAUSE");
+    };
+    auto panel = [](cwtest::UiFixture& ui, const char* name) -> GameObject& {
+        GameObject& p = ui.panel(name, {0, 0, 1280, 720}, "#0000008c");
+        ui.panel("Card", {340, 140, 600, 440}, "#1b2733ff", &p);
+        return p;
+    };
+    const Case cases[] = {
+        {"driving", hud, "/PauseButton"},
+        {"paused",
+         [&](cwtest::UiFixture& ui) {
+             hud(ui);
+             ui.button("ResumeButton", {360, 470, 180, 70}, "RESUME", &panel(ui, "PausePanel"));
+         },
+         "/PausePanel/ResumeButton"},
+        {"the level is over: its panel covers the pause button",
+         [&](cwtest::UiFixture& ui) {
+             hud(ui);
+             ui.button("NextButton", {360, 470, 180, 70}, "NEXT", &panel(ui, "CompletePanel"));
+         },
+         "nothing"},
+        {"a pause button that cannot be pressed",
+         [](cwtest::UiFixture& ui) {
+             ui.button("PauseButton", {20, 20, 100, 60}, "PAUSE").getComponent<Button>()->interactable = false;
+         },
+         "nothing"},
+        {"a hidden resume button",
+         [&](cwtest::UiFixture& ui) {
+             hud(ui);
+             GameObject& p = panel(ui, "PausePanel");
+             ui.button("ResumeButton", {360, 470, 180, 70}, "RESUME", &p);
+             p.setActive(false);
+         },
+         "/PauseButton"},
+        {"a menu", [](cwtest::UiFixture& ui) { ui.button("BackButton", {16, 100, 120, 56}, "Back"); }, "nothing"},
+    };
+    for (const Case& c : cases) {
+        RecordingServices rec;
+        World world{rec.services()};
+        world.scenes().registerScene("Level", [&](World& w) {
+            cwtest::UiFixture ui{w};
+            c.build(ui);
+        });
+        world.scenes().load("Level");
+        world.step(kFrame);
+        const UiStack s = UiStack::of(world);
+        const int i = s.backButton();
+        EXPECT_EQ(i < 0 ? std::string("nothing") : s.layers()[static_cast<size_t>(i)].path, c.pressed) << c.what;
+    }
 }
 
 } // namespace
