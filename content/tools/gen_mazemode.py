@@ -205,7 +205,7 @@ def hud():
             obj("Frame", looks=ui([20, 20, 1240, 680], "#ffffff22")),
             button("MapOk", [1100, 620, 160, 70], "OK", click=[call("ok")], color="#43a047")]),
         notes,
-        label("Lose", [290, 260, 700, 120], "TIME UP", 72, "#ff1744", active=False),
+        label("Lose", [290, 260, 700, 120], "TIME UP", 72, "#ff5252", active=False),  # readable on its plate
         pause, complete, failed,
         obj("Fade", active=False, looks=ui([0, 0, 1280, 720], "#000000d0")),
         obj("Loading", active=False, looks=ui([0, 0, 1280, 720], "#000000f0"),

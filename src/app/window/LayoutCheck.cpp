@@ -55,8 +55,7 @@ UiColour paintOf(const UiLayer& l, const LayoutRules& rules) {
 }
 
 // The least contrast of a caption with what is behind its centre; the 3D view behind
-// a see-through panel may be anything from black to white. Negative: nothing painted
-// behind it (the world, where the caption's shadow keeps it apart).
+// a see-through panel (or the plate of one straight over it) may be anything from black to white.
 float captionContrast(const UiStack& s, int i, const LayoutRules& rules) {
     const UiLayer& t = s.layers()[static_cast<size_t>(i)];
     const float cx = t.rect.x + t.rect.w / 2, cy = t.rect.y + t.rect.h / 2;
@@ -67,7 +66,8 @@ float captionContrast(const UiStack& s, int i, const LayoutRules& rules) {
         behind.push_back(paintOf(l, rules));
         if (behind.back().a >= 0.999f) break;
     }
-    if (behind.empty()) return -1;
+    // Straight over the 3D view the window puts a plate under it.
+    if (behind.empty()) behind.push_back(kWorldPlate);
     float least = 21;
     for (UiColour world : {UiColour{0, 0, 0, 1}, UiColour{1, 1, 1, 1}}) {
         UiColour c = world;

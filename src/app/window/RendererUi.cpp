@@ -212,6 +212,13 @@ void Renderer::drawUi(World& world, int width, int height) {
             const ImVec2 ts(fit.w, fit.h);
             ImVec2 at(a.x + (rw - ts.x) * 0.5f, a.y + (rh - ts.y) * 0.5f);
             const Rgba tc = parseColor(l.textColor, Rgba{1, 1, 1, 1});
+            // Straight over the 3D view, a plate under the letters: yellow figures on a bright sky
+            // were hard to read with the shadow alone.
+            if (auto it = layerOf.find(&o); it != layerOf.end() && stack.overWorld(it->second)) {
+                const ImVec2 pad(8 * k, 3 * k);
+                fillRounded(dl, ImVec2(at.x - pad.x, at.y - pad.y), ImVec2(at.x + ts.x + pad.x, at.y + ts.y + pad.y),
+                            IM_COL32(0, 0, 0, static_cast<int>(255 * kWorldPlate.a * tc.a)), 6.0f * k);
+            }
             // A soft drop shadow keeps text readable over the 3D view.
             dl->AddText(font, size, ImVec2(at.x + 1.5f * k, at.y + 1.5f * k), IM_COL32(0, 0, 0, static_cast<int>(110 * tc.a)),
                         t->text.c_str(), nullptr, wrap);

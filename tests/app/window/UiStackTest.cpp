@@ -160,3 +160,39 @@ TEST(UiStack, TheBackKeyPausesALevelAndResumesIt) {
 }
 
 } // namespace
+
+namespace {
+
+// Where the window puts a plate under a caption: nothing painted behind its middle.
+TEST(UiStack, ACaptionWithOnlyThe3DViewBehindItIsOverTheWorld) {
+    RecordingServices rec;
+    World world{rec.services()};
+    world.scenes().registerScene("Hud", [](World& w) {
+        cwtest::UiFixture ui{w};
+        ui.label(ui.rect("Coins", {140, 20, 200, 50}), "00$", 30, "#ffd54f");
+        GameObject& bar = ui.panel("ScoreBar", {500, 10, 280, 60}, "#000000aa");
+        ui.label(ui.rect("Score", {630, 15, 70, 50}, &bar), "0", 30);
+        ui.panel("Clear", {900, 10, 200, 60}, "#00000000");
+        ui.label(ui.rect("OnClear", {920, 15, 160, 50}), "03:56", 30);
+        GameObject& coin = ui.panel("Coin", {790, 12, 60, 60}, "#ffffffff");
+        coin.getComponent<Image>()->sprite.name = "coin";
+        ui.label(ui.rect("OnCoin", {790, 12, 60, 60}), "5", 20);
+        ui.button("Pause", {20, 20, 100, 60}, "PAUSE");
+    });
+    world.scenes().load("Hud");
+    world.step(kFrame);
+    const UiStack s = UiStack::of(world);
+    auto over = [&](const std::string& path) {
+        for (size_t i = 0; i < s.layers().size(); ++i)
+            if (s.layers()[i].path == path) return s.overWorld(static_cast<int>(i));
+        ADD_FAILURE() << path;
+        return false;
+    };
+    EXPECT_TRUE(over("/Coins"));
+    EXPECT_FALSE(over("/ScoreBar/Score"));
+    EXPECT_TRUE(over("/OnClear"));  // a see-through panel paints nothing
+    EXPECT_FALSE(over("/OnCoin"));
+    EXPECT_FALSE(over("/Pause"));
+}
+
+} // namespace
