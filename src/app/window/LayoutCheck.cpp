@@ -162,8 +162,11 @@ std::vector<std::string> checkLayout(World& world, const LayoutRules& rules) {
                     // its wheel picture counts as a control too.
                     const bool control = (w.widget && shown[static_cast<size_t>(i)]) ||
                                          (w.paints && w.object.get() && sceneControlName(w.object.get()->name()));
-                    if (!control || !overlap(controls[c].rect, w.rect) || covers(w.rect, controls[c].rect)) continue;
-                    out.push_back(name + " overlaps widget " + w.path + " " + box(w.rect));
+                    // A picture of the scene's own (a gear indicator, an icon) under the window's pedal muddles both.
+                    const bool picture = !control && w.paints && !w.sprite.empty() && w.object.get() &&
+                                         !sceneControlName(w.object.get()->name());
+                    if ((!control && !picture) || !overlap(controls[c].rect, w.rect) || covers(w.rect, controls[c].rect)) continue;
+                    out.push_back(name + (control ? " overlaps widget " : " is drawn over picture ") + w.path + " " + box(w.rect));
                 }
             }
         }

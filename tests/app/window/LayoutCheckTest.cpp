@@ -7,6 +7,7 @@
 #include "app/window/LayoutCheck.h"
 #include "app/window/UiFixture.h"
 #include "platform/Services.h"
+#include "platform/Vehicle.h"
 
 namespace {
 
@@ -70,6 +71,15 @@ TEST(LayoutCheck, EachFaultIsFoundAndNamesTheWidgets) {
         {"dark figures straight over the 3D view, on the window's plate",
          [](cwtest::UiFixture& ui) { ui.label(ui.rect("Coins", {140, 20, 200, 50}), "00$", 30, "#37474f"); },
          {}, {"caption \"00$\" of /Coins", "contrast"}},
+        {"a gear indicator picture under the window's pedals",
+         [](cwtest::UiFixture& ui) {
+             GameObject& bus = ui.world.create("Bus");
+             bus.setTag("PlayerCar");
+             bus.addComponent<VehicleController>().startEngine();
+             GameObject& drive = ui.panel("Drive", {1140, 540, 100, 150}, "#2e7d32dd");
+             drive.getComponent<Image>()->sprite.name = "pedal_drive_on";
+         },
+         {}, {"the window's GAS (buttons) [1160, 600, 100, 100] is drawn over picture /Drive"}},
         {"a button off the bottom of the screen",
          [](cwtest::UiFixture& ui) { ui.button("Level11", {140, 560, 180, 170}, "11"); },
          {}, {"/Level11 [140, 560, 180, 170] runs off the 1280x720 screen"}},
