@@ -101,7 +101,13 @@ def build():
     tab_names = ["General", "Controls", "Quality", "Credits"]
     tab_ops = ["genral_seting", "control_pnl", "quailty_pnls", "cridet_panl"]
     tabs_bar = panel(settings, "TabButtons", (180, 140, 920, 56))
-    tab_buttons = [button(tabs_bar, f"{n}Tab", (180 + i * 232, 140, 220, 56), n, [], CARD, text_size=24)
+    # The open tab is marked under its caption (the tab buttons look alike otherwise).
+    tab_marks = []
+
+    def tab_mark(i):
+        return lambda b: tab_marks.append(panel(b, "Selected", (200 + i * 232, 186, 180, 6), ACCENT, active=(i == 0)))
+    tab_buttons = [button(tabs_bar, f"{n}Tab", (180 + i * 232, 140, 220, 56), n, [], CARD, text_size=24,
+                          first_child=tab_mark(i))
                    for i, n in enumerate(tab_names)]
     tab_area = (180, 210, 920, 360)
     tabs = [panel(settings, n, tab_area, CARD, active=(i == 0)) for i, n in enumerate(tab_names)]
@@ -383,8 +389,9 @@ def build():
     bind(privacy_btn, on(menu_obj, MM, "PrivacyPolicyClick"))
     bind(exit_btn, on(menu_obj, MM, "ExitClick"))
     bind(edit_btn, on(menu_obj, MM, "Edit"))
-    for btn, op in zip(tab_buttons, tab_ops):
-        bind(btn, on(menu_obj, MM, op))
+    for i, (btn, op) in enumerate(zip(tab_buttons, tab_ops)):
+        bind(btn, on(menu_obj, MM, op), *[on(canvas, "PanelSwitch", "Show" if j == i else "Hide", mark)
+                                          for j, mark in enumerate(tab_marks)])
     bind(sound_on, on(menu_obj, MM, "SoundControl", 0))
     bind(sound_off, on(menu_obj, MM, "SoundControl", 1))
     for i, btn in enumerate(control_buttons):
