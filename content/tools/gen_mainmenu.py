@@ -101,7 +101,13 @@ def build():
     tab_names = ["General", "Controls", "Quality", "Credits"]
     tab_ops = ["genral_seting", "control_pnl", "quailty_pnls", "cridet_panl"]
     tabs_bar = panel(settings, "TabButtons", (180, 140, 920, 56))
-    tab_buttons = [button(tabs_bar, f"{n}Tab", (180 + i * 232, 140, 220, 56), n, [], CARD, text_size=24)
+    # The open tab is marked under its caption (the tab buttons look alike otherwise).
+    tab_marks = []
+
+    def tab_mark(i):
+        return lambda b: tab_marks.append(panel(b, "Selected", (200 + i * 232, 186, 180, 6), ACCENT, active=(i == 0)))
+    tab_buttons = [button(tabs_bar, f"{n}Tab", (180 + i * 232, 140, 220, 56), n, [], CARD, text_size=24,
+                          first_child=tab_mark(i))
                    for i, n in enumerate(tab_names)]
     tab_area = (180, 210, 920, 360)
     tabs = [panel(settings, n, tab_area, CARD, active=(i == 0)) for i, n in enumerate(tab_names)]
@@ -147,12 +153,6 @@ def build():
     close_btn = button(settings, "CloseButton", (1040, 76, 56, 56), "X", [], RED)
 
     # ---- exit dialog ----
-    exit_dialog = panel(canvas, "ExitDialog", (0, 0, 1280, 720), DIM, active=False,
-                        components=[{"type": "Animator"}])
-    box = panel(exit_dialog, "Box", (390, 220, 500, 280), BG)
-    label(box, "Question", (410, 260, 460, 48), "Do you want to quit?", 32)
-    yes_btn = button(box, "Yes", (430, 400, 180, 64), "YES", [], RED)
-    no_btn = button(box, "No", (670, 400, 180, 64), "NO", [], GREEN)
 
     # ---- profile (first use and Edit) ----
     # Over the menu it opens on: nothing under it can be pressed.
@@ -162,9 +162,12 @@ def build():
     form_avatars_root = form.add(Node("Avatars", True, ui_looks((330, 200, 120, 120))))
     form_avatars = [picture(form_avatars_root, f"Avatar{i}", (330, 200, 120, 120), f"avatar_{i}", active=(i == 0))
                     for i in range(AVATARS)]
-    name_field = form.add(Node("NameField", True, ui_looks((480, 210, 460, 48), GREY, 24),
+    # Each field says what it asks for: on a first start both are empty.
+    label(form, "NameLabel", (480, 184, 80, 28), "Name", 22)
+    name_field = form.add(Node("NameField", True, ui_looks((480, 214, 460, 48), GREY, 24),
                                [{"type": "InputField", "text": "", "characterLimit": 16}]))
-    country_field = form.add(Node("CountryField", True, ui_looks((480, 280, 460, 48), GREY, 24),
+    label(form, "CountryLabel", (480, 276, 110, 28), "Country", 22)
+    country_field = form.add(Node("CountryField", True, ui_looks((480, 306, 460, 48), GREY, 24),
                                   [{"type": "InputField", "text": "", "characterLimit": 24}]))
     form_next = button(form, "NextButton", (520, 520, 240, 56), "OK", [], GREEN)
 
@@ -335,12 +338,22 @@ def build():
     label(menu_loading, "Title", (440, 300, 400, 80), "COACHWAY", 64, ACCENT)
     label(menu_loading, "Text", (440, 400, 400, 40), "Loading...", 30)
     # Counts 0 to 100 over the cover's eight seconds, ticking as it goes.
-    percent = label(menu_loading, "Percent", (560, 460, 100, 40), "0", 30, ACCENT)
+    # The number and its sign side by side: boxes just wide enough, so "97 %" does not gap.
+    percent = label(menu_loading, "Percent", (586, 460, 60, 40), "0", 30, ACCENT)
     audio(percent, "tick", 0.3, loop=True)
     percent.components[-1]["playOnAwake"] = True
     percent.components.append({"type": "AddText", "resultText": percent, "animationDuration": 8,
                                "Audio": percent, "value1": 50, "value2": 50})
-    label(menu_loading, "PercentSign", (660, 460, 60, 40), "%", 30, ACCENT)
+    label(menu_loading, "PercentSign", (646, 460, 34, 40), "%", 30, ACCENT)
+
+    # The back key asks this over whatever screen is up: drawn last, so it is never hidden
+    # under a panel to show up later.
+    exit_dialog = panel(canvas, "ExitDialog", (0, 0, 1280, 720), DIM, active=False,
+                        components=[{"type": "Animator"}])
+    box = panel(exit_dialog, "Box", (390, 220, 500, 280), BG)
+    label(box, "Question", (410, 260, 460, 48), "Do you want to quit?", 32)
+    yes_btn = button(box, "Yes", (430, 400, 180, 64), "YES", [], RED)
+    no_btn = button(box, "No", (670, 400, 180, 64), "NO", [], GREEN)
 
     # ---- scripts and bindings ----
     MM = "MainMenuScript_Quorvel"
@@ -376,8 +389,9 @@ def build():
     bind(privacy_btn, on(menu_obj, MM, "PrivacyPolicyClick"))
     bind(exit_btn, on(menu_obj, MM, "ExitClick"))
     bind(edit_btn, on(menu_obj, MM, "Edit"))
-    for btn, op in zip(tab_buttons, tab_ops):
-        bind(btn, on(menu_obj, MM, op))
+    for i, (btn, op) in enumerate(zip(tab_buttons, tab_ops)):
+        bind(btn, on(menu_obj, MM, op), *[on(canvas, "PanelSwitch", "Show" if j == i else "Hide", mark)
+                                          for j, mark in enumerate(tab_marks)])
     bind(sound_on, on(menu_obj, MM, "SoundControl", 0))
     bind(sound_off, on(menu_obj, MM, "SoundControl", 1))
     for i, btn in enumerate(control_buttons):

@@ -157,8 +157,9 @@ def vehicle(index, color, size):
 
 def hud():
     drive = [
-        picture("Drive", [1140, 540, 100, 150], "pedal_drive_on", "#2e7d32dd"),
-        picture("Reverse", [1020, 580, 100, 110], "pedal_reverse", "#c62828dd"),
+        # The gear's two indicators above its button, clear of the window's pedals below it.
+        picture("Drive", [1140, 290, 100, 150], "pedal_drive_on", "#2e7d32dd"),
+        picture("Reverse", [1020, 330, 100, 110], "pedal_reverse", "#c62828dd"),
         obj("Gear", looks=ui([1020, 460, 220, 60], "#263238cc"), components=[{"type": "GearButton"}]),
         picture("Steering", [40, 500, 200, 200], "wheel0", "#cfd8dccc"),
         button("HoldButton", [880, 600, 120, 80], "HOLD", down=[call("Up")], up=[call("Down")], color="#6d4c41dd"),
@@ -206,7 +207,7 @@ def hud():
             obj("Frame", looks=ui([20, 20, 1240, 680], "#ffffff22")),
             button("MapOk", [1100, 620, 160, 70], "OK", click=[call("ok")], color="#43a047")]),
         notes,
-        label("Lose", [290, 260, 700, 120], "TIME UP", 72, "#ff1744", active=False),
+        label("Lose", [290, 260, 700, 120], "TIME UP", 72, "#ff5252", active=False),  # readable on its plate
         pause, complete, failed,
         obj("Fade", active=False, looks=ui([0, 0, 1280, 720], "#000000d0")),
         obj("Loading", active=False, looks=ui([0, 0, 1280, 720], "#000000f0"),

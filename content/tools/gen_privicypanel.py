@@ -157,6 +157,7 @@ def build():
     edit = panel(hub, "EditProfile", (190, 80, 900, 580), mm.BG, active=False)
     label(edit, "Title", (490, 96, 300, 44), "EDIT PROFILE", 34, mm.ACCENT)
     edit_image = image(edit, "Avatar", (230, 160, 120, 120), "avatar_0")
+    label(edit, "NameLabel", (380, 142, 80, 26), "Name", 22)  # what the field asks for
     name_input = edit.add(Node("NameInput", True, ui_looks((380, 170, 460, 48), mm.GREY, 24),
                                [{"type": "InputField", "text": "", "characterLimit": 16}]))
     marks = []

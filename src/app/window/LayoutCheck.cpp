@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Components.h"
+#include "platform/GameObject.h"
 #include "platform/Vehicle.h"
 #include "platform/World.h"
 
@@ -53,8 +55,7 @@ UiColour paintOf(const UiLayer& l, const LayoutRules& rules) {
 }
 
 // The least contrast of a caption with what is behind its centre; the 3D view behind
-// a see-through panel may be anything from black to white. Negative: nothing painted
-// behind it (the world, where the caption's shadow keeps it apart).
+// a see-through panel (or the plate of one straight over it) may be anything from black to white.
 float captionContrast(const UiStack& s, int i, const LayoutRules& rules) {
     const UiLayer& t = s.layers()[static_cast<size_t>(i)];
     const float cx = t.rect.x + t.rect.w / 2, cy = t.rect.y + t.rect.h / 2;
@@ -65,7 +66,8 @@ float captionContrast(const UiStack& s, int i, const LayoutRules& rules) {
         behind.push_back(paintOf(l, rules));
         if (behind.back().a >= 0.999f) break;
     }
-    if (behind.empty()) return -1;
+    // Straight over the 3D view the window puts a plate under it.
+    if (behind.empty()) behind.push_back(kWorldPlate);
     float least = 21;
     for (UiColour world : {UiColour{0, 0, 0, 1}, UiColour{1, 1, 1, 1}}) {
         UiColour c = world;
@@ -122,6 +124,25 @@ std::vector<std::string> checkLayout(World& world, const LayoutRules& rules) {
         }
     }
 
+    // A text field says what it asks for: a caption just above it or just left of it (a
+    // first start shows it empty, and typed text only says what was typed).
+    constexpr float kCaptionGap = 16;
+    for (int i = 0; i < n; ++i) {
+        const UiLayer& f = at(i);
+        const GameObject* o = f.object.get();
+        if (!shown[static_cast<size_t>(i)] || !o || !o->getComponent<InputField>()) continue;
+        bool named = false;
+        for (int j = 0; j < n && !named; ++j) {
+            const ControlRect& c = at(j).rect;
+            if (!at(j).text || s.within(j, i) || at(j).caption.empty()) continue;
+            const bool across = std::min(c.x + c.w, f.rect.x + f.rect.w) - std::max(c.x, f.rect.x) > kTouch;
+            const bool along = std::min(c.y + c.h, f.rect.y + f.rect.h) - std::max(c.y, f.rect.y) > kTouch;
+            const float below = f.rect.y - (c.y + c.h), right = f.rect.x - (c.x + c.w);
+            named = (across && below >= -kTouch && below <= kCaptionGap) || (along && right >= -kTouch && right <= kCaptionGap);
+        }
+        if (!named) out.push_back("text field " + f.path + " " + box(f.rect) + " has no caption saying what it asks for");
+    }
+
     // The window's own controls, in each scheme a player may choose.
     if (onScreenControlsShown(world)) {
         const ControlLayout layout = sceneControlLayout(world);
@@ -141,8 +162,11 @@ std::vector<std::string> checkLayout(World& world, const LayoutRules& rules) {
                     // its wheel picture counts as a control too.
                     const bool control = (w.widget && shown[static_cast<size_t>(i)]) ||
                                          (w.paints && w.object.get() && sceneControlName(w.object.get()->name()));
-                    if (!control || !overlap(controls[c].rect, w.rect) || covers(w.rect, controls[c].rect)) continue;
-                    out.push_back(name + " overlaps widget " + w.path + " " + box(w.rect));
+                    // A picture of the scene's own (a gear indicator, an icon) under the window's pedal muddles both.
+                    const bool picture = !control && w.paints && !w.sprite.empty() && w.object.get() &&
+                                         !sceneControlName(w.object.get()->name());
+                    if ((!control && !picture) || !overlap(controls[c].rect, w.rect) || covers(w.rect, controls[c].rect)) continue;
+                    out.push_back(name + (control ? " overlaps widget " : " is drawn over picture ") + w.path + " " + box(w.rect));
                 }
             }
         }

@@ -5,6 +5,7 @@
 //     controls (in every scheme) one another or a widget of the scene;
 //   - every caption fits its box, at a contrast of at least 4.5:1 with what is behind it;
 //   - every widget and caption lies on the 1280 x 720 screen;
+//   - every text field has a caption just above or left of it;
 //   - a panel shown at a level's end or failure is on top: nothing of another tree is
 //     drawn over it, no widget outside it can be pressed, the window's driving
 //     controls are gone.

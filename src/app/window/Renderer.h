@@ -53,6 +53,9 @@ public:
     // world is not changed while it is being walked; run them with applyPresses.
     void drawUi(World& world, int width, int height);
     void applyPresses();
+    // The back key was pressed: in a level it pauses, and on the pause panel resumes
+    // (UiStack::backButton), queued with the frame's presses.
+    void pressBackButton(World& world);
 
     // A level that wins over the game's own setting (for measuring and the reference pictures).
     void forceQuality(Quality q) { forced_ = q; forcedSet_ = true; }

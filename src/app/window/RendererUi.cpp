@@ -175,6 +175,9 @@ void Renderer::drawUi(World& world, int width, int height) {
             dl->AddText(font, rh * 0.6f, ImVec2(a.x + 4 * k, a.y + rh * 0.2f), IM_COL32(255, 255, 255, 255), in->text.c_str());
         } else if (in) {
             ImGui::PushFont(fonts_.pick(rh * 0.6f));
+            // The field's frame fills its box, the text in the middle (not a short frame at the top).
+            ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                                ImVec2(4 * k, std::max(0.0f, (rh - ImGui::GetFontSize()) * 0.5f)));
             ImGui::SetCursorScreenPos(a);
             ImGui::PushItemWidth(rw);
             char buf[256];
@@ -186,6 +189,7 @@ void Renderer::drawUi(World& world, int width, int height) {
                 presses_.push_back([in, typed] { if (in) in->text = typed; });
             }
             ImGui::PopItemWidth();
+            ImGui::PopStyleVar();
             ImGui::PopFont();
         }
         if (Ref<Toggle> tg = o.getComponent<Toggle>()) {
@@ -208,6 +212,13 @@ void Renderer::drawUi(World& world, int width, int height) {
             const ImVec2 ts(fit.w, fit.h);
             ImVec2 at(a.x + (rw - ts.x) * 0.5f, a.y + (rh - ts.y) * 0.5f);
             const Rgba tc = parseColor(l.textColor, Rgba{1, 1, 1, 1});
+            // Straight over the 3D view, a plate under the letters: yellow figures on a bright sky
+            // were hard to read with the shadow alone.
+            if (auto it = layerOf.find(&o); it != layerOf.end() && stack.overWorld(it->second)) {
+                const ImVec2 pad(8 * k, 3 * k);
+                fillRounded(dl, ImVec2(at.x - pad.x, at.y - pad.y), ImVec2(at.x + ts.x + pad.x, at.y + ts.y + pad.y),
+                            IM_COL32(0, 0, 0, static_cast<int>(255 * kWorldPlate.a * tc.a)), 6.0f * k);
+            }
             // A soft drop shadow keeps text readable over the 3D view.
             dl->AddText(font, size, ImVec2(at.x + 1.5f * k, at.y + 1.5f * k), IM_COL32(0, 0, 0, static_cast<int>(110 * tc.a)),
                         t->text.c_str(), nullptr, wrap);
@@ -225,6 +236,15 @@ void Renderer::drawUi(World& world, int width, int height) {
         if (!kept && b) presses_.push_back([b] { if (b) b->release(); });
     }
     held_ = std::move(stillHeld);
+}
+
+void Renderer::pressBackButton(World& world) {
+    const UiStack stack = UiStack::of(world);
+    const int i = stack.backButton();
+    if (i < 0) return;
+    GameObject* o = stack.layers()[static_cast<size_t>(i)].object.get();
+    Ref<Button> btn = o ? o->getComponent<Button>() : Ref<Button>();
+    if (btn) presses_.push_back([btn] { if (btn) btn->click(); });
 }
 
 void Renderer::applyPresses() {

@@ -99,6 +99,29 @@ int UiStack::hitAt(float x, float y) const {
     return -1;
 }
 
+bool UiStack::overWorld(int i) const {
+    if (i < 0 || i >= static_cast<int>(layers_.size())) return false;
+    const ControlRect& r = layers_[static_cast<size_t>(i)].rect;
+    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    for (int j = i; j >= 0; --j) {
+        const UiLayer& l = layers_[static_cast<size_t>(j)];
+        if (l.paints && l.fill.a > 0.01f && l.rect.contains(cx, cy)) return false;
+        if (l.paints && !l.sprite.empty() && l.rect.contains(cx, cy)) return false;
+    }
+    return true;
+}
+
+int UiStack::backButton() const {
+    for (const char* name : {"ResumeButton", "PauseButton"})
+        for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
+            const UiLayer& l = layers_[static_cast<size_t>(i)];
+            const GameObject* o = l.object.get();
+            if (l.widget && o && o->name() == name && hitAt(l.rect.x + l.rect.w / 2, l.rect.y + l.rect.h / 2) == i)
+                return i;
+        }
+    return -1;
+}
+
 bool UiStack::modal() const {
     constexpr float kScreen = 1280.0f * 720.0f;
     for (const UiLayer& l : layers_) {

@@ -20,6 +20,9 @@ struct UiColour {
 // "#rrggbb" or "#rrggbbaa"; anything else gives the fallback.
 UiColour uiColour(const std::string& s, UiColour fallback);
 
+// The plate under a caption drawn straight over the 3D view.
+inline constexpr UiColour kWorldPlate{0, 0, 0, 0.85f};
+
 struct UiLayer {
     ObjectRef object;
     std::string path;       // "/Canvas/Pause/Resume", for messages
@@ -50,6 +53,13 @@ public:
     bool within(int inner, int outer) const;
     // A cover or modal backdrop is shown: one painted layer over nearly the whole screen.
     bool modal() const;
+    // What the back key (Escape, the pad's B) presses in a level, which no script of a
+    // level answers: a live "ResumeButton" a press reaches, else such a "PauseButton"; -1
+    // when there is neither (the menus answer the back key themselves).
+    int backButton() const;
+    // Layer `i` has nothing painted under its centre: the 3D view is behind it. The window
+    // draws a caption there on a plate of kWorldPlate, so it reads over sky and sunlit road alike.
+    bool overWorld(int i) const;
 
 private:
     std::vector<UiLayer> layers_;

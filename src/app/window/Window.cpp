@@ -27,6 +27,7 @@
 #include "app/window/Renderer.h"
 #include "app/window/WindowControls.h"
 #include "app/window/Screenshot.h"
+#include "app/window/ScreenshotFiles.h"
 #include "app/window/WindowScenario.h"
 #include "platform/SceneFile.h"
 #include "platform/World.h"
@@ -228,6 +229,7 @@ int runWindow(const WindowOptions& options) {
         if (options.forceQuality) renderer.forceQuality(static_cast<Quality>(options.quality));
         if (options.fxaa) renderer.withoutMultisampling();
         FramePacer pacer(vsync);
+        ScreenshotKey shots(screenshotDir(options.storeFile));
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0;
         bool running = true;
@@ -274,6 +276,7 @@ int runWindow(const WindowOptions& options) {
             // A fixed frame time when recording a check, so the picture is repeatable.
             if (options.seconds >= 0) dt = 1.0 / 50.0;
             controls.frame(window, world, input, static_cast<float>(dt), ImGui::GetIO().WantTextInput);
+            if (input.backKey) renderer.pressBackButton(world);
             renderer.applyPresses();
             controls.applyPresses();
             if (options.session) options.session->step(world, input, dt);
@@ -294,8 +297,11 @@ int runWindow(const WindowOptions& options) {
             renderer.drawUi(world, uw, uh);
             controls.draw();
             drawStoreNotice(store, uw);
+            if (controls.takeScreenshotPress()) shots.ask();
+            shots.draw(static_cast<float>(dt), uw);
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            shots.afterDraw(w, h, std::cerr);
             if (probe.deciding()) {
                 glFinish();  // the frame's own work, not the wait for the screen
                 const double ms = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency * 1000.0;

@@ -78,6 +78,7 @@ void WindowControls::handle(const SDL_Event& ev, InputService& input) {
                 const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                 SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
+        if (ev.key.keysym.sym == SDLK_F12 && !ev.key.repeat) screenshot_ = true;
         break;
     // The pretend mouse SDL makes of the first finger clicks the UI; here that finger is
     // already counted as itself.

@@ -4,10 +4,11 @@
 // (the mouse and each finger are the screen's touches, see MouseTouch); the
 // on-screen wheel, arrows, tilt gauge and pedals drawn over the UI; vibration
 // requests sent to the gamepad's rumble; the right stick turns the chase view; F11
-// toggles fullscreen.
+// toggles fullscreen; F12 asks for a screenshot.
 #include <SDL.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/window/DrivingControls.h"
@@ -44,6 +45,8 @@ public:
     void rumble();
     // The UI presses of fingers past the first (FingerButtons), after the UI's own.
     void applyPresses();
+    // F12 was pressed since the last call.
+    bool takeScreenshotPress() { return std::exchange(screenshot_, false); }
 
 private:
     // A finger on the touch screen, from its going down until the frame after it lifts.
@@ -75,6 +78,7 @@ private:
     bool shown_ = false;
     bool pressed_ = false;  // the mouse went down since the last frame
     bool mouseHeld_ = false;  // the mouse's own left button, not the pretend one SDL makes of a finger
+    bool screenshot_ = false;
     bool recentre_ = false;  // the right stick was pressed in
     float speed_ = 0;        // km/h of the player's vehicle, this frame
     bool reverse_ = false;   // its reverse gear is selected

@@ -7,6 +7,7 @@
 #include "app/window/LayoutCheck.h"
 #include "app/window/UiFixture.h"
 #include "platform/Services.h"
+#include "platform/Vehicle.h"
 
 namespace {
 
@@ -67,6 +68,18 @@ TEST(LayoutCheck, EachFaultIsFoundAndNamesTheWidgets) {
         {"white digits on a white box",
          [](cwtest::UiFixture& ui) { ui.label(ui.panel("Clock", {560, 10, 160, 56}, "#ffffffff"), "2:40", 36); },
          {}, {"caption \"2:40\" of /Clock", "contrast 1.00:1"}},
+        {"dark figures straight over the 3D view, on the window's plate",
+         [](cwtest::UiFixture& ui) { ui.label(ui.rect("Coins", {140, 20, 200, 50}), "00$", 30, "#37474f"); },
+         {}, {"caption \"00$\" of /Coins", "contrast"}},
+        {"a gear indicator picture under the window's pedals",
+         [](cwtest::UiFixture& ui) {
+             GameObject& bus = ui.world.create("Bus");
+             bus.setTag("PlayerCar");
+             bus.addComponent<VehicleController>().startEngine();
+             GameObject& drive = ui.panel("Drive", {1140, 540, 100, 150}, "#2e7d32dd");
+             drive.getComponent<Image>()->sprite.name = "pedal_drive_on";
+         },
+         {}, {"the window's GAS (buttons) [1160, 600, 100, 100] is drawn over picture /Drive"}},
         {"a button off the bottom of the screen",
          [](cwtest::UiFixture& ui) { ui.button("Level11", {140, 560, 180, 170}, "11"); },
          {}, {"/Level11 [140, 560, 180, 170] runs off the 1280x720 screen"}},
@@ -78,6 +91,15 @@ TEST(LayoutCheck, EachFaultIsFoundAndNamesTheWidgets) {
              ui.label(ui.rect("Caption", {380, 215, 160, 44}, &tile), "2", 40);
          },
          {}, {"caption \"2\" of /Level2/Caption", "is written over /Level2/Lock"}},
+        {"a text field with nothing saying what it asks for",
+         [](cwtest::UiFixture& ui) {
+             GameObject& form = ui.panel("Form", {290, 120, 700, 480}, "#14202cff");
+             ui.label(ui.rect("Title", {490, 136, 300, 44}, &form), "YOUR PROFILE", 34);  // a title, not the field's caption
+             ui.rect("NameField", {480, 214, 460, 48}, &form).addComponent<InputField>();
+             ui.label(ui.rect("CountryLabel", {480, 276, 110, 28}, &form), "Country", 22);
+             ui.rect("CountryField", {480, 306, 460, 48}, &form).addComponent<InputField>();
+         },
+         {}, {"text field /Form/NameField [480, 214, 460, 48] has no caption"}},
         {"an end panel under another and the controls live",
          [](cwtest::UiFixture& ui) {
              ui.button("Gas", {1160, 600, 100, 100}, "GO");
@@ -112,6 +134,17 @@ TEST(LayoutCheck, ASoundScreenPasses) {
             ui.button("Home", {740, 470, 180, 70}, "HOME", &done, "#3a6fb0ff");
         },
         {"/CompletePanel"});
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+TEST(LayoutCheck, AFormWithCaptionsAboveOrLeftOfItsFieldsPasses) {
+    const auto faults = faultsOf([](cwtest::UiFixture& ui) {
+        GameObject& form = ui.panel("Form", {290, 120, 700, 480}, "#14202cff");
+        ui.label(ui.rect("NameLabel", {330, 200, 140, 48}, &form), "Name", 26);
+        ui.rect("NameField", {480, 200, 460, 48}, &form).addComponent<InputField>();
+        ui.label(ui.rect("CountryLabel", {480, 276, 110, 28}, &form), "Country", 22);
+        ui.rect("CountryField", {480, 306, 460, 48}, &form).addComponent<InputField>();
+    });
     EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
