@@ -78,7 +78,10 @@ void WindowControls::handle(const SDL_Event& ev, InputService& input) {
                 const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                 SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
+#ifndef __EMSCRIPTEN__
+        // Not in a page: its files are out of the player's reach (and would fill the browser's storage).
         if (ev.key.keysym.sym == SDLK_F12 && !ev.key.repeat) screenshot_ = true;
+#endif
         break;
     // The pretend mouse SDL makes of the first finger clicks the UI; here that finger is
     // already counted as itself.
