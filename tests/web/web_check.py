@@ -267,24 +267,9 @@ def case_touch(b, url, picture_check, out):
     b.wait_for(SCENE + " === 'MainMenu'", 90, "the main menu")
     play = "/Canvas/MainMenuPanel/PlayButton"
     b.wait_for(f"Module.coachwayTapTarget('{play}') !== null", 30, "the play button")
-    time.sleep(9)  # the menu's own loading panel
-    ok = "/Canvas/InstructionPanel/Box/OkButton"
-    if b.eval(f"Module.coachwayShown('{ok}')"):
-        tap(b, ok)
-        b.wait_for(f"!Module.coachwayShown('{ok}')", 10, "the instructions to close after a tap on GOT IT")
     # A first start asks for a profile: OK, then the avatar and the flag, each by finger.
-    profile = "/Canvas/ProfilePanel"
-    steps = [profile + "/ProfileForm/NextButton", profile + "/AvatarGrid/DoneButton", profile + "/FlagGrid/DoneButton"]
-    for _ in range(6):
-        if not b.eval(f"Module.coachwayShown('{profile}')"):
-            break
-        for step in steps:
-            if b.eval(f"Module.coachwayShown('{step}')"):
-                tap(b, step)
-                break
+    menu_ready(b.tab, press=tap)
     b.screenshot(os.path.join(out, "web-touch-menu.png"))
-    if b.eval(f"Module.coachwayShown('{profile}')"):
-        raise AssertionError("the profile panel did not close by finger")
     turn = "getComputedStyle(document.getElementById('turn')).display"
     if b.eval(turn) != "block":
         raise AssertionError("a phone held upright is not told to turn sideways")
@@ -361,13 +346,14 @@ MENU_LOADING = "/Canvas/MenuLoadingPanel"
 EXIT_DIALOG = "/Canvas/ExitDialog"
 
 
-def menu_ready(t):
+def menu_ready(t, press=None):
     """Brings an open main menu to its buttons: past its own loading panel and a first start's
-    instructions and profile, by mouse."""
+    instructions and profile, by mouse (or by `press`, such as `tap`)."""
+    press = press or click
     t.wait_for(f"!Module.coachwayShown('{MENU_LOADING}')", 30, "the menu's own loading panel to close")
     ok = "/Canvas/InstructionPanel/Box/OkButton"
     if t.eval(f"Module.coachwayShown('{ok}')"):
-        click(t, ok)
+        press(t, ok)
         t.wait_for(f"!Module.coachwayShown('{ok}')", 10, "the instructions to close after GOT IT")
     profile = "/Canvas/ProfilePanel"
     steps = [profile + "/ProfileForm/NextButton", profile + "/AvatarGrid/DoneButton", profile + "/FlagGrid/DoneButton"]
@@ -376,7 +362,7 @@ def menu_ready(t):
     while time.time() < end and t.eval(f"Module.coachwayShown('{profile}')"):
         for step in steps:
             if t.eval(f"Module.coachwayShown('{step}')"):
-                click(t, step)
+                press(t, step)
                 time.sleep(0.5)
                 break
     if t.eval(f"Module.coachwayShown('{profile}')"):
